@@ -1,0 +1,81 @@
+#pragma once
+
+#include "image/edit_tables.h"
+#include "image/message.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sendolin {
+
+constexpr const char* version_text = "1.03";
+
+/// Colour references as the settings file stores them: red in the low byte,
+/// green in the second, blue in the third.
+struct Colours {
+    std::uint32_t col_scr = 0xC8C8FF;
+    std::uint32_t col_ana = 0xC8C8FF;
+    std::uint32_t col_dig = 0xC8FFC8;
+    std::uint32_t col_bot = 0xC8FFFF;
+    std::uint32_t col_horlow = 0xCFCF9E;
+    std::uint32_t col_horhigh = 0xADAD5A;
+    std::uint32_t col_vertlow = 0xBADCDC;
+    std::uint32_t col_verthigh = 0x59ACAC;
+    std::uint32_t col_chor = 0xC3C3FF;
+    std::uint32_t col_cvert = 0x8080FF;
+};
+
+constexpr int com_buttons = 4;
+
+struct SerialSettings {
+    bool com_flush = false;
+    bool com_toggle = false;
+    int com_sleep = 30;
+    int com_inputtimeout = 5000;
+    int com_pollingdelay = 50;
+    /// Device each "Com n" button opens; empty means the platform default.
+    std::array<std::string, com_buttons> com_device;
+};
+
+/// The device "Com n" (n = 1..4) opens by default: /dev/ttyS0.. on Linux, COM1.. on Windows.
+std::string default_com_device(int n);
+
+enum class SatView : int { all = 0, analog = 1, digital = 2 };
+
+struct AnalogClipboard {
+    Bytes record;
+    bool filled = false;
+};
+
+struct DigitalClipboard {
+    std::vector<Bytes> entries;
+    int count = 0;
+};
+
+/// Application-wide state owned by the main window for the whole run.
+struct AppState {
+    Language language = Language::english;
+    int receiver_type = 0;  // 0 = none chosen, else receiver list entry + 1
+    std::string start_dir;
+    std::string filepath;
+    std::string dvb_path;
+    Colours colours;
+    SerialSettings serial;
+    int current_sat = 0;
+    SatView sat_view = SatView::all;
+    int current_analog_list = 0;   // 0 TV, 1 radio
+    int current_digital_list = 0;  // 0 none, 1 TV, 2 radio
+    AnalogClipboard analog_clipboard;
+    DigitalClipboard digital_clipboard;
+};
+
+/// The one model of the program: the image with its edit tables and the
+/// application state. Windows never keep copies of records.
+struct Model {
+    Receiver rx;
+    AppState state;
+};
+
+} // namespace sendolin

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "image/bytes.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace sendolin {
+
+// Reading from `image`. Bytes past the end of the buffer are never read:
+// a field that would reach past it is cut there.
+Bytes get_field(const Bytes& image, std::size_t offset, std::size_t width);
+Bytes get_string(const Bytes& image, std::size_t offset);
+unsigned get_word(const Bytes& image, std::size_t offset);
+
+// Reading from a record.
+unsigned rec_word(const Bytes& record, std::size_t p);
+unsigned rec_u24(const Bytes& record, std::size_t p);
+Bytes rec_text(const Bytes& record, std::size_t p);
+
+// Building record bytes.
+Bytes word_str(long long v);
+Bytes u24_str(long long v);
+
+/// Replaces the record's bytes at `p` with `field`, keeping the record's
+/// width; bytes that would fall past the end are dropped.
+void put_field(Bytes& record, std::size_t p, const Bytes& field);
+inline void put_word(Bytes& record, std::size_t p, long long v) { put_field(record, p, word_str(v)); }
+inline void put_u24(Bytes& record, std::size_t p, long long v) { put_field(record, p, u24_str(v)); }
+
+// Byte-string operations; positions are 1-based as in the display-order rules.
+Bytes left_bytes(const Bytes& s, std::size_t n);
+Bytes right_bytes(const Bytes& s, std::size_t n);
+Bytes drop_bytes(const Bytes& s, std::size_t n);
+Bytes delete_byte(const Bytes& s, std::size_t pos);
+Bytes insert_byte(const Bytes& s, std::size_t pos, std::uint8_t b);
+std::size_t find_byte(const Bytes& s, std::uint8_t v);
+
+// Number texts.
+std::string hex_word(long long v);
+long long hex_to_int(const std::string& text);
+std::string hex_dump(const Bytes& s);
+
+} // namespace sendolin

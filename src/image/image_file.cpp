@@ -1,0 +1,95 @@
+#include "image/image_file.h"
+
+#include "image/layout.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace sendolin {
+namespace {
+
+Message io_error(const std::string& path, const std::string& reason_en, const std::string& reason_de) {
+    return {"Cannot write " + path + ": " + reason_en, path + " kann nicht geschrieben werden: " + reason_de};
+}
+
+std::string system_reason(int error) { return std::strerror(error); }
+
+} // namespace
+
+FileBytes read_whole_file(const std::string& path, std::size_t limit) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(path, ec) || fs::is_directory(path, ec))
+        return {{}, Message{"File not found", "Datei nicht gefunden"}};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        const std::string reason = system_reason(errno);
+        return {{}, Message{"Cannot read " + path + ": " + reason, path + " kann nicht gelesen werden: " + reason}};
+    }
+    Bytes bytes;
+    bytes.resize(limit + 1);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        const std::string reason = system_reason(errno);
+        return {{}, Message{"Cannot read " + path + ": " + reason, path + " kann nicht gelesen werden: " + reason}};
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > limit)
+        return {{}, Message{path + " is larger than " + std::to_string(limit) +
+                                " bytes, so it is no receiver image. Nothing was loaded.",
+                            path + " ist größer als " + std::to_string(limit) +
+                                " Bytes und damit kein Receiver-Image. Es wurde nichts geladen."}};
+    return {std::move(bytes), std::nullopt};
+}
+
+std::optional<Message> read_image_file(Receiver& rx, const std::string& path) {
+    FileBytes file = read_whole_file(path, layout::image_buffer_size);
+    if (file.error) return file.error;
+    rx.ci_flag = file.bytes.size() == layout::ci_image_size;
+    rx.image.replace(0, file.bytes.size(), file.bytes);
+    return std::nullopt;
+}
+
+std::optional<Message> write_file_atomically(const std::string& path, const Bytes& bytes) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::random_device seed;
+    const fs::path temporary =
+        folder / ("." + target.filename().string() + ".tmp" + std::to_string(seed() % 1000000));
+
+    std::FILE* out = std::fopen(temporary.string().c_str(), "wb");
+    if (!out) {
+        const int error = errno;
+        return io_error(path, system_reason(error), system_reason(error));
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const int write_error = errno;
+    const bool closed = std::fclose(out) == 0;
+    const int close_error = errno;
+    if (!written || !closed) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        const std::string reason = system_reason(!written ? write_error : close_error);
+        return io_error(path, reason, reason);
+    }
+    std::error_code ec;
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return io_error(path, ec.message(), ec.message());
+    }
+    return std::nullopt;
+}
+
+std::optional<Message> write_image_file(const Receiver& rx, const std::string& path) {
+    return write_file_atomically(path, rx.image.substr(0, layout::image_size(rx.ci_flag)));
+}
+
+} // namespace sendolin

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "image/edit_tables.h"
+#include "image/message.h"
+
+#include <optional>
+#include <string>
+
+namespace sendolin {
+
+/// Reads an image file into `image` and sets `ci_flag` from its size, as the
+/// "load" command does. Bytes past the file's end keep what they held. A
+/// missing, unreadable or too large file is refused before `image` or
+/// `ci_flag` change.
+std::optional<Message> read_image_file(Receiver& rx, const std::string& path);
+
+/// Reads a whole file of at most `limit` bytes; refuses larger ones.
+struct FileBytes {
+    Bytes bytes;
+    std::optional<Message> error;
+};
+FileBytes read_whole_file(const std::string& path, std::size_t limit);
+
+/// Writes `bytes` to `path` whole or not at all: a temporary file in the same
+/// folder, then a rename over the target. On failure an existing file stays
+/// as it was, and the message names the file and the system's reason.
+std::optional<Message> write_file_atomically(const std::string& path, const Bytes& bytes);
+
+/// Writes the image of the current variant (133248 or 147648 bytes).
+std::optional<Message> write_image_file(const Receiver& rx, const std::string& path);
+
+} // namespace sendolin

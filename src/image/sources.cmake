@@ -1,0 +1,8 @@
+target_sources(sendolin_core PRIVATE
+  src/image/codecs.cpp
+  src/image/edit_tables.cpp
+  src/image/decode.cpp
+  src/image/rebuild.cpp
+  src/image/image_file.cpp
+  src/image/text_encoding.cpp
+)

@@ -1,0 +1,64 @@
+#include "image/text_encoding.h"
+
+#include <array>
+
+namespace sendolin {
+namespace {
+
+// 0x80..0x9F; the rest of the code page equals Latin-1.
+constexpr std::array<char32_t, 32> high_controls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+char32_t cp1252_code_point(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0) return high_controls[byte - 0x80];
+    return byte;
+}
+
+std::string cp1252_to_utf8(const Bytes& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) append_utf8(out, cp1252_code_point(static_cast<unsigned char>(c)));
+    return out;
+}
+
+Bytes utf8_to_cp1252(const std::string& text) {
+    Bytes out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        char32_t cp;
+        std::size_t length;
+        if (lead < 0x80) { cp = lead; length = 1; }
+        else if ((lead & 0xE0) == 0xC0) { cp = lead & 0x1F; length = 2; }
+        else if ((lead & 0xF0) == 0xE0) { cp = lead & 0x0F; length = 3; }
+        else if ((lead & 0xF8) == 0xF0) { cp = lead & 0x07; length = 4; }
+        else { out += '?'; ++i; continue; }
+        if (i + length > text.size()) { out += '?'; break; }
+        for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) { out += static_cast<char>(cp); continue; }
+        char mapped = '?';
+        for (std::size_t b = 0; b < high_controls.size(); ++b)
+            if (high_controls[b] == cp) mapped = static_cast<char>(0x80 + b);
+        out += mapped;
+    }
+    return out;
+}
+
+} // namespace sendolin

@@ -1,0 +1,81 @@
+#include "image/codecs.h"
+
+#include <gtest/gtest.h>
+
+namespace sendolin {
+namespace {
+
+Bytes b(std::initializer_list<int> values) {
+    Bytes out;
+    for (int v : values) out += static_cast<char>(v);
+    return out;
+}
+
+TEST(Codecs, NumbersFromRecords) {
+    struct Case { Bytes record; std::size_t p; unsigned word; unsigned u24; };
+    const Case cases[] = {
+        {b({0x12, 0x34, 0x56}), 0, 0x1234, 0x123456},
+        {b({0x12, 0x34, 0x56}), 1, 0x3456, 0x345600},  // bytes past the end count as 0
+        {b({0x12, 0x34, 0x56}), 2, 0, 0x560000},       // too short for a word
+        {b({0x00, 0x27, 0x10}), 0, 0x0027, 10000},
+        {Bytes{}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(hex_dump(c.record) + " at " + std::to_string(c.p));
+        EXPECT_EQ(rec_word(c.record, c.p), c.word);
+        EXPECT_EQ(rec_u24(c.record, c.p), c.u24);
+    }
+}
+
+TEST(Codecs, WordAndU24Bytes) {
+    EXPECT_EQ(word_str(600), b({0x02, 0x58}));
+    EXPECT_EQ(word_str(65536), b({0xFF, 0xFF}));
+    EXPECT_EQ(word_str(-5), b({0x00, 0x00}));
+    EXPECT_EQ(u24_str(10000), b({0x00, 0x27, 0x10}));
+    EXPECT_EQ(u24_str(0x1234567), b({0x23, 0x45, 0x67}));
+    for (int v = 0; v < 65536; v += 257) EXPECT_EQ(rec_word(word_str(v), 0), static_cast<unsigned>(v));
+}
+
+TEST(Codecs, TextsStopAtTheFirstNul) {
+    const Bytes analog = Bytes(9, 'x') + "ABCDEFG";
+    EXPECT_EQ(rec_text(analog, 9), "ABCDEFG");
+    Bytes cut = analog;
+    cut[9] = '\0';
+    EXPECT_EQ(rec_text(cut, 9), "");
+    EXPECT_EQ(rec_text(analog, 16), "");
+    Bytes image(64, '\0');
+    image.replace(16, 16, "0123456789ABCDEF");
+    image.replace(32, 4, "next");
+    EXPECT_EQ(get_string(image, 16), "0123456789ABCDEF");
+    EXPECT_EQ(get_word(image, 16), 0x3031u);
+    EXPECT_EQ(get_field(image, 60, 8), Bytes(4, '\0'));  // cut at the end of the buffer
+}
+
+TEST(Codecs, ByteStringOperations) {
+    EXPECT_EQ(find_byte(b({3, 7, 0xFF}), 7), 2u);
+    EXPECT_EQ(find_byte(b({3, 7, 0xFF}), 9), 0u);
+    EXPECT_EQ(insert_byte("ABCDE", 3, 'X'), "ABXCDE");
+    EXPECT_EQ(insert_byte("ABCDE", 6, 'X'), "ABCDEX");
+    EXPECT_EQ(delete_byte("ABCDE", 3), "ABDE");
+    EXPECT_EQ(delete_byte("ABCDE", 0), "ABCDE");
+    EXPECT_EQ(delete_byte("ABCDE", 6), "ABCDE");
+    EXPECT_EQ(left_bytes("ABCDE", 2), "AB");
+    EXPECT_EQ(left_bytes("ABCDE", 9), "ABCDE");
+    EXPECT_EQ(right_bytes("ABCDE", 2), "DE");
+    EXPECT_EQ(drop_bytes("ABCDE", 2), "CDE");
+    EXPECT_EQ(drop_bytes("ABCDE", 5), "");
+}
+
+TEST(Codecs, NumberTexts) {
+    EXPECT_EQ(hex_word(0x1A2B), "1A2B");
+    EXPECT_EQ(hex_word(0x12345), "2345");
+    EXPECT_EQ(hex_word(5), "0005");
+    EXPECT_EQ(hex_to_int("1FF"), 511);
+    EXPECT_EQ(hex_to_int("1ff"), 511);
+    EXPECT_EQ(hex_to_int("12G"), 0);
+    EXPECT_EQ(hex_to_int(""), 0);
+    EXPECT_EQ(hex_dump(b({0x41, 0x00, 0x42})), "41 00 42 AB");
+}
+
+} // namespace
+} // namespace sendolin

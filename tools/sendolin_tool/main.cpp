@@ -1,0 +1,53 @@
+#include "commands.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace sendolin::tool;
+
+struct Command {
+    const char* name;
+    int (*run)(Arguments);
+    const char* summary;
+};
+
+constexpr Command commands[] = {
+    {"info", info_command, "variant, satellite count and the active satellites of an image"},
+    {"dump", dump_command, "everything decoded from an image, as JSON"},
+    {"resave", resave_command, "load an image and save it again as the editor does"},
+    {"demo", demo_command, "write a demo image"},
+    {"import-list", import_list_command, "the groups and channels of a DVB2000 or SatcoDX list"},
+    {"import", import_command, "add channels from a list to an image"},
+    {"backup", backup_command, "read the receiver's memory over a serial port into a file"},
+    {"restore", restore_command, "write a file into the receiver's memory over a serial port"},
+};
+
+void print_help() {
+    std::cout << "Usage: sendolin-tool COMMAND [ARGUMENTS]\n\n"
+                 "Checks, converts and transfers receiver images without the window.\n\nCommands:\n";
+    for (const Command& c : commands) std::cout << "  " << c.name << std::string(14 - std::strlen(c.name), ' ') << c.summary << "\n";
+    std::cout << "\n'sendolin-tool COMMAND --help' describes a command.\n"
+                 "Exit status: 0 success, 1 input refused, 2 usage error.\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        print_help();
+        return exit_usage;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        print_help();
+        return exit_ok;
+    }
+    for (const Command& c : commands)
+        if (name == c.name) return c.run(Arguments(std::vector<std::string>(argv + 2, argv + argc)));
+    std::cerr << "sendolin-tool: unknown command \"" << name << "\"; try sendolin-tool --help\n";
+    return exit_usage;
+}
