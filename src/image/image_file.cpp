@@ -57,7 +57,15 @@ std::optional<Message> read_image_file(Receiver& rx, const std::string& path) {
 
 std::optional<Message> write_file_atomically(const std::string& path, const Bytes& bytes) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
+    std::error_code ec;
+    // Like cp: a link is written through, and an existing file keeps its permissions.
+    fs::path target(path);
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    const auto old_status = fs::status(target, ec);
+    const bool replacing = !ec && fs::is_regular_file(old_status);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::random_device seed;
     const fs::path temporary =
@@ -78,7 +86,8 @@ std::optional<Message> write_file_atomically(const std::string& path, const Byte
         const std::string reason = system_reason(!written ? write_error : close_error);
         return io_error(path, reason, reason);
     }
-    std::error_code ec;
+    if (replacing) fs::permissions(temporary, old_status.permissions(), ec);
+    ec.clear();
     fs::rename(temporary, target, ec);
     if (ec) {
         std::error_code ignored;
