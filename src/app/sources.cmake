@@ -1,5 +1,6 @@
 target_sources(sendolin_core PRIVATE
   src/app/app_state.cpp
+  src/app/settings_file.cpp
 )
 if(SENDOLIN_UI)
   target_sources(sendolin_ui PRIVATE
