@@ -1,0 +1,52 @@
+#pragma once
+
+#include "image/bytes.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace sendolin {
+
+enum class Handshaking { none, rts_cts };
+enum class PurgeWhat { input, output, both };
+
+/// What the transfer applies before opening: 38400 baud, 8N1, RTS/CTS.
+struct PortSettings {
+    std::string device;
+    int baud = 38400;
+    int in_buffer_size = 2048;
+    int out_buffer_size = 2048;
+    int polling_delay_ms = 50;
+};
+
+/// The serial port as the transfer drives it. Implementations: the Qt port
+/// for real devices and pseudo-terminals, and in-process fakes for tests.
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+
+    /// Opens with RTS/CTS handshaking and DTR raised; false when it cannot.
+    virtual bool open(const PortSettings& settings) = 0;
+    virtual void close() = 0;
+    /// While open, a change also discards what waits in both buffers, except
+    /// bytes that arrived after the last send began: those answer it.
+    virtual void set_handshaking(Handshaking mode) = 0;
+    /// Discards after everything written has left the port.
+    virtual void purge(PurgeWhat what) = 0;
+    /// Gives up when no byte could be written for 500 ms.
+    virtual bool send(const Bytes& bytes) = 0;
+    /// Reads until `n` bytes have arrived or none arrived for `timeout_ms`
+    /// (the silence restarts with every chunk).
+    virtual Bytes read_bytes(std::size_t n, int timeout_ms) = 0;
+    virtual std::size_t input_count() = 0;
+    /// Raises RTS; false when the device refuses.
+    virtual bool set_rts() = 0;
+    /// Why the last operation failed (open, RTS), for messages and the log.
+    virtual std::string error_text() const { return {}; }
+    /// Remarks for the transfer log since the last call (a pseudo-terminal
+    /// without modem lines, for example).
+    virtual std::vector<std::string> take_notes() { return {}; }
+};
+
+} // namespace sendolin

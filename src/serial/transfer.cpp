@@ -1,0 +1,452 @@
+#include "serial/transfer.h"
+
+#include "image/codecs.h"
+#include "image/image_file.h"
+#include "image/layout.h"
+#include "serial/crc32.h"
+
+#include <cmath>
+#include <string>
+
+namespace sendolin {
+namespace {
+
+constexpr unsigned announcement_byte = 0xCD;
+constexpr unsigned read_request = 0x03;
+constexpr unsigned write_request = 0x06;
+constexpr unsigned read_opening = 0x70;
+constexpr unsigned block_request = 0x69;
+constexpr unsigned last_block_tag = 0xEE;
+
+constexpr int handshake_timeout_ms = 300;
+constexpr int opening_timeout_ms = 3000;
+constexpr int write_timeout_ms = 5000;
+constexpr int second_attempt_pause_ms = 10;
+constexpr int segment3_write_pause_ms = 300;
+
+constexpr std::size_t segment1_data_size = 131072;
+constexpr std::size_t segment2_data_size = 2048;
+constexpr std::size_t segment3_data_size = 14336;
+
+const char* const identification_1 = "HanDan BroadInfoCom";
+const char* const identification_2 = "KSR3000AP";
+
+Bytes header_common() {
+    Bytes h(segment::header_size, '\0');
+    h.replace(1, 19, identification_1);
+    h.replace(21, 9, identification_2);
+    for (std::size_t i = 44; i < segment::header_size; ++i) set_byte(h, i, 0xFF);
+    return h;
+}
+
+Bytes one_byte(unsigned b) { return Bytes(1, static_cast<char>(b)); }
+
+std::string number(std::size_t n) { return std::to_string(n); }
+
+class Transfer {
+public:
+    Transfer(const TransferRequest& request, Receiver& rx, SerialPort& port, Clock& clock,
+             TransferObserver& observer)
+        : request_(request), settings_(request.settings), rx_(rx), port_(port), clock_(clock),
+          observer_(observer), write_(request.mode == TransferMode::write) {}
+
+    TransferResult run();
+
+private:
+    // Each step returns false when the transfer has ended (failed or detected).
+    bool handshake();
+    bool segment1();
+    bool segment2();
+    bool segment3();
+    bool closing();
+
+    TransferResult end(TransferOutcome outcome) {
+        port_.close();
+        take_notes();
+        return {outcome, log_};
+    }
+
+    void log(const std::string& line) { log_ += line + "\r\n"; }
+    void take_notes() {
+        for (const std::string& note : port_.take_notes()) log(note);
+    }
+
+    void handshaking(Handshaking mode) {
+        port_.set_handshaking(mode);
+        take_notes();
+    }
+    void purge(PurgeWhat what) {
+        port_.purge(what);
+        take_notes();
+    }
+    void send(const Bytes& bytes) {
+        port_.send(bytes);
+        take_notes();
+    }
+    Bytes read(std::size_t n) {
+        Bytes got = port_.read_bytes(n, timeout_ms_);
+        take_notes();
+        return got;
+    }
+    /// RTS after a send, only when asked for. A device that refuses it ends
+    /// the transfer; a pseudo-terminal without modem lines is let through
+    /// by the port itself.
+    bool raise_rts() {
+        if (!settings_.com_toggle) return true;
+        const bool raised = port_.set_rts();
+        take_notes();
+        if (!raised) log("RTS could not be raised: " + port_.error_text());
+        return raised;
+    }
+    void sleep(int ms) { clock_.sleep_ms(ms); }
+
+    unsigned tag(int block, int blocks) const {
+        if (write_ && block == blocks) return last_block_tag;
+        return static_cast<unsigned>(block % 10);
+    }
+    Bytes request_block(int block, int blocks) const {
+        Bytes r = one_byte(block_request);
+        r += static_cast<char>(tag(block, blocks));
+        return r;
+    }
+    Bytes image_bytes(std::size_t offset, std::size_t size) const {
+        return rx_.image.substr(offset, size);
+    }
+    Bytes write_block(std::size_t data_offset, int block) const {
+        Bytes data = image_bytes(data_offset + (block - 1) * segment::block_size, segment::block_size);
+        return data + crc32(data);
+    }
+    std::size_t opening_answer_size() const { return write_ ? 2 : 3; }
+    static std::size_t ack_size(int block, int blocks) { return block == blocks ? 1 : 2; }
+
+    /// Logs a short read block and reports whether it was short.
+    bool short_read_block(const Bytes& got, const std::string& label, int block) {
+        if (got.size() >= segment::read_block_size) return false;
+        log(label + std::to_string(block) + " nor = " + number(got.size()));
+        log("Bad block : " +
+            hex_dump(got.size() > segment::read_block_lead ? got.substr(segment::read_block_lead) : Bytes()));
+        log("RXincount : " + number(port_.input_count()));
+        return true;
+    }
+    void append_block(const Bytes& got) {
+        received_ += got.substr(segment::read_block_lead, segment::block_size);
+    }
+
+    const TransferRequest& request_;
+    const SerialSettings& settings_;
+    Receiver& rx_;
+    SerialPort& port_;
+    Clock& clock_;
+    TransferObserver& observer_;
+    const bool write_;
+
+    Bytes log_;
+    Bytes received_;
+    Bytes announcement_;
+    Bytes opening_;
+    int timeout_ms_ = 0;
+    std::int64_t start_ms_ = 0;
+    bool detected_ = false;
+};
+
+TransferResult Transfer::run() {
+    log(request_.mode_word);
+    log(settings_.com_flush ? "comflushbuffers = true" : "comflushbuffers = false");
+    log(settings_.com_toggle ? "com_togglertscts = true" : "com_togglertscts = false");
+    log("com_sleep " + std::to_string(settings_.com_sleep));
+    log("com_inputtimeout " + std::to_string(settings_.com_inputtimeout));
+    // The label carries an i with acute accent (0xED), as receivers' users know it.
+    log("com_poll\xEDngdelay " + std::to_string(settings_.com_pollingdelay));
+
+    received_ = segment_header(1);
+
+    PortSettings port_settings;
+    port_settings.device = request_.device;
+    port_settings.polling_delay_ms = settings_.com_pollingdelay;
+    const bool opened = port_.open(port_settings);
+    take_notes();
+    if (!opened) return {TransferOutcome::port_not_opened, log_};
+
+    start_ms_ = clock_.now_ms();
+    log("t1 := " + std::to_string(clock_.wall_second()));
+    timeout_ms_ = handshake_timeout_ms;
+    if (settings_.com_flush) purge(PurgeWhat::both);
+
+    if (!handshake()) return end(TransferOutcome::failed);
+    if (!segment1()) return end(TransferOutcome::failed);
+    if (!segment2()) return end(TransferOutcome::failed);
+    if (!rx_.ci_flag && !segment3())
+        return end(detected_ ? TransferOutcome::variant_detected : TransferOutcome::failed);
+    if (!closing()) return end(TransferOutcome::failed);
+    handshaking(Handshaking::none);
+    if (!write_) rx_.image.replace(0, received_.size(), received_);
+    return end(TransferOutcome::completed);
+}
+
+bool Transfer::handshake() {
+    // The receiver announces itself when switched on; anything before its
+    // 0xCD is noise of the boot.
+    while (find_byte(announcement_, announcement_byte) == 0) {
+        const double elapsed_s = static_cast<double>(clock_.now_ms() - start_ms_) / 1000.0;
+        const auto seconds = static_cast<int>(std::nearbyint(elapsed_s));
+        if (seconds > segment::announcement_wait_s) return false;
+        observer_.waiting(segment::announcement_wait_s - seconds);
+        announcement_ += read(1);
+    }
+    log("First answer (00 CD expected):" + hex_dump(announcement_));
+
+    timeout_ms_ = handshake_timeout_ms;
+    handshaking(Handshaking::none);
+    log("Send $cd");
+    send(one_byte(announcement_byte));
+    handshaking(Handshaking::rts_cts);
+    Bytes answer = read(1);
+    log("response send cd (D0 expected):" + hex_dump(answer));
+    if (answer.size() != 1) {
+        observer_.pump();
+        return false;
+    }
+
+    handshaking(Handshaking::none);
+    log("send $03/06");
+    send(one_byte(write_ ? write_request : read_request));
+    handshaking(Handshaking::rts_cts);
+    answer = read(2);
+    log("response send 03/06 (03 D1 expected):" + hex_dump(answer));
+    if (answer.size() != 2) {
+        observer_.pump();
+        return false;
+    }
+
+    if (settings_.com_flush) purge(PurgeWhat::both);
+    handshaking(Handshaking::none);
+    log("number of response 1 := " + number(answer.size()));
+    return true;
+}
+
+bool Transfer::segment1() {
+    if (write_) {
+        opening_ = image_bytes(segment::segment1_header, segment::header_size);
+        send(opening_);
+        log("sendstring: " + hex_dump(opening_));
+    } else {
+        opening_ = one_byte(read_opening);
+        send(opening_);
+        log("sendstring: 0x70");
+    }
+    timeout_ms_ = opening_timeout_ms;
+    if (!raise_rts()) return false;
+    handshaking(Handshaking::rts_cts);
+    const std::size_t expected = opening_answer_size();
+    Bytes answer = read(expected);
+    log("answercount 2 := " + number(expected));
+    log("number of response 2 := " + number(answer.size()));
+    log("response 2 (expected 01 01 01):" + hex_dump(answer));
+
+    if (answer.size() != expected) {
+        // One more try; its answer is logged but not judged.
+        observer_.pump();
+        sleep(second_attempt_pause_ms);
+        handshaking(Handshaking::none);
+        send(opening_);
+        timeout_ms_ = opening_timeout_ms;
+        log("sendstring: (zweiter versuch) " + hex_dump(write_ ? opening_ : announcement_));
+        answer = read(expected);
+        log("answercount2 die zweite := " + number(expected));
+        log("number of response2 die zweite:= " + number(answer.size()));
+        log("response 2 die zweite:" + hex_dump(answer));
+    }
+
+    handshaking(Handshaking::none);
+    timeout_ms_ = settings_.com_inputtimeout;
+    if (settings_.com_flush) purge(PurgeWhat::both);
+    log("Now starting with 128 Blocks");
+
+    constexpr int blocks = segment::segment1_blocks;
+    for (int k = 1; k <= blocks; ++k) {
+        observer_.block(blocks, k, received_.size());
+        purge(PurgeWhat::output);
+        purge(PurgeWhat::both);
+        observer_.pump();
+        sleep(settings_.com_sleep);
+        observer_.pump();
+        handshaking(Handshaking::none);
+        observer_.pump();
+        observer_.pump();
+        send(request_block(k, blocks));
+        if (write_) {
+            log_ += "write1k data " + std::to_string(k) + "\n\r";
+            send(write_block(segment::segment1_header + segment::header_size, k));
+            handshaking(Handshaking::rts_cts);
+            timeout_ms_ = write_timeout_ms;
+            const Bytes ack = read(ack_size(k, blocks));
+            log("number of response 3 := " + number(ack.size()));
+            log("response 3 :" + hex_dump(ack));
+            if (ack.size() != ack_size(k, blocks)) {
+                log("write Block " + std::to_string(k) + " nor = " + number(ack.size()));
+                log("Bad block : " + hex_dump(ack));
+                log_ += "RXincount : " + number(port_.input_count());
+                observer_.pump();
+                return false;
+            }
+        } else {
+            if (!raise_rts()) return false;
+            handshaking(Handshaking::rts_cts);
+            sleep(settings_.com_sleep);
+            timeout_ms_ = settings_.com_inputtimeout;
+            const Bytes got = read(segment::read_block_size);
+            if (short_read_block(got, "read Block ", k)) return false;
+            append_block(got);
+        }
+        handshaking(Handshaking::none);
+    }
+    log("Block 1 - 128 successfull");
+    return true;
+}
+
+bool Transfer::segment2() {
+    handshaking(Handshaking::none);
+    if (write_) {
+        send(image_bytes(segment::segment2_header, segment::header_size));
+        if (!raise_rts()) return false;
+    } else {
+        send(one_byte(read_opening));
+    }
+    handshaking(Handshaking::rts_cts);
+    const Bytes answer = read(opening_answer_size());
+    log("answercount 4 :" + number(answer.size()));
+    if (answer.size() != opening_answer_size()) return false;
+
+    handshaking(Handshaking::none);
+    received_ += segment_header(2);
+    log("Now starting with 2 Blocks (Sat information)");
+
+    constexpr int blocks = segment::segment2_blocks;
+    for (int k = 1; k <= blocks; ++k) {
+        observer_.block(blocks, k, received_.size());
+        handshaking(Handshaking::none);
+        send(request_block(k, blocks));
+        if (write_) {
+            send(write_block(segment::segment2_header + segment::header_size, k));
+            if (!raise_rts()) return false;
+        }
+        handshaking(Handshaking::rts_cts);
+        if (write_) {
+            const Bytes ack = read(ack_size(k, blocks));
+            log("answercount 5(" + std::to_string(k) + ") := " + number(ack.size()));
+            if (ack.size() != ack_size(k, blocks)) return false;
+            handshaking(Handshaking::none);
+        } else {
+            const Bytes got = read(segment::read_block_size);
+            if (short_read_block(got, "read Block 2 ", k)) return false;
+            append_block(got);
+        }
+        handshaking(Handshaking::none);
+    }
+    log("Block 1-2 successfull ");
+    return true;
+}
+
+bool Transfer::segment3() {
+    handshaking(Handshaking::none);
+    if (write_) {
+        send(image_bytes(segment::segment3_header, segment::header_size));
+        if (!raise_rts()) return false;
+    } else {
+        send(one_byte(read_opening));
+    }
+    handshaking(Handshaking::rts_cts);
+    timeout_ms_ = write_timeout_ms;
+    const Bytes answer = read(opening_answer_size());
+    if (answer.size() != opening_answer_size()) {
+        // A receiver with two segments takes this opening for the closing.
+        // What it sent is complete, so a read keeps it rather than leave
+        // stale bytes behind the new header.
+        rx_.ci_flag = true;
+        if (!write_) rx_.image.replace(0, received_.size(), received_);
+        detected_ = true;
+        return false;
+    }
+
+    handshaking(Handshaking::none);
+    received_ += segment_header(3);
+
+    constexpr int blocks = segment::segment3_blocks;
+    for (int k = 1; k <= blocks; ++k) {
+        observer_.block(blocks, k, received_.size());
+        handshaking(Handshaking::none);
+        send(request_block(k, blocks));
+        if (write_) {
+            send(write_block(segment::segment3_header + segment::header_size, k));
+            sleep(segment3_write_pause_ms);
+            if (!raise_rts()) return false;
+        }
+        handshaking(Handshaking::rts_cts);
+        if (write_) {
+            const Bytes ack = read(ack_size(k, blocks));
+            if (ack.size() != ack_size(k, blocks)) return false;
+            handshaking(Handshaking::none);
+        } else {
+            const Bytes got = read(segment::read_block_size);
+            if (short_read_block(got, "read Block 3 ", k)) return false;
+            append_block(got);
+        }
+        handshaking(Handshaking::none);
+    }
+    return true;
+}
+
+bool Transfer::closing() {
+    handshaking(Handshaking::none);
+    if (write_) {
+        send(closing_header());
+        sleep(segment3_write_pause_ms);
+        if (!raise_rts()) return false;
+    } else {
+        send(one_byte(read_opening));
+    }
+    handshaking(Handshaking::rts_cts);
+    const Bytes answer = read(1);
+    log("answercount final " + number(answer.size()));
+    return answer.size() == 1;
+}
+
+} // namespace
+
+Bytes segment_header(int segment) {
+    Bytes h = header_common();
+    set_byte(h, 0, 0x01);
+    set_byte(h, 32, segment == 3 ? 0x00 : 0x01);
+    set_byte(h, 33, segment == 1 ? 0x01 : 0x00);
+    const std::size_t length = segment == 1   ? segment1_data_size
+                               : segment == 2 ? segment2_data_size
+                                              : segment3_data_size;
+    for (int i = 0; i < 4; ++i) set_byte(h, 36 + i, static_cast<unsigned>(length >> (8 * i)));
+    return h;
+}
+
+Bytes closing_header() {
+    Bytes h = header_common();
+    set_byte(h, 38, 0x38);
+    return h;
+}
+
+TransferResult run_transfer(const TransferRequest& request, Receiver& rx, SerialPort& port,
+                            Clock& clock, TransferObserver& observer) {
+    return Transfer(request, rx, port, clock, observer).run();
+}
+
+std::string error_log_path(const std::string& start_dir) {
+#ifdef _WIN32
+    const char separator = '\\';
+#else
+    const char separator = '/';
+#endif
+    return start_dir + separator + "vorlak_error.txt";
+}
+
+std::optional<Message> save_transfer_log(const std::string& start_dir, const Bytes& transfer_log) {
+    return write_file_atomically(error_log_path(start_dir), transfer_log + "\r\n");
+}
+
+} // namespace sendolin
