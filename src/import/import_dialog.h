@@ -2,25 +2,88 @@
 
 #include "app/app_state.h"
 #include "app/prompts.h"
+#include "import/channel_insertion.h"
+#include "import/import_table.h"
 
 #include <QDialog>
 
 #include <functional>
 
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QAction;
+class QPushButton;
+
 namespace sendolin {
 
 /// The non-modal import dialog. `refresh_main_window` runs the main
-/// window's satellite selection after channels were inserted.
+/// window's satellite selection after channels were inserted; after
+/// "repl. all" `current_sat` names the satellite to select first.
+/// Showing the dialog runs `FormActivate`, which reloads the list when the
+/// main window's view changed or nothing is loaded.
 class Tform_import : public QDialog {
     Q_OBJECT
 public:
     Tform_import(Model& model, Prompts& prompts, std::function<void()> refresh_main_window,
                  QWidget* parent = nullptr);
 
+    /// The activation rules; also run when the dialog becomes the active window.
+    void FormActivate();
+
+    // Handlers, named after their controls.
+    void cmd_loadClick();
+    void lst_satClick();
+    void lst_satDblClick();
+    void sel_tvClick(SelectRule rule);
+    void cmd_addtvClick(TargetList list);
+    void cmd_replaceClick();
+
+    const ImportTable& table() const { return table_; }
+    int group_start() const { return group_start_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    void build_controls();
+    void list_entries();
+    void fill_channels(const std::vector<int>& entries);
+    std::vector<int> selected_entries() const;
+    DigitalOptions digital_options() const;
+    void show_notice(const Message& notice);
+
     Model& model_;
     Prompts& prompts_;
     std::function<void()> refresh_main_window_;
+    ImportTable table_;
+    int group_start_ = 1;
+    bool activating_ = false;
+    bool prompt_open_ = false;
+    bool reactivated_by_own_prompt_ = false;
+
+    QPushButton* cmd_load = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QGroupBox* frm_sat = nullptr;
+    QListWidget* lst_sat = nullptr;
+    QGroupBox* frm_ch = nullptr;
+    QListWidget* lst_ch = nullptr;
+    QMenu* popup_ch = nullptr;
+    QAction* sel_tv = nullptr;
+    QAction* sel_tvfta = nullptr;
+    QAction* sel_rad = nullptr;
+    QAction* sel_radfta = nullptr;
+    QPushButton* cmd_addtv = nullptr;
+    QPushButton* cmd_addradio = nullptr;
+    QPushButton* cmd_replace = nullptr;
+    QCheckBox* chk_sid = nullptr;
+    QCheckBox* chk_pcr = nullptr;
+    QCheckBox* chk_pcrv = nullptr;
 };
 
 } // namespace sendolin

@@ -1,3 +1,9 @@
+target_sources(sendolin_core PRIVATE
+  src/import/import_table.cpp
+  src/import/dvb2000_reader.cpp
+  src/import/satcodx_reader.cpp
+  src/import/channel_insertion.cpp
+)
 if(SENDOLIN_UI)
   target_sources(sendolin_ui PRIVATE
     src/import/import_dialog.cpp

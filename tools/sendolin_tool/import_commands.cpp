@@ -1,8 +1,174 @@
 #include "commands.h"
 
-namespace sendolin::tool {
+#include "image/decode.h"
+#include "image/edit_tables.h"
+#include "image/image_file.h"
+#include "image/rebuild.h"
+#include "image/text_encoding.h"
+#include "import/channel_insertion.h"
 
-int import_list_command(Arguments) { return refused("import-list is not built yet"); }
-int import_command(Arguments) { return refused("import is not built yet"); }
+#include <iostream>
+
+namespace sendolin::tool {
+namespace {
+
+const char* const import_list_usage =
+    "Usage: sendolin-tool import-list LISTFILE [--analog]\n"
+    "Prints the satellite groups of a DVB2000 (.dvb) or SatcoDX (.txt, .shtml) list,\n"
+    "the channel items of each group and the orbital position of each group.\n";
+
+const char* const import_usage =
+    "Usage: sendolin-tool import IMAGE LISTFILE -o OUT [--receiver N] [--analog] --sat SLOT --group G\n"
+    "                            --select all|tv|tvfta|radio|radiofta --to tv|radio\n"
+    "                            [--force-sid0] [--pcr0 | --pcr-vpid]\n"
+    "       sendolin-tool import IMAGE LISTFILE -o OUT --replace-all [--receiver N]\n"
+    "                            [--force-sid0] [--pcr0 | --pcr-vpid]\n"
+    "Adds channels of a list to satellite SLOT (0..49) of IMAGE and writes the result to OUT.\n"
+    "--group counts from 0 as import-list shows the groups; --replace-all replaces the digital\n"
+    "channels of every active satellite by the group at the same orbital position.\n";
+
+constexpr int highest_receiver_type = 7;
+
+void print_notice(const Message& notice) {
+    std::string text = notice.en;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    if (!text.empty()) std::cerr << "sendolin-tool: " << text << "\n";
+}
+
+/// Reads the list as the dialog would in `view`; prints the refusal.
+bool load_list(ImportTable& table, const std::string& path, SatView view, int& status) {
+    const LoadResult result = load_import_file(table, path, view);
+    if (result.refusal) {
+        status = refused(result.refusal->en);
+        return false;
+    }
+    print_notice(result.notice());
+    return true;
+}
+
+std::optional<SelectRule> select_rule(const std::string& word, bool& all) {
+    all = word == "all";
+    if (all) return SelectRule::tv;
+    if (word == "tv") return SelectRule::tv;
+    if (word == "tvfta") return SelectRule::tv_fta;
+    if (word == "radio") return SelectRule::radio;
+    if (word == "radiofta") return SelectRule::radio_fta;
+    return std::nullopt;
+}
+
+bool slot_active(const Receiver& rx, int receiver_type, SatView view, int slot) {
+    if (view == SatView::digital) return in_order(rx.tables.d_satdisp, slot);
+    if (rx.ci_flag) return false;
+    return in_order(receiver_type == highest_receiver_type ? rx.tables.a_satdisp2 : rx.tables.a_satdisp, slot);
+}
+
+} // namespace
+
+int import_list_command(Arguments args) {
+    if (args.help()) {
+        std::cout << import_list_usage;
+        return exit_ok;
+    }
+    const SatView view = args.flag("--analog") ? SatView::analog : SatView::digital;
+    const std::vector<std::string> words = args.positional();
+    if (!args.error().empty()) return usage_error(args.error(), import_list_usage);
+    if (words.size() != 1) return usage_error("import-list needs one LISTFILE", import_list_usage);
+
+    ImportTable table;
+    int status = exit_ok;
+    if (!load_list(table, words[0], view, status)) return status;
+
+    const std::vector<Bytes> groups = group_names(table);
+    std::cout << "Groups:\n";
+    for (std::size_t g = 0; g < groups.size(); ++g) std::cout << g << " " << cp1252_to_utf8(groups[g]) << "\n";
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        std::cout << "Group " << g << ":\n";
+        for (int e : select_group(table, static_cast<int>(g)).entries)
+            std::cout << cp1252_to_utf8(item_text(table, e)) << "\n";
+    }
+    std::cout << "Positions:\n";
+    for (std::size_t g = 0; g < groups.size() && g < static_cast<std::size_t>(import_limits::group_positions); ++g)
+        std::cout << g << " " << table.group_positions[g + 1] << "\n";
+    return exit_ok;
+}
+
+int import_command(Arguments args) {
+    if (args.help()) {
+        std::cout << import_usage;
+        return exit_ok;
+    }
+    const bool replace = args.flag("--replace-all");
+    const bool analog = args.flag("--analog");
+    DigitalOptions options;
+    options.force_sid0 = args.flag("--force-sid0");
+    const bool pcr0 = args.flag("--pcr0");
+    const bool pcr_vpid = args.flag("--pcr-vpid");
+    const std::optional<std::string> out = args.option("-o");
+    const std::optional<long> receiver = args.number_option("--receiver");
+    const std::optional<long> sat = args.number_option("--sat");
+    const std::optional<long> group = args.number_option("--group");
+    const std::optional<std::string> select = args.option("--select");
+    const std::optional<std::string> to = args.option("--to");
+    const std::vector<std::string> words = args.positional();
+    if (!args.error().empty()) return usage_error(args.error(), import_usage);
+    if (words.size() != 2) return usage_error("import needs IMAGE and LISTFILE", import_usage);
+    if (!out) return usage_error("import needs -o OUT", import_usage);
+    if (pcr0 && pcr_vpid) return usage_error("--pcr0 and --pcr-vpid exclude each other", import_usage);
+    options.pcr = pcr0 ? PcrRule::zero : pcr_vpid ? PcrRule::video : PcrRule::keep;
+    const int receiver_type = static_cast<int>(receiver.value_or(0));
+    if (receiver_type < 0 || receiver_type > highest_receiver_type)
+        return usage_error("--receiver takes 0 to " + std::to_string(highest_receiver_type), import_usage);
+
+    bool select_all = false;
+    std::optional<SelectRule> rule;
+    if (replace) {
+        if (analog || sat || group || select || to)
+            return usage_error("--replace-all takes no --analog, --sat, --group, --select or --to", import_usage);
+    } else {
+        if (!sat || !group || !select || !to) return usage_error("import needs --sat, --group, --select and --to", import_usage);
+        rule = select_rule(*select, select_all);
+        if (!rule) return usage_error("--select takes all, tv, tvfta, radio or radiofta", import_usage);
+        if (*to != "tv" && *to != "radio") return usage_error("--to takes tv or radio", import_usage);
+        if (*sat < 0 || *sat >= layout::satellite_slots) return usage_error("--sat takes a slot from 0 to 49", import_usage);
+        if (*group < 0) return usage_error("--group counts from 0", import_usage);
+    }
+
+    Receiver rx;
+    if (const auto refusal = read_image_file(rx, words[0])) return refused(refusal->en);
+    print_notice(decode_image(rx).describe());
+
+    const SatView view = analog ? SatView::analog : SatView::digital;
+    if (!replace && !slot_active(rx, receiver_type, view, static_cast<int>(*sat)))
+        return refused("satellite slot " + std::to_string(*sat) + " is not active in the " +
+                       (analog ? std::string(rx.ci_flag ? "analog view (a CI image has no analog part)" : "analog view")
+                               : std::string("digital view")));
+
+    ImportTable table;
+    int status = exit_ok;
+    if (!load_list(table, words[1], view, status)) return status;
+
+    InsertionResult insertion;
+    if (replace) {
+        const ReplaceResult result = replace_all(rx.tables, rx.ci_flag, table, options);
+        insertion = result.insertion;
+        if (result.groups_matched == 0) std::cerr << "sendolin-tool: no group matched an active satellite; nothing was replaced\n";
+    } else {
+        const int groups = static_cast<int>(group_names(table).size());
+        if (*group >= groups)
+            return refused("group " + std::to_string(*group) + " does not exist; the list has " + std::to_string(groups) +
+                           " groups (0 to " + std::to_string(groups - 1) + ")");
+        const std::vector<int> items = select_group(table, static_cast<int>(*group)).entries;
+        const std::vector<int> picked = select_all ? items : select_entries(table, items, *rule);
+        const TargetList list = *to == "radio" ? TargetList::radio : TargetList::tv;
+        const int slot = static_cast<int>(*sat);
+        insertion = analog ? add_analog_channels(rx.tables, slot, table, picked, list)
+                           : add_digital_channels(rx.tables, slot, table, picked, list, options);
+    }
+    print_notice(insertion.notice());
+
+    if (const auto refusal = rebuild(rx, receiver_type)) return refused(refusal->en);
+    if (const auto refusal = write_image_file(rx, *out)) return refused(refusal->en);
+    return exit_ok;
+}
 
 } // namespace sendolin::tool

@@ -1,0 +1,138 @@
+#include "import/import_table.h"
+
+#include "image/codecs.h"
+#include "image/image_file.h"
+#include "import/dvb2000_reader.h"
+#include "import/satcodx_reader.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace sendolin {
+namespace {
+
+/// No channel list comes near this; larger files are refused before reading.
+constexpr std::uintmax_t largest_list_file = 64u * 1024u * 1024u;
+
+Message plain(const std::string& text) { return {text, text}; }
+
+} // namespace
+
+ListFileKind list_file_kind(const std::string& path) {
+    if (path.find(".shtml") != std::string::npos) return ListFileKind::satcodx_web_page;
+    if (path.find(".txt") != std::string::npos) return ListFileKind::satcodx_text;
+    return ListFileKind::dvb2000;
+}
+
+bool ImportTable::web_page() const { return list_file_kind(file) == ListFileKind::satcodx_web_page; }
+
+Message LoadResult::notice() const {
+    if (entries_left_out == 0) return {};
+    const std::string n = std::to_string(entries_left_out);
+    return {"The file holds more than the import table takes (" + std::to_string(import_limits::entries) +
+                " entries, " + std::to_string(import_limits::headings) + " satellites): " + n +
+                " entries were left out.",
+            "Die Datei enthält mehr, als die Importtabelle aufnimmt (" + std::to_string(import_limits::entries) +
+                " Einträge, " + std::to_string(import_limits::headings) + " Satelliten): " + n +
+                " Einträge wurden ausgelassen."};
+}
+
+LoadResult load_import_bytes(ImportTable& table, const Bytes& bytes, const std::string& path, SatView view) {
+    const ListFileKind kind = list_file_kind(path);
+    // The analog view takes only SatcoDX lists; DVB2000 records have no analog form.
+    if (kind == ListFileKind::dvb2000 && view == SatView::analog) return {plain("Wrong file format"), 0};
+
+    ImportTable read;
+    read.file = path;
+    read.view = view;
+    LoadResult result;
+    if (kind == ListFileKind::dvb2000) {
+        const ReadOutcome outcome = read_dvb2000(bytes, read);
+        if (outcome.refusal) return {outcome.refusal, 0};
+        result.entries_left_out = outcome.entries_left_out;
+    } else {
+        result.entries_left_out = read_satcodx(bytes, kind == ListFileKind::satcodx_web_page, view, read);
+    }
+    // The group in front of the first heading shares the first position found.
+    for (std::size_t s = 2; s <= 10; ++s) {
+        if (read.group_positions[s] != 0) {
+            read.group_positions[1] = read.group_positions[s];
+            break;
+        }
+    }
+    table = std::move(read);
+    return result;
+}
+
+LoadResult load_import_file(ImportTable& table, const std::string& path, SatView view) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return {plain("File not found"), 0};
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) return {Message{"Cannot read " + path + ": " + ec.message(), path + " kann nicht gelesen werden: " + ec.message()}, 0};
+    if (size > largest_list_file)
+        return {Message{path + " is larger than " + std::to_string(largest_list_file) + " bytes; no channel list is that large.",
+                        path + " ist größer als " + std::to_string(largest_list_file) + " Bytes; so groß ist keine Kanalliste."},
+                0};
+    FileBytes file = read_whole_file(path, static_cast<std::size_t>(largest_list_file));
+    if (file.error) return {file.error, 0};
+    return load_import_bytes(table, file.bytes, path, view);
+}
+
+bool is_heading(const Bytes& entry, SatView view) {
+    if (view == SatView::analog) return rec_word(entry, 0) == analog_entry::heading_frequency;
+    return rec_word(entry, dvb_entry::frequency) == 0;
+}
+
+Bytes digital_entry_name(const Bytes& entry) {
+    Bytes name = entry.size() > dvb_entry::name ? entry.substr(dvb_entry::name, dvb_entry::name_size) : Bytes{};
+    while (!name.empty() && static_cast<unsigned char>(name.back()) <= ' ') name.pop_back();
+    return rec_text(name, 0);
+}
+
+Bytes cleaned_name(const Bytes& entry) {
+    Bytes name = digital_entry_name(entry);
+    std::erase_if(name, [](char c) { return c == '\x86' || c == '\x87'; });
+    return name;
+}
+
+Bytes item_name(const Bytes& entry, SatView view) {
+    return view == SatView::analog ? rec_text(entry, analog_entry::name) : cleaned_name(entry);
+}
+
+Bytes item_text(const ImportTable& table, int e) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%4d ", e);
+    return number + item_name(table.entry(e), table.view);
+}
+
+bool is_radio_entry(const Bytes& entry, SatView view) {
+    if (view == SatView::analog) return entry.size() > 7 && (byte_at(entry, 7) & analog_entry::radio_bit) != 0;
+    return entry.size() > dvb_entry::kind && (byte_at(entry, dvb_entry::kind) & 3u) == dvb_entry::kind_radio;
+}
+
+bool is_encrypted_entry(const Bytes& entry, SatView view) {
+    const std::size_t at = view == SatView::analog ? 6 : dvb_entry::scrambled;
+    return entry.size() > at && (byte_at(entry, at) & 1u) != 0;
+}
+
+} // namespace sendolin
+
+namespace sendolin {
+namespace {
+constexpr std::uint32_t rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+} // namespace
+
+ImportItemColours import_item_colours(const Bytes& entry, SatView view) {
+    ImportItemColours c;
+    c.scrambled_box = is_encrypted_entry(entry, view);
+    const bool radio = is_radio_entry(entry, view);
+    if (view == SatView::analog)
+        c.name_background = radio ? rgb(51, 153, 153) : rgb(255, 102, 51);
+    else
+        c.name_background = radio ? rgb(51, 255, 255) : rgb(255, 204, 0);
+    return c;
+}
+
+} // namespace sendolin
