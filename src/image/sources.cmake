@@ -5,5 +5,6 @@ target_sources(sendolin_core PRIVATE
   src/image/rebuild.cpp
   src/image/image_file.cpp
   src/image/text_encoding.cpp
+  src/image/demo_image.cpp
   src/image/panel_texts.cpp
 )

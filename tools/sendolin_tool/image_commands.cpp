@@ -1,10 +1,222 @@
 #include "commands.h"
+#include "image_dump.h"
+
+#include "image/codecs.h"
+#include "image/demo_image.h"
+#include "image/image_file.h"
+#include "image/layout.h"
+#include "image/panel_texts.h"
+#include "image/rebuild.h"
+#include "image/text_encoding.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
 
 namespace sendolin::tool {
+namespace {
 
-int info_command(Arguments) { return refused("info is not built yet"); }
-int dump_command(Arguments) { return refused("dump is not built yet"); }
-int resave_command(Arguments) { return refused("resave is not built yet"); }
-int demo_command(Arguments) { return refused("demo is not built yet"); }
+constexpr int highest_receiver_type = 7;  // entries of the receiver list; 0 = none chosen
+
+const char* const info_usage =
+    "Usage: sendolin-tool info IMAGE\n"
+    "\n"
+    "Shows the variant of IMAGE, its satellite-count byte and every active\n"
+    "satellite with its activity, longitude and channel counts.\n";
+
+const char* const dump_usage =
+    "Usage: sendolin-tool dump IMAGE [--receiver N]\n"
+    "\n"
+    "Writes everything decoded from IMAGE as JSON on standard output: general\n"
+    "settings, display orders, and the 50 satellite slots with both satellite\n"
+    "records, transponders, analog and digital channels. Slots count from 0,\n"
+    "list numbers from 1.\n"
+    "\n"
+    "  --receiver N   receiver type 0 (none) to 7, as in the configuration;\n"
+    "                 it decides the analog view order and the positioner fields\n";
+
+const char* const resave_usage =
+    "Usage: sendolin-tool resave IN OUT [--receiver N] [--cut]\n"
+    "\n"
+    "Reads IN as the editor's \"load\" does, rebuilds the image as \"save\" does\n"
+    "and writes OUT (133248 bytes for a CI image, 147648 for an AD image).\n"
+    "An existing OUT is replaced, as cp does; when OUT is a folder the file\n"
+    "goes into it under IN's name. On refusal OUT is left as it was.\n"
+    "\n"
+    "  --receiver N   receiver type 0 (none) to 7; type 1 sets the\n"
+    "                 satellite-count byte to 50\n"
+    "  --cut          save an image whose lists were longer than the editor\n"
+    "                 holds, with those lists cut (refused without it)\n";
+
+const char* const demo_usage =
+    "Usage: sendolin-tool demo --variant ad|ci OUT\n"
+    "\n"
+    "Writes a demo image with a handful of satellites, their transponders and\n"
+    "TV and radio channels (in the AD variant analog channels too). An existing\n"
+    "OUT is replaced.\n";
+
+/// The one line a refusal prints: the core's messages may span lines.
+std::string one_line(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() != ' ') line += "; ";
+        } else {
+            line += c;
+        }
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == ';')) line.pop_back();
+    return line;
+}
+
+/// Names the file unless the message already does.
+std::string about(const std::string& path, const Message& message) {
+    const std::string text = one_line(message.en);
+    return text.find(path) == std::string::npos ? path + ": " + text : text;
+}
+
+/// Reads the file as "load" does: its size decides the variant.
+std::optional<Message> load(const std::string& path, LoadedImage& loaded) {
+    FileBytes file = read_whole_file(path, layout::image_buffer_size);
+    if (file.error) return file.error;
+    loaded.path = path;
+    loaded.file_size = file.bytes.size();
+    loaded.rx.ci_flag = file.bytes.size() == layout::ci_image_size;
+    loaded.rx.image.replace(0, file.bytes.size(), file.bytes);
+    loaded.report = decode_image(loaded.rx);
+    return std::nullopt;
+}
+
+/// Parses --receiver; 0 when absent. Returns false on a bad value.
+bool receiver_option(Arguments& args, int& receiver_type) {
+    const auto value = args.number_option("--receiver");
+    if (!args.error().empty()) return false;
+    if (!value) return true;
+    if (*value < 0 || *value > highest_receiver_type) return false;
+    receiver_type = static_cast<int>(*value);
+    return true;
+}
+
+std::string receiver_error(const Arguments& args) {
+    return args.error().empty() ? "--receiver takes a receiver type from 0 to " + std::to_string(highest_receiver_type)
+                                : args.error();
+}
+
+std::string longitude_column(const Receiver& rx, int s, bool analog, bool digital) {
+    const unsigned a = analog_longitude(rx.tables.a_satinfo[s]);
+    const unsigned d = digital_longitude(rx.tables.a_satinfo2[s], rx.ci_flag);
+    if (analog && digital && a != d) return "different A/D!";
+    return longitude_text(digital ? d : a);
+}
+
+void print_info(const LoadedImage& loaded) {
+    const Receiver& rx = loaded.rx;
+    const EditTables& t = rx.tables;
+    std::cout << "file: " << loaded.path << " (" << loaded.file_size << " bytes)\n";
+    std::cout << "variant: " << (rx.ci_flag ? "CI (digital only)" : "AD (digital and analog)");
+    if (!rx.ci_flag && loaded.file_size != layout::ad_image_size)
+        std::cout << "; not the " << layout::ad_image_size << " bytes of an AD image";
+    std::cout << "\nsatellite count byte: " << static_cast<int>(byte_at(rx.image, layout::satellite_count)) << "\n";
+
+    std::string rows;
+    int active = 0;
+    char row[256];
+    for (int s = 0; s < layout::satellite_slots; ++s) {
+        const bool analog = !rx.ci_flag && in_order(t.a_satdisp, s);
+        const bool digital = in_order(t.d_satdisp, s);
+        if (!analog && !digital) continue;
+        ++active;
+        const char* activity = analog && digital ? "analog+digital" : analog ? "analog" : "digital";
+        const std::string longitude = longitude_column(rx, s, analog, digital);
+        if (rx.ci_flag)
+            std::snprintf(row, sizeof row, "%4d  %-14s  %-14s  %10d  %13d  %12d  ", s + 1, activity, longitude.c_str(),
+                          t.tv_count(s), t.radio_count(s), t.tp_count(s));
+        else
+            std::snprintf(row, sizeof row, "%4d  %-14s  %-14s  %9d  %12d  %10d  %13d  %12d  ", s + 1, activity,
+                          longitude.c_str(), t.a_chnumber[analog_tv][s], t.a_chnumber[analog_radio][s], t.tv_count(s),
+                          t.radio_count(s), t.tp_count(s));
+        rows += row + cp1252_to_utf8(t.a_satname[s]) + "\n";
+    }
+    std::cout << "active satellites: " << active << "\n";
+    if (active > 0) {
+        std::cout << (rx.ci_flag ? " no.  activity        longitude       digital TV  digital radio  transponders  name\n"
+                                 : " no.  activity        longitude       analog TV  analog radio  digital TV  "
+                                   "digital radio  transponders  name\n")
+                  << rows;
+    }
+    if (!loaded.report.clean()) std::cout << "cut while reading:\n" << loaded.report.describe().en;
+}
+
+/// Where resave writes: like cp, a folder receives the file under IN's name.
+std::string output_path(const std::string& in, const std::string& out) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(out, ec)) return (fs::path(out) / fs::path(in).filename()).string();
+    return out;
+}
+
+} // namespace
+
+int info_command(Arguments args) {
+    if (args.help()) return std::cout << info_usage, exit_ok;
+    const auto words = args.positional();
+    if (!args.error().empty()) return usage_error(args.error(), info_usage);
+    if (words.size() != 1) return usage_error("info takes one IMAGE", info_usage);
+    auto loaded = std::make_unique<LoadedImage>();
+    if (auto refusal = load(words[0], *loaded)) return refused(about(words[0], *refusal));
+    print_info(*loaded);
+    return exit_ok;
+}
+
+int dump_command(Arguments args) {
+    if (args.help()) return std::cout << dump_usage, exit_ok;
+    int receiver_type = 0;
+    if (!receiver_option(args, receiver_type)) return usage_error(receiver_error(args), dump_usage);
+    const auto words = args.positional();
+    if (!args.error().empty()) return usage_error(args.error(), dump_usage);
+    if (words.size() != 1) return usage_error("dump takes one IMAGE", dump_usage);
+    auto loaded = std::make_unique<LoadedImage>();
+    if (auto refusal = load(words[0], *loaded)) return refused(about(words[0], *refusal));
+    JsonWriter json(std::cout);
+    write_dump(json, *loaded, receiver_type);
+    std::cout.flush();
+    return std::cout ? exit_ok : refused("cannot write the dump to standard output");
+}
+
+int resave_command(Arguments args) {
+    if (args.help()) return std::cout << resave_usage, exit_ok;
+    int receiver_type = 0;
+    if (!receiver_option(args, receiver_type)) return usage_error(receiver_error(args), resave_usage);
+    const bool cut = args.flag("--cut");
+    const auto words = args.positional();
+    if (!args.error().empty()) return usage_error(args.error(), resave_usage);
+    if (words.size() != 2) return usage_error("resave takes IN and OUT", resave_usage);
+    const std::string& in = words[0];
+    const std::string out = output_path(in, words[1]);
+
+    auto loaded = std::make_unique<LoadedImage>();
+    if (auto refusal = load(in, *loaded)) return refused(about(in, *refusal));
+    if (!loaded->report.clean() && !cut)
+        return refused(in + ": " + one_line(loaded->report.describe().en) +
+                       "; nothing was written (--cut saves the image with these lists cut)");
+    if (auto refusal = rebuild(loaded->rx, receiver_type)) return refused(in + ": " + one_line(refusal->en));
+    if (auto refusal = write_image_file(loaded->rx, out)) return refused(about(out, *refusal));
+    return exit_ok;
+}
+
+int demo_command(Arguments args) {
+    if (args.help()) return std::cout << demo_usage, exit_ok;
+    const auto variant = args.option("--variant");
+    const auto words = args.positional();
+    if (!args.error().empty()) return usage_error(args.error(), demo_usage);
+    if (!variant) return usage_error("demo needs --variant ad or --variant ci", demo_usage);
+    if (*variant != "ad" && *variant != "ci")
+        return usage_error("--variant is ad or ci, not \"" + *variant + "\"", demo_usage);
+    if (words.size() != 1) return usage_error("demo takes one OUT", demo_usage);
+    const auto rx = std::make_unique<Receiver>(demo_receiver(*variant == "ci" ? DemoVariant::ci : DemoVariant::ad));
+    if (auto refusal = write_image_file(*rx, words[0])) return refused(about(words[0], *refusal));
+    return exit_ok;
+}
 
 } // namespace sendolin::tool
