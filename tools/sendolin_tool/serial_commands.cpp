@@ -1,8 +1,187 @@
 #include "commands.h"
 
-namespace sendolin::tool {
+#include "app/settings_file.h"
+#include "image/image_file.h"
+#include "image/layout.h"
+#include "serial/qt_serial_port.h"
+#include "serial/transfer.h"
 
-int backup_command(Arguments) { return refused("backup is not built yet"); }
-int restore_command(Arguments) { return refused("restore is not built yet"); }
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+namespace sendolin::tool {
+namespace {
+
+const char* const backup_usage =
+    "Usage: sendolin-tool backup --port DEVICE [TRANSFER OPTIONS] [--two-segment] OUT.bin\n"
+    "Reads the receiver's memory over the serial port DEVICE into OUT.bin.\n";
+
+const char* const restore_usage =
+    "Usage: sendolin-tool restore --port DEVICE [TRANSFER OPTIONS] IN.bin\n"
+    "Writes IN.bin into the receiver's memory over the serial port DEVICE.\n";
+
+const char* const transfer_options =
+    "Switch the receiver off, start the command, then switch the receiver on.\n"
+    "The serial settings come from vorlak.reg in the working folder; options override them:\n"
+    "  --sleep MS  --input-timeout MS  --polling-delay MS  --flush  --toggle-rts\n"
+    "A backup expects a receiver with three segments unless --two-segment is given; a\n"
+    "two-segment receiver is recognised during the transfer and its 133248 bytes are kept.\n"
+    "The transfer log goes to vorlak_error.txt in the working folder.\n"
+    "Exit status: 0 completed, 1 failed (the reason on stderr), 2 usage error.\n";
+
+/// Progress on stderr: one line rewritten in place on a terminal, a line at
+/// each segment and every 32 blocks otherwise.
+class StderrProgress : public TransferObserver {
+public:
+    explicit StderrProgress(std::string word) : word_(std::move(word)), tty_(isatty(2) != 0) {}
+    ~StderrProgress() override {
+        if (tty_ && shown_) std::cerr << "\n";
+    }
+
+    void waiting(int seconds_left) override {
+        if (seconds_left == last_wait_) return;
+        last_wait_ = seconds_left;
+        show("waiting for data " + std::to_string(seconds_left), true);
+    }
+    void block(int blocks, int block, std::size_t assembled) override {
+        std::string line = word_ + std::to_string(block) + " (" + std::to_string(blocks) + ")";
+        if (word_ == "saving ") line += (blocks == 2 ? "" : " ") + std::to_string(assembled);
+        show(line, block == 1 || block == blocks || block % 32 == 0);
+    }
+
+private:
+    void show(const std::string& line, bool worth_a_line) {
+        shown_ = true;
+        if (tty_)
+            std::cerr << "\r" << line << "\033[K" << std::flush;
+        else if (worth_a_line)
+            std::cerr << line << "\n";
+    }
+    std::string word_;
+    bool tty_;
+    bool shown_ = false;
+    int last_wait_ = -1;
+};
+
+struct TransferSetup {
+    std::string device;
+    SerialSettings settings;
+    std::string start_dir;
+    std::string file;
+    bool two_segment = false;
+};
+
+/// Reads the options shared by both commands; returns the exit status on error.
+std::optional<int> parse(Arguments& args, const char* usage, bool backup, TransferSetup& setup) {
+    const std::string full_usage = std::string(usage) + transfer_options;
+    if (args.help()) {
+        std::cout << full_usage;
+        return exit_ok;
+    }
+    AppState state;
+    setup.start_dir = std::filesystem::current_path().string();
+    const SettingsReadResult read = read_settings_file(settings_path(setup.start_dir), state);
+    if (read.error) std::cerr << "sendolin-tool: " << read.error->en << "\n";
+    setup.settings = state.serial;
+
+    const auto device = args.option("--port");
+    if (const auto v = args.number_option("--sleep")) setup.settings.com_sleep = static_cast<int>(*v);
+    if (const auto v = args.number_option("--input-timeout")) setup.settings.com_inputtimeout = static_cast<int>(*v);
+    if (const auto v = args.number_option("--polling-delay")) setup.settings.com_pollingdelay = static_cast<int>(*v);
+    if (args.flag("--flush")) setup.settings.com_flush = true;
+    if (args.flag("--toggle-rts")) setup.settings.com_toggle = true;
+    if (backup) setup.two_segment = args.flag("--two-segment");
+    const std::vector<std::string> files = args.positional();
+    if (!args.error().empty()) return usage_error(args.error(), full_usage);
+    if (!device || device->empty()) return usage_error("--port DEVICE is missing", full_usage);
+    if (files.size() != 1) return usage_error("give exactly one image file", full_usage);
+    for (int v : {setup.settings.com_sleep, setup.settings.com_inputtimeout, setup.settings.com_pollingdelay})
+        if (v < 0) return usage_error("times must not be negative", full_usage);
+    setup.device = *device;
+    setup.file = files.front();
+    return std::nullopt;
+}
+
+/// Runs the transfer, saves the log as the dialog does and reports failures.
+/// Returns the exit status, or nothing when the transfer completed.
+std::optional<int> transfer(const TransferSetup& setup, TransferMode mode, const std::string& word,
+                            Receiver& rx) {
+    int argc = 1;
+    char name[] = "sendolin-tool";
+    char* argv[] = {name, nullptr};
+    const bool own_application = QCoreApplication::instance() == nullptr;
+    std::unique_ptr<QCoreApplication> application;
+    if (own_application) application = std::make_unique<QCoreApplication>(argc, argv);
+
+    QtSerialPort port;
+    SystemClock clock;
+    TransferRequest request;
+    request.mode = mode;
+    request.mode_word = word;
+    request.settings = setup.settings;
+    request.device = setup.device;
+    TransferResult result;
+    {
+        StderrProgress progress(word);
+        result = run_transfer(request, rx, port, clock, progress);
+    }
+    const std::string log_path = error_log_path(setup.start_dir);
+    switch (result.outcome) {
+    case TransferOutcome::port_not_opened:
+        return refused("couldn't open port " + port.error_text());
+    case TransferOutcome::variant_detected:
+        std::cerr << "sendolin-tool: the receiver has two segments\n";
+        return std::nullopt;
+    case TransferOutcome::completed:
+        if (const auto error = save_transfer_log(setup.start_dir, result.transfer_log))
+            std::cerr << "sendolin-tool: " << error->en << "\n";
+        return std::nullopt;
+    case TransferOutcome::failed:
+        break;
+    }
+    const auto error = save_transfer_log(setup.start_dir, result.transfer_log);
+    if (error) std::cerr << "sendolin-tool: " << error->en << "\n";
+    return refused("timeout: the transfer failed" +
+                   (error ? std::string() : "; the log is in " + log_path));
+}
+
+} // namespace
+
+int backup_command(Arguments args) {
+    TransferSetup setup;
+    if (const auto status = parse(args, backup_usage, true, setup)) return *status;
+    Receiver rx;
+    rx.ci_flag = setup.two_segment;
+    if (const auto status = transfer(setup, TransferMode::read, "saving ", rx)) return *status;
+    const std::size_t size = layout::image_size(rx.ci_flag);
+    if (const auto error = write_file_atomically(setup.file, rx.image.substr(0, size)))
+        return refused(error->en);
+    std::cerr << "sendolin-tool: " << size << " bytes written to " << setup.file << "\n";
+    return exit_ok;
+}
+
+int restore_command(Arguments args) {
+    TransferSetup setup;
+    if (const auto status = parse(args, restore_usage, false, setup)) return *status;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(setup.file, ec);
+    if (!ec && size > layout::image_buffer_size)
+        return refused(setup.file + " holds " + std::to_string(size) + " bytes, more than the " +
+                       std::to_string(layout::image_buffer_size) +
+                       " of the receiver's memory buffer; nothing was sent");
+    const FileBytes file = read_whole_file(setup.file, layout::image_buffer_size);
+    if (file.error) return refused(file.error->en);
+    Receiver rx;
+    rx.image.replace(0, file.bytes.size(), file.bytes);
+    rx.ci_flag = file.bytes.size() == layout::ci_image_size;
+    if (const auto status = transfer(setup, TransferMode::write, "writing ", rx)) return *status;
+    std::cerr << "sendolin-tool: " << file.bytes.size() << " bytes of " << setup.file
+              << " sent to the receiver\n";
+    return exit_ok;
+}
 
 } // namespace sendolin::tool
