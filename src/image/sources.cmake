@@ -8,3 +8,8 @@ target_sources(sendolin_core PRIVATE
   src/image/demo_image.cpp
   src/image/panel_texts.cpp
 )
+if(SENDOLIN_UI)
+  target_sources(sendolin_ui PRIVATE
+    src/image/load_save_commands.cpp
+  )
+endif()

@@ -1,0 +1,507 @@
+#include "app/main_window.h"
+
+#include "app/help_viewer.h"
+#include "app/settings_file.h"
+#include "editor/value_editor.h"
+#include "image/load_save_commands.h"
+#include "import/import_dialog.h"
+#include "serial/transfer_dialog.h"
+#include "views/channel_lists.h"
+#include "views/record_list.h"
+#include "views/satellite_views.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+namespace sendolin {
+
+namespace {
+
+QString text_of(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+template <typename Widget>
+Widget* make(QWidget* parent, const char* name, QRect place) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(name);
+    widget->setGeometry(place);
+    return widget;
+}
+
+QPushButton* make_button(QWidget* parent, const char* name, const char* caption, QRect place) {
+    auto* button = make<QPushButton>(parent, name, place);
+    button->setText(caption);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+QToolButton* make_speed_button(QWidget* parent, const char* name, const char* caption, QRect place,
+                               QButtonGroup* group) {
+    auto* button = make<QToolButton>(parent, name, place);
+    button->setText(caption);
+    button->setCheckable(true);
+    group->addButton(button);
+    return button;
+}
+
+QGroupBox* make_frame(QWidget* parent, const char* name, const char* caption, QRect place) {
+    auto* frame = make<QGroupBox>(parent, name, place);
+    frame->setTitle(caption);
+    return frame;
+}
+
+RecordList* make_list(QGroupBox* frame, const char* name, QSize size, bool multi_select) {
+    auto* list = make<RecordList>(frame, name, QRect(QPoint(8, 16), size));
+    list->setSelectionMode(multi_select ? QAbstractItemView::ExtendedSelection
+                                        : QAbstractItemView::SingleSelection);
+    return list;
+}
+
+PanelText* make_panel(QGroupBox* frame, const char* name, QSize size) {
+    return make<PanelText>(frame, name, QRect(QPoint(8, 16), size));
+}
+
+QAction* make_action(QMenu* menu, const char* name, const char* caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+void set_height(QWidget* widget, int height) {
+    widget->setGeometry(widget->x(), widget->y(), widget->width(), height);
+}
+
+void set_top_height(QWidget* widget, int top, int height) {
+    widget->setGeometry(widget->x(), top, widget->width(), height);
+}
+
+} // namespace
+
+PanelText::PanelText(QWidget* parent) : QLabel(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setAutoFillBackground(true);
+}
+
+void PanelText::set_panel_text(const std::string& utf8_text) {
+    QString text = text_of(utf8_text);
+    text.replace('\r', '\n');
+    setText(text);
+}
+
+void PanelText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = contentsRect().adjusted(2, 1, -1, -1);
+    painter.setClipRect(area);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    int top = area.top();
+    for (const QString& line : text().split('\n')) {
+        painter.drawText(QRect(area.left(), top, area.width(), line_height),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+        top += line_height;
+    }
+}
+
+void PanelText::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
+    : QWidget(parent), prompts(prompts_in), options_(std::move(options)) {
+    setObjectName("TForm1");
+    show_modal = [](QDialog& dialog) { dialog.exec(); };
+
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    setFont(font);
+    // Frame titles sit on the frame's top line, so that the controls placed
+    // 16 pixels down lie inside it.
+    setStyleSheet("* { font-family: \"MS Sans Serif\"; font-size: 11px; }"
+                  "QGroupBox { border: 1px solid palette(mid); border-radius: 0px; margin-top: 6px; }"
+                  "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                  " left: 7px; top: 0px; padding: 0px 1px; }");
+
+    build_controls();
+    build_menus();
+
+    const int screen_height = options_.screen_height >= 0 ? options_.screen_height
+                              : QGuiApplication::primaryScreen()
+                                  ? QGuiApplication::primaryScreen()->size().height()
+                                  : design_height + 100;
+    if (screen_height < compact_below_screen_height) apply_compact_layout();
+
+    set_initial_state();
+
+    views = std::make_unique<SatelliteViews>(*this);
+    lists = std::make_unique<ChannelLists>(*this);
+    load_save = std::make_unique<LoadSaveCommands>(*this);
+    connect_controls();
+
+    read_settings();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::build_controls() {
+    cmd_load = make_button(this, "cmd_load", "load", {8, 8, 57, 17});
+    cmd_save = make_button(this, "cmd_save", "save", {64, 8, 57, 17});
+    cmd_read = make_button(this, "cmd_read", "read", {120, 8, 57, 17});
+    cmd_write = make_button(this, "cmd_write", "write", {176, 8, 57, 17});
+    cmd_backup = make_button(this, "cmd_backup", "backup", {232, 8, 57, 17});
+    cmd_restore = make_button(this, "cmd_restore", "restore", {288, 8, 57, 17});
+    cmd_config = make_button(this, "cmd_config", "config", {363, 8, 70, 17});
+    cmd_import = make_button(this, "cmd_import", "import", {432, 8, 65, 17});
+    cmd_spr = make_button(this, "cmd_spr", "deutsch", {496, 8, 57, 17});
+
+    view_buttons = new QButtonGroup(this);
+    view_buttons->setExclusive(true);
+    cmd_allsat = make_speed_button(this, "cmd_allsat", "all", {8, 32, 41, 25}, view_buttons);
+    cmd_analogsat = make_speed_button(this, "cmd_analogsat", "analog", {48, 32, 41, 25}, view_buttons);
+    cmd_digitalsat = make_speed_button(this, "cmd_digitalsat", "dig", {88, 32, 41, 25}, view_buttons);
+    base_buttons = new QButtonGroup(this);
+    base_buttons->setExclusive(true);
+    cmd_dec = make_speed_button(this, "cmd_dec", "dec", {280, 32, 57, 25}, base_buttons);
+    cmd_hex = make_speed_button(this, "cmd_hex", "hex", {336, 32, 49, 25}, base_buttons);
+    cmd_zoom = make_button(this, "cmd_zoom", "channels", {488, 32, 65, 25});
+
+    frm_sat = make_frame(this, "frm_sat", "Satellites", {8, 64, 121, 337});
+    lst_asat = make_list(frm_sat, "lst_asat", {105, 313}, false);
+    frm_generaldata = make_frame(this, "frm_generaldata", "General data", {8, 400, 121, 105});
+    txt_general = make_panel(frm_generaldata, "txt_general", {105, 81});
+    frm_satdata = make_frame(this, "frm_satdata", "Satellite data", {136, 64, 129, 233});
+    txt_satdata = make_panel(frm_satdata, "txt_satdata", {113, 209});
+    txt_satdata->setToolTip("Click here to change data");
+    frm_ach_data = make_frame(this, "frm_ach_data", "Channel Data", {136, 296, 129, 241});
+    lbl_ach_data = make_panel(frm_ach_data, "lbl_ach_data", {113, 217});
+    frm_dtr_data = make_frame(this, "frm_dtr_data", "Transponder data", {136, 296, 129, 241});
+    lbl_dtr_data = make_panel(frm_dtr_data, "lbl_dtr_data", {113, 217});
+    frm_ach = make_frame(this, "frm_ach", "TV ch: 0", {272, 64, 145, 473});
+    lst_ach = make_list(frm_ach, "lst_ach", {129, 449}, false);
+    frm_achr = make_frame(this, "frm_achr", "radio ch: 0", {416, 64, 145, 473});
+    lst_achr = make_list(frm_achr, "lst_achr", {129, 449}, false);
+    frm_dch_data = make_frame(this, "frm_dch_data", "Channel data", {272, 64, 137, 177});
+    lbl_dch_data = make_panel(frm_dch_data, "lbl_dch_data", {121, 153});
+    frm_dtr = make_frame(this, "frm_dtr", "transponders", {272, 248, 137, 289});
+    lst_dtr = make_list(frm_dtr, "lst_dtr", {121, 265}, false);
+    frm_dch_tv = make_frame(this, "frm_dch_tv", "TV channels", {416, 64, 145, 241});
+    lst_dtv = make_list(frm_dch_tv, "lst_dtv", {129, 217}, true);
+    frm_dch_radio = make_frame(this, "frm_dch_radio", "Radio channels", {416, 304, 145, 233});
+    lst_dra = make_list(frm_dch_radio, "lst_dra", {129, 209}, true);
+
+    cmd_exit = make_button(this, "cmd_exit", "Exit", {8, 512, 57, 25});
+    cmd_help = make_button(this, "cmd_help", "Help", {72, 512, 49, 25});
+
+    // Fixed single border, minimise box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(design_width, design_height);
+}
+
+void TForm1::build_menus() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    popup_addanalog = make_action(PopupMenu1, "popup_addanalog", "add analog");
+    popup_delanalog = make_action(PopupMenu1, "popup_delanalog", "del analog");
+    popup_adddigital = make_action(PopupMenu1, "popup_adddigital", "add digital");
+    popup_deldigital = make_action(PopupMenu1, "popup_deldigital", "del digital");
+    popup_delallch = make_action(PopupMenu1, "popup_delallch", "delete all channels");
+    lst_asat->popup = PopupMenu1;
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName("PopupMenu2");
+    popup_acut = make_action(PopupMenu2, "popup_acut", "cut [Del]");
+    popup_acopy = make_action(PopupMenu2, "popup_acopy", "copy [Ctrl c]");
+    popup_apaste = make_action(PopupMenu2, "popup_apaste", "paste [Ins.]");
+    popup_adupl = make_action(PopupMenu2, "popup_adupl", "duplicate [Ctrl d]");
+    lst_ach->popup = PopupMenu2;
+    lst_achr->popup = PopupMenu2;
+
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName("PopupMenu3");
+    popup_dcut = make_action(PopupMenu3, "popup_dcut", "cut [Del]");
+    popup_dcopy = make_action(PopupMenu3, "popup_dcopy", "copy [Ctrl c]");
+    popup_dpaste = make_action(PopupMenu3, "popup_dpaste", "paste [Ins.]");
+    popup_ddupl = make_action(PopupMenu3, "popup_ddupl", "duplicate [Ctrl d]");
+    qq = PopupMenu3->addSeparator();
+    qq->setObjectName("qq");
+    popup_dselscrambled = make_action(PopupMenu3, "popup_dselscrambled", "select all scrambled");
+    popup_fdupl = make_action(PopupMenu3, "popup_fdupl", "find duplicates");
+    lst_dtv->popup = PopupMenu3;
+    lst_dra->popup = PopupMenu3;
+
+    PopupMenu4 = new QMenu(this);
+    PopupMenu4->setObjectName("PopupMenu4");
+    popup_dtr_new = make_action(PopupMenu4, "popup_dtr_new", "new");
+    popup_dtr_del = make_action(PopupMenu4, "popup_dtr_del", "del");
+    lst_dtr->popup = PopupMenu4;
+}
+
+void TForm1::apply_compact_layout() {
+    compact_ = true;
+    setFixedSize(design_width, compact_height);
+    cmd_exit->move(cmd_exit->x(), 429);
+    cmd_help->move(cmd_help->x(), 429);
+    frm_generaldata->move(frm_generaldata->x(), 320);
+    set_height(frm_sat, 255);
+    set_height(lst_asat, 230);
+    set_top_height(frm_satdata, 26, 210);
+    set_height(txt_satdata, 188);
+    set_top_height(frm_ach_data, 235, 220);
+    set_height(lbl_ach_data, 200);
+    set_top_height(frm_ach, 26, 430);
+    set_top_height(frm_achr, 26, 430);
+    set_height(lst_ach, 408);
+    set_height(lst_achr, 408);
+    set_height(frm_dch_tv, 172);
+    set_height(frm_dch_data, 172);
+    set_height(lst_dtv, 150);
+    set_height(lbl_dch_data, 150);
+    for (QWidget* frame : {static_cast<QWidget*>(frm_dtr_data), static_cast<QWidget*>(frm_dtr),
+                           static_cast<QWidget*>(frm_dch_radio)})
+        set_top_height(frame, 235, 217);
+    for (QWidget* inner : {static_cast<QWidget*>(lbl_dtr_data), static_cast<QWidget*>(lst_dtr),
+                           static_cast<QWidget*>(lst_dra)})
+        set_height(inner, 197);
+}
+
+void TForm1::set_initial_state() {
+    AppState& state = model.state;
+    state = AppState{};
+    QString dir = options_.start_dir.isEmpty() ? QDir::currentPath() : options_.start_dir;
+    while (dir.size() > 1 && (dir.endsWith('/') || dir.endsWith('\\'))) dir.chop(1);
+    state.start_dir = dir.toStdString();
+    state.filepath = state.start_dir;
+    state.dvb_path = state.start_dir;
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{cmd_allsat, cmd_analogsat, cmd_digitalsat, cmd_save,
+                                                           cmd_write, txt_satdata, txt_general, lst_asat,
+                                                           lbl_dtr_data, cmd_import})
+        widget->setEnabled(false);
+    for (QWidget* widget : std::initializer_list<QWidget*>{lst_ach, frm_ach, frm_achr, frm_ach_data, frm_dtr,
+                                                           frm_dtr_data, frm_dch_data, frm_dch_tv,
+                                                           frm_dch_radio, cmd_dec, cmd_hex, cmd_zoom})
+        widget->setVisible(false);
+    cmd_dec->setChecked(true);
+
+    setWindowTitle(QString("Sendolin version ") + version_text);
+}
+
+void TForm1::read_settings() {
+    const SettingsReadResult result = read_settings_file(settings_path(model.state.start_dir), model.state);
+    if (result.error) prompts.message(this, text_of(result.error->in(model.state.language)));
+    if (result.switch_to_german) {
+        // Switching from English; the settings reader leaves the language itself to the switch.
+        model.state.language = Language::english;
+        cmd_sprClick();
+    }
+}
+
+void TForm1::create_other_windows() {
+    if (form3) return;
+    form3 = new TForm3(model, prompts, this);
+    form_change = new Tform_change(model, this);
+    form_import = new Tform_import(model, prompts, [this] { lists->lst_asatClick(); }, this);
+    transfer = std::make_unique<TransferFlows>(model, prompts, *form3, this,
+                                               [this] { load_save->cmd_loadClick(LoadSource::read_button); });
+    help_viewer = new HelpViewer(this);
+    set_value_editor_caption();
+}
+
+void TForm1::connect_controls() {
+    connect(cmd_load, &QPushButton::clicked, this, [this] { load_save->cmd_loadClick(LoadSource::load_button); });
+    connect(cmd_save, &QPushButton::clicked, this, [this] { load_save->cmd_saveClick(); });
+    connect(cmd_read, &QPushButton::clicked, this, [this] {
+        if (transfer) transfer->cmd_readClick(false);
+    });
+    connect(cmd_backup, &QPushButton::clicked, this, [this] {
+        if (transfer) transfer->cmd_readClick(true);
+    });
+    connect(cmd_write, &QPushButton::clicked, this, [this] {
+        if (transfer) transfer->cmd_writeClick(false);
+    });
+    connect(cmd_restore, &QPushButton::clicked, this, [this] {
+        if (transfer) transfer->cmd_writeClick(true);
+    });
+    connect(cmd_config, &QPushButton::clicked, this, &TForm1::cmd_configClick);
+    connect(cmd_import, &QPushButton::clicked, this, &TForm1::cmd_importClick);
+    connect(cmd_spr, &QPushButton::clicked, this, &TForm1::cmd_sprClick);
+    connect(cmd_help, &QPushButton::clicked, this, &TForm1::cmd_helpClick);
+    connect(cmd_exit, &QPushButton::clicked, this, &TForm1::cmd_exitClick);
+    connect(cmd_zoom, &QPushButton::clicked, this, &TForm1::cmd_zoomClick);
+    connect(txt_satdata, &PanelText::clicked, this, &TForm1::txt_satdataClick);
+    connect(txt_general, &PanelText::clicked, this, &TForm1::txt_generalClick);
+    connect(lbl_ach_data, &PanelText::clicked, this, &TForm1::lbl_ach_dataClick);
+    connect(lbl_dtr_data, &PanelText::clicked, this, &TForm1::lbl_dtr_dataClick);
+    connect(lbl_dch_data, &PanelText::clicked, this, &TForm1::lbl_dch_dataClick);
+}
+
+QString TForm1::help_file() const {
+    return QDir(text_of(model.state.start_dir)).filePath("vorlak.hlp");
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Without a window manager the window may never be activated; run the
+    // first activation once the window is on screen either way.
+    if (!activated_) QMetaObject::invokeMethod(this, &TForm1::FormActivate, Qt::QueuedConnection);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_)
+        QMetaObject::invokeMethod(this, &TForm1::FormActivate, Qt::QueuedConnection);
+}
+
+void TForm1::FormActivate() {
+    if (activated_) return;
+    activated_ = true;
+    const Language language = model.state.language;
+    if (!options_.arguments.isEmpty()) {
+        const QFileInfo argument(options_.arguments.first());
+        setWindowTitle(argument.isFile() ? options_.arguments.first() : QString("not exist"));
+    }
+    if (model.state.receiver_type == 0) {
+        prompts.message(this, pick(language, "Please enter the receiver type you use",
+                                   "Bitte geben Sie den Receivertyp an den Sie verwenden"));
+        cmd_configClick();
+    }
+}
+
+void TForm1::cmd_sprClick() {
+    AppState& state = model.state;
+    state.language = state.language == Language::english ? Language::german : Language::english;
+    apply_language_captions();
+}
+
+void TForm1::apply_language_captions() {
+    const Language l = model.state.language;
+    cmd_spr->setText(pick(l, "deutsch", "english"));
+    cmd_load->setText(pick(l, "load", "laden"));
+    cmd_save->setText(pick(l, "save", "speichern"));
+    cmd_read->setText(pick(l, "read", "lesen"));
+    cmd_write->setText(pick(l, "write", "schreiben"));
+    cmd_config->setText(pick(l, "config", "konfigurieren"));
+    cmd_import->setText(pick(l, "import", "importieren"));
+    cmd_exit->setText(pick(l, "exit", "Ende"));
+    cmd_help->setText(pick(l, "help", "Hilfe"));
+    frm_sat->setTitle(pick(l, "Satellites", "Satelliten"));
+    frm_satdata->setTitle(pick(l, "Satellite data", "Satelliteneinstellungen"));
+    frm_generaldata->setTitle(pick(l, "General data", "Allg. Einstellungen"));
+    frm_dtr_data->setTitle(pick(l, "Tansponder data", "Tansponder Daten"));
+    frm_dch_data->setTitle(pick(l, "Channel data", "Kanaleinstellungen"));
+    frm_dtr->setTitle(pick(l, "transponders", "Transponder"));
+    cmd_zoom->setText(pick(l, "channels", "Kanäle"));
+    cmd_allsat->setText(pick(l, "all", "Alle"));
+    set_value_editor_caption();
+}
+
+void TForm1::set_value_editor_caption() {
+    if (form_change) form_change->setWindowTitle(pick(model.state.language, "change values", "Parameter ändern"));
+}
+
+void TForm1::cmd_helpClick() {
+    const QString dir = text_of(model.state.start_dir);
+    const QString file = help_file();
+    const Language l = model.state.language;
+    if (!QDir::setCurrent(dir)) {
+        prompts.message(this, pick(l, "Cannot change to the folder ", "Kann nicht in den Ordner wechseln: ") + dir);
+        return;
+    }
+    if (!QFileInfo(file).isFile()) {
+        prompts.message(this, pick(l, "The help file was not found: ", "Die Hilfedatei wurde nicht gefunden: ") +
+                                  QDir::toNativeSeparators(file));
+        return;
+    }
+    if (!help_viewer) help_viewer = new HelpViewer(this);
+    if (const auto error = help_viewer->open(file, "index")) {
+        prompts.message(this, text_of(error->in(l)));
+        return;
+    }
+    help_viewer->show();
+    help_viewer->raise();
+    help_viewer->activateWindow();
+}
+
+void TForm1::cmd_exitClick() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormCloseQuery();
+    event->accept();
+}
+
+void TForm1::FormCloseQuery() {
+    const Language l = model.state.language;
+    if (const auto error = write_settings_file(settings_path(model.state.start_dir), model.state))
+        prompts.message(this, text_of(error->in(l)) +
+                                  pick(l, "\nThe settings were not saved; Sendolin closes anyway.",
+                                       "\nDie Einstellungen wurden nicht gespeichert; Sendolin wird trotzdem beendet."));
+    settings_written_ = true;
+}
+
+void TForm1::cmd_zoomClick() { views->cmd_zoomClick(); }
+
+void TForm1::cmd_configClick() {
+    if (!form_change) return;
+    set_value_editor_caption();
+    form_change->show_page(ValuePage::configuration);
+    show_modal(*form_change);
+}
+
+void TForm1::cmd_importClick() {
+    if (!form_import) return;
+    form_import->show();
+    form_import->raise();
+    form_import->activateWindow();
+}
+
+void TForm1::txt_satdataClick() {
+    if (!form_change) return;
+    form_change->show_page(ValuePage::satellite);
+    show_modal(*form_change);
+    lists->lst_asatClick();
+}
+
+void TForm1::txt_generalClick() {
+    if (!form_change) return;
+    form_change->show_page(ValuePage::general);
+    show_modal(*form_change);
+    lists->show_general_panel();
+}
+
+void TForm1::lbl_ach_dataClick() {
+    if (!form_change) return;
+    form_change->show_page(ValuePage::analog_channel);
+    show_modal(*form_change);
+    lists->lst_achClick(model.state.current_analog_list);
+}
+
+void TForm1::lbl_dtr_dataClick() {
+    if (!form_change) return;
+    form_change->show_page(ValuePage::transponder);
+    show_modal(*form_change);
+    lists->lst_dtrClick();
+}
+
+void TForm1::lbl_dch_dataClick() {
+    if (!form_change) return;
+    form_change->show_page(ValuePage::digital_channel);
+    show_modal(*form_change);
+}
+
+} // namespace sendolin

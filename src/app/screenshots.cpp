@@ -1,0 +1,74 @@
+#include "app/screenshots.h"
+
+#include "app/main_window.h"
+#include "editor/value_editor.h"
+#include "image/demo_image.h"
+#include "image/image_file.h"
+#include "image/load_save_commands.h"
+#include "views/satellite_views.h"
+#include "views/channel_lists.h"
+#include "views/record_list.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace sendolin {
+
+namespace {
+
+bool save(QWidget& widget, const QDir& dir, const char* name) {
+    QApplication::processEvents();
+    const QString path = dir.filePath(QString(name) + ".png");
+    if (widget.grab().save(path)) return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_file) {
+    QDir dir(dir_name);
+    if (!dir.mkpath(".")) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(dir_name));
+        return 1;
+    }
+    bool ok = save(w, dir, "01-start");
+
+    if (!image_file.isEmpty() && QFileInfo(image_file).isFile()) {
+        if (const auto error = read_image_file(w.model.rx, QFile::encodeName(image_file).toStdString())) {
+            std::fprintf(stderr, "%s\n", error->en.c_str());
+            return 1;
+        }
+    } else {
+        w.model.rx = demo_receiver(DemoVariant::ad);
+    }
+    w.load_save->cmd_loadClick(LoadSource::read_button);
+    ok = save(w, dir, "02-all-view") && ok;
+    w.views->cmd_analogsatClick();
+    if (w.lst_asat->count() > 1) {
+        w.lst_asat->setCurrentRow(1);
+        w.lists->lst_asatClick();
+    }
+    ok = save(w, dir, "03-analog-view") && ok;
+    w.views->cmd_digitalsatClick();
+    ok = save(w, dir, "04-digital-view") && ok;
+    w.cmd_hex->click();
+    ok = save(w, dir, "05-digital-view-hex") && ok;
+    w.views->cmd_zoomClick();
+    ok = save(w, dir, "06-enlarged") && ok;
+    w.views->cmd_zoomClick();
+    w.cmd_sprClick();
+    w.views->cmd_digitalsatClick();
+    ok = save(w, dir, "07-german-digital") && ok;
+    w.views->cmd_allsatClick();
+    ok = save(w, dir, "08-german-all") && ok;
+    return ok ? 0 : 1;
+}
+
+} // namespace sendolin

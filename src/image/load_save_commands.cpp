@@ -1,0 +1,118 @@
+#include "image/load_save_commands.h"
+
+#include "app/main_window.h"
+#include "editor/value_editor.h"
+#include "image/decode.h"
+#include "image/image_file.h"
+#include "image/rebuild.h"
+#include "views/channel_lists.h"
+#include "views/record_list.h"
+#include "views/satellite_views.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace sendolin {
+
+namespace {
+
+QString text_of(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+constexpr const char* open_filter = "Quorin Files (*.bin)|*.bin|Alle Dateien (*.*)|*.*";
+constexpr const char* save_filter = "Quorin Files (*.bin) |*.bin|All Files (*.*) |*.*";
+
+std::string folder_of(const QString& file) {
+    return QDir::toNativeSeparators(QFileInfo(file).absolutePath()).toStdString();
+}
+
+} // namespace
+
+LoadSaveCommands::LoadSaveCommands(TForm1& window) : w_(window) {}
+
+void LoadSaveCommands::cmd_loadClick(LoadSource source) {
+    Model& model = w_.model;
+    AppState& state = model.state;
+    w_.set_value_editor_caption();
+    const Language l = state.language;
+
+    if (source == LoadSource::load_button) {
+        const QString file = w_.prompts.open_file(&w_, text_of(state.filepath), open_filter);
+        if (file.isEmpty()) return;
+        state.filepath = folder_of(file);
+        if (!QFileInfo::exists(file)) {
+            w_.prompts.message(&w_, pick(l, "File not found", "Datei nicht gefunden"));
+            return;
+        }
+        w_.prompts.busy(true);
+        const auto error = read_image_file(model.rx, QFile::encodeName(file).toStdString());
+        w_.prompts.busy(false);
+        if (error) {
+            w_.prompts.message(&w_, text_of(error->in(l)));
+            return;
+        }
+    }
+
+    w_.prompts.busy(true);
+    const DecodeReport report = decode_image(model.rx);
+    window_update();
+    w_.prompts.busy(false);
+    // Told after the window shows the image, so the user sees what was kept.
+    if (!report.clean()) w_.prompts.message(&w_, text_of(report.describe().in(l)));
+}
+
+void LoadSaveCommands::window_update() {
+    TForm1& w = w_;
+    const Receiver& rx = w.model.rx;
+    const bool ci = rx.ci_flag;
+    w.views->leave_enlarged_layout();
+    w.cmd_analogsat->setVisible(!ci);
+    w.lists->show_general_panel();
+    if (w.form_change) w.form_change->general_loaded();
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{w.cmd_allsat, w.cmd_analogsat, w.cmd_digitalsat,
+                                                           w.cmd_save, w.cmd_write, w.txt_satdata, w.txt_general,
+                                                           w.lst_asat})
+        widget->setEnabled(true);
+    for (QWidget* widget : std::initializer_list<QWidget*>{w.lst_ach, w.frm_ach, w.frm_achr, w.frm_ach_data})
+        widget->setVisible(false);
+    // Each view fills the list, selects the first satellite and shows it.
+    if (ci) {
+        w.views->cmd_digitalsatClick();
+    } else {
+        for (QWidget* widget : std::initializer_list<QWidget*>{w.frm_dtr, w.frm_dtr_data, w.frm_dch_data,
+                                                               w.frm_dch_tv, w.frm_dch_radio, w.cmd_dec,
+                                                               w.cmd_hex})
+            widget->setVisible(false);
+        w.views->show_loaded_list();
+    }
+}
+
+bool LoadSaveCommands::cmd_saveClick() {
+    Model& model = w_.model;
+    AppState& state = model.state;
+    const Language l = state.language;
+    if (const auto refusal = rebuild(model.rx, state.receiver_type)) {
+        w_.prompts.message(&w_, text_of(refusal->in(l)));
+        return false;
+    }
+    const QString file = w_.prompts.save_file(&w_, text_of(state.filepath), save_filter, "bin");
+    if (file.isEmpty()) return false;
+    state.filepath = folder_of(file);
+    if (QFileInfo::exists(file) &&
+        !w_.prompts.yes_no(&w_, pick(l, "File exist, save anyway?", "Datei existiert bereits, trotzdem speichern?"),
+                           pick(l, "Notice", "Hinweis")))
+        return false;
+    w_.prompts.busy(true);
+    const auto error = write_image_file(model.rx, QFile::encodeName(file).toStdString());
+    w_.prompts.busy(false);
+    if (error) {
+        w_.prompts.message(&w_, text_of(error->in(l)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace sendolin

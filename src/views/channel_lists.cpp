@@ -1,0 +1,260 @@
+#include "views/channel_lists.h"
+
+#include "app/main_window.h"
+#include "editor/value_editor.h"
+#include "image/codecs.h"
+#include "image/records.h"
+#include "views/list_delegates.h"
+#include "views/record_list.h"
+#include "views/view_rules.h"
+
+#include <QGroupBox>
+#include <QLocale>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace sendolin {
+
+namespace {
+
+QString text_of(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+int row_count_of(int count, int capacity) { return count < 0 ? 0 : count > capacity ? capacity : count; }
+
+/// Selected rows of a list, top to bottom.
+std::vector<int> selected_rows(const RecordList* list) {
+    std::vector<int> rows;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->isSelected()) rows.push_back(row);
+    return rows;
+}
+
+} // namespace
+
+ChannelLists::ChannelLists(TForm1& window) : w_(window) {
+    Model& model = w_.model;
+    w_.lst_ach->setItemDelegate(new ChannelRowDelegate(model, ChannelRowDelegate::Kind::analog_tv_list, w_.lst_ach));
+    w_.lst_achr->setItemDelegate(
+        new ChannelRowDelegate(model, ChannelRowDelegate::Kind::analog_radio_list, w_.lst_achr));
+    w_.lst_dtv->setItemDelegate(new ChannelRowDelegate(model, ChannelRowDelegate::Kind::digital_tv_list, w_.lst_dtv));
+    w_.lst_dra->setItemDelegate(
+        new ChannelRowDelegate(model, ChannelRowDelegate::Kind::digital_radio_list, w_.lst_dra));
+    w_.lst_dtr->setItemDelegate(new PlainRowDelegate(w_.lst_dtr));
+
+    QObject::connect(w_.lst_ach, &RecordList::user_clicked, w_.lst_ach, [this] { lst_achClick(0); });
+    QObject::connect(w_.lst_achr, &RecordList::user_clicked, w_.lst_achr, [this] { lst_achClick(1); });
+    // A press on either analog list already makes it the current one.
+    QObject::connect(w_.lst_ach, &RecordList::mouse_pressed, w_.lst_ach,
+                     [this] { w_.model.state.current_analog_list = 0; });
+    QObject::connect(w_.lst_achr, &RecordList::mouse_pressed, w_.lst_achr,
+                     [this] { w_.model.state.current_analog_list = 1; });
+    QObject::connect(w_.lst_dtr, &RecordList::user_clicked, w_.lst_dtr, [this] { lst_dtrClick(true); });
+    QObject::connect(w_.lst_dtv, &RecordList::user_clicked, w_.lst_dtv, [this] { lst_dtvClick(); });
+    QObject::connect(w_.lst_dra, &RecordList::user_clicked, w_.lst_dra, [this] { lst_draClick(); });
+    QObject::connect(w_.cmd_dec, &QToolButton::clicked, w_.cmd_dec, [this] { cmd_decClick(); });
+    QObject::connect(w_.cmd_hex, &QToolButton::clicked, w_.cmd_hex, [this] { cmd_hexClick(); });
+}
+
+PanelContext ChannelLists::panel_context() const {
+    PanelContext ctx;
+    ctx.view = w_.model.state.sat_view;
+    ctx.ci_flag = w_.model.rx.ci_flag;
+    ctx.receiver_type = w_.model.state.receiver_type;
+    ctx.language = w_.model.state.language;
+    const QString separator = QLocale().decimalPoint();
+    ctx.decimal_separator = separator.size() == 1 && separator[0].unicode() < 0x80
+                                ? static_cast<char>(separator[0].unicode())
+                                : '.';
+    return ctx;
+}
+
+void ChannelLists::show_general_panel() {
+    w_.txt_general->set_panel_text(general_panel_text(w_.model.rx, panel_context()));
+}
+
+void ChannelLists::fill_analog_lists() {
+    const EditTables& t = w_.model.rx.tables;
+    const int slot = w_.model.state.current_sat;
+    for (int list : {analog_tv, analog_radio}) {
+        RecordList* widget = list == analog_tv ? w_.lst_ach : w_.lst_achr;
+        widget->clear();
+        const auto& records = t.a_ch[list][slot];
+        const int n = row_count_of(t.a_chnumber[list][slot], static_cast<int>(records.size()));
+        for (int k = 0; k < n; ++k) widget->addItem(text_of(analog_channel_row_text(k, records[k])));
+    }
+}
+
+void ChannelLists::fill_transponder_list() {
+    const EditTables& t = w_.model.rx.tables;
+    const int slot = w_.model.state.current_sat;
+    w_.lst_dtr->clear();
+    const auto& records = t.d_tp[slot];
+    const int n = row_count_of(t.tp_count(slot), static_cast<int>(records.size()));
+    for (int k = 0; k < n; ++k) w_.lst_dtr->addItem(text_of(transponder_row_text(records[k])));
+}
+
+void ChannelLists::fill_digital_list(bool radio) {
+    const EditTables& t = w_.model.rx.tables;
+    const int slot = w_.model.state.current_sat;
+    RecordList* widget = radio ? w_.lst_dra : w_.lst_dtv;
+    widget->clear();
+    const auto& records = t.d_ch[slot];
+    const int offset = radio ? capacity::radio_offset : 0;
+    const int count = radio ? t.radio_count(slot) : t.tv_count(slot);
+    const int n = row_count_of(count, std::min<int>(capacity::digital_list, static_cast<int>(records.size()) - offset));
+    for (int k = 0; k < n; ++k) widget->addItem(text_of(digital_channel_row_text(k, records[offset + k])));
+}
+
+void ChannelLists::lst_asatClick() {
+    Model& model = w_.model;
+    AppState& state = model.state;
+    const EditTables& t = model.rx.tables;
+    const int row = w_.lst_asat->currentRow();
+    if (row < 0) return;
+    if (state.sat_view == SatView::all) {
+        state.current_sat = row;
+    } else {
+        const std::vector<int> rows = view_rows(model.rx, state.sat_view, state.receiver_type);
+        if (row >= static_cast<int>(rows.size())) return;
+        state.current_sat = rows[row];
+    }
+    const int slot = state.current_sat;
+    const Language l = state.language;
+    w_.frm_ach->setTitle(text_of(analog_tv_caption(t.a_chnumber[analog_tv][slot], l)));
+    w_.frm_achr->setTitle(text_of(analog_radio_caption(t.a_chnumber[analog_radio][slot], l)));
+    w_.txt_satdata->set_panel_text(satellite_panel_text(model.rx, slot, panel_context()));
+    if (w_.form_change) w_.form_change->satellite_selected();
+
+    w_.cmd_import->setEnabled(state.sat_view != SatView::all);
+
+    if (state.sat_view == SatView::analog) {
+        fill_analog_lists();
+        w_.lbl_ach_data->clear();
+        w_.lbl_ach_data->setEnabled(false);
+        if (w_.lst_ach->count() > 0) {
+            w_.lst_ach->setCurrentRow(0);
+            lst_achClick(0);
+            w_.lbl_ach_data->setEnabled(true);
+        }
+    } else if (state.sat_view == SatView::digital) {
+        fill_transponder_list();
+        w_.lbl_dtr_data->clear();
+        w_.lbl_dtr_data->setEnabled(false);
+        fill_digital_list(false);
+        w_.frm_dch_tv->setTitle(text_of(digital_tv_caption(w_.lst_dtv->count(), l)));
+        w_.lbl_dch_data->setEnabled(false);
+        // The radio list is filled first so that the TV selection can deselect it.
+        fill_digital_list(true);
+        w_.frm_dch_radio->setTitle(text_of(digital_radio_caption(w_.lst_dra->count(), l)));
+        if (w_.lst_dtv->count() > 0) {
+            w_.lst_dtv->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+            lst_dtvClick();
+        }
+    }
+}
+
+void ChannelLists::lst_achClick(int list) {
+    RecordList* widget = list == analog_tv ? w_.lst_ach : w_.lst_achr;
+    const int row = widget->currentRow();
+    if (row < 0 || !widget->item(row)->isSelected()) return;
+    AppState& state = w_.model.state;
+    state.current_analog_list = list;
+    const auto& records = w_.model.rx.tables.a_ch[list][state.current_sat];
+    if (row >= static_cast<int>(records.size())) return;
+    w_.lbl_ach_data->setEnabled(true);
+    w_.lbl_ach_data->set_panel_text(analog_channel_panel_text(records[row], panel_context()));
+    if (w_.form_change) w_.form_change->analog_channel_selected();
+}
+
+void ChannelLists::lst_dtrClick(bool by_user) {
+    const int row = w_.lst_dtr->currentRow();
+    if (row < 0) return;
+    const AppState& state = w_.model.state;
+    const int slot = state.current_sat;
+    const EditTables& t = w_.model.rx.tables;
+    w_.lbl_dtr_data->setEnabled(true);
+    w_.lbl_dtr_data->set_panel_text(transponder_panel_text(w_.model.rx, slot, row, panel_context()));
+    if (by_user) {
+        for (bool radio : {false, true}) {
+            RecordList* list = radio ? w_.lst_dra : w_.lst_dtv;
+            const int offset = radio ? capacity::radio_offset : 0;
+            list->clearSelection();
+            for (int k = 0; k < list->count(); ++k)
+                if (static_cast<int>(byte_at(t.d_ch[slot][offset + k], digital_channel::tp_index)) == row)
+                    list->item(k)->setSelected(true);
+        }
+    }
+    if (w_.form_change) w_.form_change->transponder_selected();
+    w_.lbl_dch_data->clear();
+    w_.lbl_dch_data->setEnabled(false);
+}
+
+void ChannelLists::lst_dtvClick() { digital_channel_selected(false); }
+void ChannelLists::lst_draClick() { digital_channel_selected(true); }
+
+void ChannelLists::digital_channel_selected(bool radio) {
+    Model& model = w_.model;
+    AppState& state = model.state;
+    RecordList* list = radio ? w_.lst_dra : w_.lst_dtv;
+    RecordList* other = radio ? w_.lst_dtv : w_.lst_dra;
+    other->clearSelection();
+    state.current_digital_list = radio ? 2 : 1;
+    w_.lbl_dch_data->setEnabled(false);
+    const std::vector<int> rows = selected_rows(list);
+    const int slot = state.current_sat;
+    EditTables& t = model.rx.tables;
+    const int offset = radio ? capacity::radio_offset : 0;
+    const int row = list->currentRow();
+    if (model.rx.ci_flag && row >= 0) {
+        // The receiver starts on the channel chosen last.
+        Bytes& info = t.a_satinfo2[slot];
+        put_word(info, a_satinfo2_field::last_channel, row);
+        unsigned switching = byte_at(info, a_satinfo2_field::switching);
+        if (radio) {
+            switching |= a_satinfo2_field::last_was_radio_bit;
+        } else {
+            put_word(info, a_satinfo2_field::last_tv_channel, row);
+            switching &= ~a_satinfo2_field::last_was_radio_bit;
+        }
+        set_byte(info, a_satinfo2_field::switching, switching);
+    }
+    if (rows.size() == 1) {
+        const int tp = byte_at(t.d_ch[slot][offset + rows.front()], digital_channel::tp_index);
+        if (tp < w_.lst_dtr->count()) {
+            w_.lst_dtr->setCurrentRow(tp);
+            lst_dtrClick(false);
+        }
+        w_.lbl_dch_data->setEnabled(true);
+    }
+    show_digital_channel_panel();
+    if (rows.size() > 1) w_.lbl_dch_data->clear();
+}
+
+void ChannelLists::show_digital_channel_panel() {
+    if (!w_.lbl_dch_data->isEnabled()) return;
+    const AppState& state = w_.model.state;
+    const int slot = state.current_sat;
+    const auto& records = w_.model.rx.tables.d_ch[slot];
+    // The single selected radio row, else the single selected TV row.
+    int element = -1;
+    if (const auto radio_rows = selected_rows(w_.lst_dra); radio_rows.size() == 1)
+        element = capacity::radio_offset + radio_rows.front();
+    else if (const auto tv_rows = selected_rows(w_.lst_dtv); tv_rows.size() == 1)
+        element = tv_rows.front();
+    if (element < 0 || element >= static_cast<int>(records.size())) return;
+    const bool hex = w_.cmd_hex->isChecked();
+    w_.lbl_dch_data->set_panel_text(digital_channel_panel_text(records[element], hex, panel_context()));
+    if (w_.form_change) w_.form_change->digital_channel_selected(hex);
+}
+
+void ChannelLists::cmd_decClick() {
+    w_.cmd_dec->setChecked(true);
+    show_digital_channel_panel();
+}
+
+void ChannelLists::cmd_hexClick() {
+    w_.cmd_hex->setChecked(true);
+    show_digital_channel_panel();
+}
+
+} // namespace sendolin

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "image/panel_texts.h"
+
+namespace sendolin {
+
+class TForm1;
+
+/// Satellite selection and the channel and transponder lists of the current
+/// satellite, with the data panels they fill.
+class ChannelLists {
+public:
+    explicit ChannelLists(TForm1& window);
+
+    /// Makes the selected satellite row the current satellite and fills the
+    /// lists of the active view.
+    void lst_asatClick();
+    /// A row of the analog TV (`list` 0) or radio (`list` 1) list was chosen.
+    void lst_achClick(int list);
+    /// A transponder row was chosen. `by_user` false: shown for a selected
+    /// channel, whose selection stays as it is.
+    void lst_dtrClick(bool by_user = true);
+    void lst_dtvClick();
+    void lst_draClick();
+    void cmd_decClick();
+    void cmd_hexClick();
+    /// The general panel after a load or an edit of the general settings.
+    void show_general_panel();
+    /// The texts' context: view, variant, receiver type, language.
+    PanelContext panel_context() const;
+
+    /// Rows of the lists, as the satellite selection fills them.
+    void fill_analog_lists();
+    void fill_transponder_list();
+    void fill_digital_list(bool radio);
+
+private:
+    void digital_channel_selected(bool radio);
+    void show_digital_channel_panel();
+
+    TForm1& w_;
+};
+
+} // namespace sendolin
