@@ -148,6 +148,16 @@ void print_info(const LoadedImage& loaded) {
     if (!loaded.report.clean()) std::cout << "cut while reading:\n" << loaded.report.describe().en;
 }
 
+/// One line on what the decoding cut: how many lists, and the first of them.
+std::string cut_summary(const DecodeReport& report) {
+    std::string first = report.describe().en;
+    first = first.substr(0, first.find('\n'));
+    if (!first.empty() && first.back() == '.') first.pop_back();
+    const std::size_t lists = report.cuts.size() + (report.analog_entries_past_buffer > 0 ? 1 : 0);
+    std::string text = lists == 1 ? first : std::to_string(lists) + " lists are longer than the editor holds (first: " + first + ")";
+    return text + "; nothing was written (--cut saves the image with these lists cut)";
+}
+
 /// Where resave writes: like cp, a folder receives the file under IN's name.
 std::string output_path(const std::string& in, const std::string& out) {
     namespace fs = std::filesystem;
@@ -197,9 +207,7 @@ int resave_command(Arguments args) {
 
     auto loaded = std::make_unique<LoadedImage>();
     if (auto refusal = load(in, *loaded)) return refused(about(in, *refusal));
-    if (!loaded->report.clean() && !cut)
-        return refused(in + ": " + one_line(loaded->report.describe().en) +
-                       "; nothing was written (--cut saves the image with these lists cut)");
+    if (!loaded->report.clean() && !cut) return refused(in + ": " + cut_summary(loaded->report));
     if (auto refusal = rebuild(loaded->rx, receiver_type)) return refused(in + ": " + one_line(refusal->en));
     if (auto refusal = write_image_file(loaded->rx, out)) return refused(about(out, *refusal));
     return exit_ok;
