@@ -6,7 +6,7 @@ namespace sendolin {
 
 /// Time as the transfer sees it; tests replace it with a virtual clock.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     /// Milliseconds on a steady clock.
     virtual std::int64_t now_ms() = 0;
@@ -16,7 +16,7 @@ public:
 };
 
 class SystemClock : public Clock {
-public:
+  public:
     std::int64_t now_ms() override;
     void sleep_ms(int ms) override;
     int wall_second() override;

@@ -22,7 +22,7 @@ bool handle_is_pseudo_terminal([[maybe_unused]] QSerialPort& port) {
 #ifdef _WIN32
     return false;
 #else
-    struct stat st{};
+    struct stat st {};
     if (fstat(static_cast<int>(port.handle()), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
     const unsigned m = major(st.st_rdev);
     // Unix98 pseudo-terminal slaves use majors 136..143, the old BSD ones 3.
@@ -30,12 +30,16 @@ bool handle_is_pseudo_terminal([[maybe_unused]] QSerialPort& port) {
 #endif
 }
 
-std::string text(const QString& s) { return s.toStdString(); }
+std::string text(const QString& s) {
+    return s.toStdString();
+}
 
 } // namespace
 
 QtSerialPort::QtSerialPort() = default;
-QtSerialPort::~QtSerialPort() { close(); }
+QtSerialPort::~QtSerialPort() {
+    close();
+}
 
 bool QtSerialPort::open(const PortSettings& settings) {
     close();
@@ -101,7 +105,9 @@ void QtSerialPort::pull_input() {
     port_->clearError();
 }
 
-void QtSerialPort::consume(std::size_t n) { stale_ -= std::min(stale_, n); }
+void QtSerialPort::consume(std::size_t n) {
+    stale_ -= std::min(stale_, n);
+}
 
 void QtSerialPort::set_handshaking(Handshaking mode) {
     if (!port_) return;

@@ -18,7 +18,7 @@ namespace sendolin {
 /// Nothing the program wrote is thrown away: output is drained before every
 /// discard, and a handshaking change keeps what arrived after the last send.
 class QtSerialPort : public SerialPort {
-public:
+  public:
     QtSerialPort();
     ~QtSerialPort() override;
 
@@ -35,7 +35,7 @@ public:
 
     bool is_pseudo_terminal() const { return pseudo_terminal_; }
 
-private:
+  private:
     void drain_output();
     void pull_input();
     void consume(std::size_t n);

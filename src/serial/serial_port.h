@@ -23,7 +23,7 @@ struct PortSettings {
 /// The serial port as the transfer drives it. Implementations: the Qt port
 /// for real devices and pseudo-terminals, and in-process fakes for tests.
 class SerialPort {
-public:
+  public:
     virtual ~SerialPort() = default;
 
     /// Opens with RTS/CTS handshaking and DTR raised; false when it cannot.

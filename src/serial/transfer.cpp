@@ -35,16 +35,21 @@ Bytes header_common() {
     Bytes h(segment::header_size, '\0');
     h.replace(1, 19, identification_1);
     h.replace(21, 9, identification_2);
-    for (std::size_t i = 44; i < segment::header_size; ++i) set_byte(h, i, 0xFF);
+    for (std::size_t i = 44; i < segment::header_size; ++i)
+        set_byte(h, i, 0xFF);
     return h;
 }
 
-Bytes one_byte(unsigned b) { return Bytes(1, static_cast<char>(b)); }
+Bytes one_byte(unsigned b) {
+    return Bytes(1, static_cast<char>(b));
+}
 
-std::string number(std::size_t n) { return std::to_string(n); }
+std::string number(std::size_t n) {
+    return std::to_string(n);
+}
 
 class Transfer {
-public:
+  public:
     Transfer(const TransferRequest& request, Receiver& rx, SerialPort& port, Clock& clock,
              TransferObserver& observer)
         : request_(request), settings_(request.settings), rx_(rx), port_(port), clock_(clock),
@@ -52,7 +57,7 @@ public:
 
     TransferResult run();
 
-private:
+  private:
     // Each step returns false when the transfer has ended (failed or detected).
     bool handshake();
     bool segment1();
@@ -68,7 +73,8 @@ private:
 
     void log(const std::string& line) { log_ += line + "\r\n"; }
     void take_notes() {
-        for (const std::string& note : port_.take_notes()) log(note);
+        for (const std::string& note : port_.take_notes())
+            log(note);
     }
 
     void handshaking(Handshaking mode) {
@@ -113,7 +119,8 @@ private:
         return rx_.image.substr(offset, size);
     }
     Bytes write_block(std::size_t data_offset, int block) const {
-        Bytes data = image_bytes(data_offset + (block - 1) * segment::block_size, segment::block_size);
+        Bytes data =
+            image_bytes(data_offset + (block - 1) * segment::block_size, segment::block_size);
         return data + crc32(data);
     }
     std::size_t opening_answer_size() const { return write_ ? 2 : 3; }
@@ -123,8 +130,9 @@ private:
     bool short_read_block(const Bytes& got, const std::string& label, int block) {
         if (got.size() >= segment::read_block_size) return false;
         log(label + std::to_string(block) + " nor = " + number(got.size()));
-        log("Bad block : " +
-            hex_dump(got.size() > segment::read_block_lead ? got.substr(segment::read_block_lead) : Bytes()));
+        log("Bad block : " + hex_dump(got.size() > segment::read_block_lead
+                                          ? got.substr(segment::read_block_lead)
+                                          : Bytes()));
         log("RXincount : " + number(port_.input_count()));
         return true;
     }
@@ -421,7 +429,8 @@ Bytes segment_header(int segment) {
     const std::size_t length = segment == 1   ? segment1_data_size
                                : segment == 2 ? segment2_data_size
                                               : segment3_data_size;
-    for (int i = 0; i < 4; ++i) set_byte(h, 36 + i, static_cast<unsigned>(length >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        set_byte(h, 36 + i, static_cast<unsigned>(length >> (8 * i)));
     return h;
 }
 

@@ -18,7 +18,7 @@ enum class TransferOutcome { completed, failed, port_not_opened, variant_detecte
 /// Segments as they travel; offsets are into `image`.
 namespace segment {
 constexpr std::size_t block_size = 1024;
-constexpr std::size_t read_block_size = 1030;  // 2 leading bytes, data, 4 trailing bytes
+constexpr std::size_t read_block_size = 1030; // 2 leading bytes, data, 4 trailing bytes
 constexpr std::size_t read_block_lead = 2;
 constexpr int segment1_blocks = 128;
 constexpr int segment2_blocks = 2;
@@ -38,7 +38,7 @@ Bytes closing_header();
 /// Receives the progress of a running transfer. Each report is to be shown
 /// at once; `pump` lets the window handle pending events.
 class TransferObserver {
-public:
+  public:
     virtual ~TransferObserver() = default;
     virtual void waiting(int /*seconds_left*/) {}
     /// `blocks` is the segment's block count (128, 2 or 14), `block` counts from 1.

@@ -12,10 +12,10 @@ namespace sendolin {
 /// The serial transfer dialog: the COM buttons, progress and cancel.
 class TForm3 : public QDialog {
     Q_OBJECT
-public:
+  public:
     TForm3(Model& model, Prompts& prompts, QWidget* parent = nullptr);
 
-private:
+  private:
     Model& model_;
     Prompts& prompts_;
 };
@@ -24,7 +24,7 @@ private:
 /// decoding and window update of the load command for an image received
 /// from the receiver ("read").
 class TransferFlows {
-public:
+  public:
     TransferFlows(Model& model, Prompts& prompts, TForm3& dialog, QWidget* main_window,
                   std::function<void()> after_read);
 
@@ -33,7 +33,7 @@ public:
     /// "write" (restore = false) and "restore" (restore = true).
     void cmd_writeClick(bool restore);
 
-private:
+  private:
     Model& model_;
     Prompts& prompts_;
     TForm3& dialog_;

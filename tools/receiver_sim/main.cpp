@@ -17,7 +17,9 @@ namespace {
 
 volatile bool stop_requested = false;
 
-void on_signal(int) { stop_requested = true; }
+void on_signal(int) {
+    stop_requested = true;
+}
 
 const char* const usage =
     "Usage: sendolin-receiver-sim [OPTIONS] [IMAGE.bin]\n"
@@ -54,7 +56,8 @@ int number_after(const std::vector<std::string>& args, std::size_t& i) {
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || value < 0) {
-        std::cerr << "sendolin-receiver-sim: " << args[i - 1] << " needs a number, not \"" << text << "\"\n";
+        std::cerr << "sendolin-receiver-sim: " << args[i - 1] << " needs a number, not \"" << text
+                  << "\"\n";
         std::exit(2);
     }
     return static_cast<int>(value);
@@ -83,24 +86,39 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << usage;
             return 0;
-        } else if (a == "--link") link_path = text_after(args, i);
-        else if (a == "--store") options.store_path = text_after(args, i);
-        else if (a == "--two-segment") segments = 2;
-        else if (a == "--three-segment") segments = 3;
-        else if (a == "--delay") options.delay_ms = number_after(args, i);
-        else if (a == "--pace") pace = true;
-        else if (a == "--sessions") sessions = number_after(args, i);
-        else if (a == "--verbose") options.verbose = true;
-        else if (a == "--never-announce") options.faults.never_announce = true;
-        else if (a == "--garbage") options.faults.garbage = number_after(args, i);
-        else if (a == "--short-block") options.faults.short_block = number_after(args, i);
-        else if (a == "--stall-block") options.faults.stall_block = number_after(args, i);
-        else if (a == "--no-ack") options.faults.no_ack_block = number_after(args, i);
-        else if (a == "--ignore-first-opening") options.faults.ignore_first_opening = true;
+        } else if (a == "--link")
+            link_path = text_after(args, i);
+        else if (a == "--store")
+            options.store_path = text_after(args, i);
+        else if (a == "--two-segment")
+            segments = 2;
+        else if (a == "--three-segment")
+            segments = 3;
+        else if (a == "--delay")
+            options.delay_ms = number_after(args, i);
+        else if (a == "--pace")
+            pace = true;
+        else if (a == "--sessions")
+            sessions = number_after(args, i);
+        else if (a == "--verbose")
+            options.verbose = true;
+        else if (a == "--never-announce")
+            options.faults.never_announce = true;
+        else if (a == "--garbage")
+            options.faults.garbage = number_after(args, i);
+        else if (a == "--short-block")
+            options.faults.short_block = number_after(args, i);
+        else if (a == "--stall-block")
+            options.faults.stall_block = number_after(args, i);
+        else if (a == "--no-ack")
+            options.faults.no_ack_block = number_after(args, i);
+        else if (a == "--ignore-first-opening")
+            options.faults.ignore_first_opening = true;
         else if (!a.empty() && a[0] == '-') {
             std::cerr << "sendolin-receiver-sim: unknown option " << a << "\n" << usage;
             return 2;
-        } else image_path = a;
+        } else
+            image_path = a;
     }
 
     Bytes memory;
@@ -149,7 +167,8 @@ int main(int argc, char** argv) {
         }
         // A program that keeps the port open sees the next announcement only
         // once it closes and opens again, like a receiver switched off and on.
-        while (!stop_requested && line.client_present()) line.read_some(100);
+        while (!stop_requested && line.client_present())
+            line.read_some(100);
         line.drop_input();
     }
     if (!link_path.empty()) ::unlink(link_path.c_str());

@@ -18,7 +18,9 @@ timespec now() {
     return t;
 }
 
-long long to_ns(const timespec& t) { return static_cast<long long>(t.tv_sec) * ns_per_s + t.tv_nsec; }
+long long to_ns(const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * ns_per_s + t.tv_nsec;
+}
 
 timespec from_ns(long long ns) {
     timespec t{};

@@ -14,7 +14,7 @@ using Bytes = std::string;
 /// at a line speed: what it sends leaves byte by byte on fixed deadlines, and
 /// what it receives counts as arrived only when the line could have carried it.
 class PtyLine {
-public:
+  public:
     PtyLine() = default;
     ~PtyLine();
     PtyLine(const PtyLine&) = delete;
@@ -43,7 +43,7 @@ public:
     /// Discards what the client sent and nobody read yet.
     void drop_input();
 
-private:
+  private:
     void note_arrival(std::size_t n);
     int master_ = -1;
     std::string device_;

@@ -17,24 +17,30 @@ struct Segment {
 constexpr Segment segments[] = {{0, 128}, {131136, 2}, {133248, 14}};
 constexpr std::size_t ad_size = 147648;
 
-int first_block_number(int segment) { return segment == 0 ? 1 : segment == 1 ? 129 : 131; }
+int first_block_number(int segment) {
+    return segment == 0 ? 1 : segment == 1 ? 129 : 131;
+}
 
 std::uint32_t crc32(const Bytes& data) {
     std::uint32_t r = 0;
     for (char c : data) {
         r ^= static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 24;
-        for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+        for (int bit = 0; bit < 8; ++bit)
+            r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
     }
     return r;
 }
 
 Bytes be32(std::uint32_t v) {
     Bytes b(4, '\0');
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
     return b;
 }
 
-unsigned byte(const Bytes& b, std::size_t i) { return static_cast<unsigned char>(b[i]); }
+unsigned byte(const Bytes& b, std::size_t i) {
+    return static_cast<unsigned char>(b[i]);
+}
 
 std::string hex(unsigned v) {
     char text[8];
@@ -72,7 +78,8 @@ bool Receiver::answer(const Bytes& bytes) {
 bool Receiver::announce(const volatile bool& stop) {
     if (options_.faults.garbage > 0 && !announced_once_) {
         Bytes noise;
-        for (int i = 0; i < options_.faults.garbage; ++i) noise += static_cast<char>(0x30 + i % 64);
+        for (int i = 0; i < options_.faults.garbage; ++i)
+            noise += static_cast<char>(0x30 + i % 64);
         line_.send(noise);
     }
     announced_once_ = true;
@@ -120,14 +127,15 @@ SessionEnd Receiver::serve_read(const volatile bool& stop) {
             if (byte(*request, 1) != tag)
                 mismatch("segment " + std::to_string(s + 1) + " block " + std::to_string(k) +
                          " tag " + hex(byte(*request, 1)) + ", expected " + hex(tag));
-            const Bytes data = memory_.substr(segments[s].header + header_size + (k - 1) * block_size,
-                                              block_size);
+            const Bytes data =
+                memory_.substr(segments[s].header + header_size + (k - 1) * block_size, block_size);
             Bytes reply = Bytes(*request) + data + be32(crc32(data));
             if (number == options_.faults.short_block) reply.pop_back();
             if (number == options_.faults.stall_block) {
                 say("stalling at block " + std::to_string(number));
                 answer(reply.substr(0, reply.size() / 2));
-                while (!stop && line_.client_present()) line_.read_some(100);
+                while (!stop && line_.client_present())
+                    line_.read_some(100);
                 return SessionEnd::aborted;
             }
             if (!answer(reply)) return SessionEnd::aborted;
@@ -186,7 +194,8 @@ SessionEnd Receiver::serve_write(const volatile bool& stop) {
             if (be32(crc32(data)) != block->substr(block_size))
                 mismatch("segment " + std::to_string(s + 1) + " block " + std::to_string(k) +
                          " CRC-32 differs");
-            written_.replace(segments[s].header + header_size + (k - 1) * block_size, block_size, data);
+            written_.replace(segments[s].header + header_size + (k - 1) * block_size, block_size,
+                             data);
             if (number == options_.faults.no_ack_block) {
                 say("not acknowledging block " + std::to_string(number));
                 continue;
@@ -206,7 +215,8 @@ bool Receiver::store() {
         return false;
     }
     const bool ok = std::fwrite(memory_.data(), 1, size, out) == size;
-    if (std::fclose(out) != 0 || !ok || std::rename(temporary.c_str(), options_.store_path.c_str()) != 0) {
+    if (std::fclose(out) != 0 || !ok ||
+        std::rename(temporary.c_str(), options_.store_path.c_str()) != 0) {
         std::cerr << "receiver: cannot write " << options_.store_path << "\n";
         return false;
     }

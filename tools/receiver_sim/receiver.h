@@ -11,20 +11,20 @@ namespace receiver_sim {
 /// blocks 129..130, segment 3 blocks 131..144); 0 means off.
 struct Faults {
     bool never_announce = false;
-    int short_block = 0;      // sends one byte too few
-    int stall_block = 0;      // sends half the block, then nothing
-    int no_ack_block = 0;     // a write block that is never acknowledged
-    int garbage = 0;          // bytes of noise before the first announcement
+    int short_block = 0;  // sends one byte too few
+    int stall_block = 0;  // sends half the block, then nothing
+    int no_ack_block = 0; // a write block that is never acknowledged
+    int garbage = 0;      // bytes of noise before the first announcement
     bool ignore_first_opening = false;
 };
 
 struct ReceiverOptions {
-    int segments = 3;         // 3: AD receiver, 2: two-segment (CI) receiver
-    int delay_ms = 3;         // a real receiver takes a moment to answer
+    int segments = 3; // 3: AD receiver, 2: two-segment (CI) receiver
+    int delay_ms = 3; // a real receiver takes a moment to answer
     int announce_interval_ms = 100;
     int silence_limit_ms = 30000;
     Faults faults;
-    std::string store_path;   // where a write's image goes
+    std::string store_path; // where a write's image goes
     bool verbose = false;
 };
 
@@ -34,14 +34,14 @@ enum class SessionEnd { completed_read, completed_write, aborted, stopped };
 /// Serves the memory in `memory` (laid out as an image file) and stores a
 /// write there. Every wrong tag or checksum is reported on stderr and counted.
 class Receiver {
-public:
+  public:
     Receiver(PtyLine& line, ReceiverOptions options, Bytes memory);
 
     SessionEnd run_session(const volatile bool& stop);
     int mismatches() const { return mismatches_; }
     const Bytes& memory() const { return memory_; }
 
-private:
+  private:
     bool announce(const volatile bool& stop);
     SessionEnd serve_read(const volatile bool& stop);
     SessionEnd serve_write(const volatile bool& stop);

@@ -36,7 +36,7 @@ const char* const transfer_options =
 /// Progress on stderr: one line rewritten in place on a terminal, a line at
 /// each segment and every 32 blocks otherwise.
 class StderrProgress : public TransferObserver {
-public:
+  public:
     explicit StderrProgress(std::string word) : word_(std::move(word)), tty_(isatty(2) != 0) {}
     ~StderrProgress() override {
         if (tty_ && shown_) std::cerr << "\n";
@@ -53,7 +53,7 @@ public:
         show(line, block == 1 || block == blocks || block % 32 == 0);
     }
 
-private:
+  private:
     void show(const std::string& line, bool worth_a_line) {
         shown_ = true;
         if (tty_)
@@ -89,9 +89,12 @@ std::optional<int> parse(Arguments& args, const char* usage, bool backup, Transf
     setup.settings = state.serial;
 
     const auto device = args.option("--port");
-    if (const auto v = args.number_option("--sleep")) setup.settings.com_sleep = static_cast<int>(*v);
-    if (const auto v = args.number_option("--input-timeout")) setup.settings.com_inputtimeout = static_cast<int>(*v);
-    if (const auto v = args.number_option("--polling-delay")) setup.settings.com_pollingdelay = static_cast<int>(*v);
+    if (const auto v = args.number_option("--sleep"))
+        setup.settings.com_sleep = static_cast<int>(*v);
+    if (const auto v = args.number_option("--input-timeout"))
+        setup.settings.com_inputtimeout = static_cast<int>(*v);
+    if (const auto v = args.number_option("--polling-delay"))
+        setup.settings.com_pollingdelay = static_cast<int>(*v);
     if (args.flag("--flush")) setup.settings.com_flush = true;
     if (args.flag("--toggle-rts")) setup.settings.com_toggle = true;
     if (backup) setup.two_segment = args.flag("--two-segment");
@@ -99,7 +102,8 @@ std::optional<int> parse(Arguments& args, const char* usage, bool backup, Transf
     if (!args.error().empty()) return usage_error(args.error(), full_usage);
     if (!device || device->empty()) return usage_error("--port DEVICE is missing", full_usage);
     if (files.size() != 1) return usage_error("give exactly one image file", full_usage);
-    for (int v : {setup.settings.com_sleep, setup.settings.com_inputtimeout, setup.settings.com_pollingdelay})
+    for (int v : {setup.settings.com_sleep, setup.settings.com_inputtimeout,
+                  setup.settings.com_pollingdelay})
         if (v < 0) return usage_error("times must not be negative", full_usage);
     setup.device = *device;
     setup.file = files.front();
