@@ -13,7 +13,7 @@ namespace sendolin {
 
 namespace {
 
-constexpr std::size_t settings_file_limit = 1 << 20;  // a real file is well under 1 KiB
+constexpr std::size_t settings_file_limit = 1 << 20; // a real file is well under 1 KiB
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -49,10 +49,14 @@ bool parse_hex(const std::string& text, std::uint32_t& value) {
     std::uint32_t v = 0;
     for (char ch : text) {
         unsigned digit;
-        if (ch >= '0' && ch <= '9') digit = static_cast<unsigned>(ch - '0');
-        else if (ch >= 'a' && ch <= 'f') digit = static_cast<unsigned>(ch - 'a' + 10);
-        else if (ch >= 'A' && ch <= 'F') digit = static_cast<unsigned>(ch - 'A' + 10);
-        else return false;
+        if (ch >= '0' && ch <= '9')
+            digit = static_cast<unsigned>(ch - '0');
+        else if (ch >= 'a' && ch <= 'f')
+            digit = static_cast<unsigned>(ch - 'a' + 10);
+        else if (ch >= 'A' && ch <= 'F')
+            digit = static_cast<unsigned>(ch - 'A' + 10);
+        else
+            return false;
         v = (v << 4) | digit;
     }
     value = v;
@@ -71,39 +75,50 @@ std::string hex_colour(std::uint32_t v) {
 }
 
 /// Only the last character of these lines counts; "0" means on (German).
-bool last_is_zero(const std::string& line) { return !line.empty() && line.back() == '0'; }
+bool last_is_zero(const std::string& line) {
+    return !line.empty() && line.back() == '0';
+}
 
 Message number_error(std::size_t line_number, const std::string& value, bool hex) {
     const std::string n = std::to_string(line_number);
     if (hex)
-        return {"Settings file, line " + n + ": \"" + value + "\" is not a valid hexadecimal colour.",
-                "Einstellungsdatei, Zeile " + n + ": \"" + value + "\" ist keine gültige hexadezimale Farbe."};
+        return {"Settings file, line " + n + ": \"" + value +
+                    "\" is not a valid hexadecimal colour.",
+                "Einstellungsdatei, Zeile " + n + ": \"" + value +
+                    "\" ist keine gültige hexadezimale Farbe."};
     return {"Settings file, line " + n + ": \"" + value + "\" is not a valid number.",
             "Einstellungsdatei, Zeile " + n + ": \"" + value + "\" ist keine gültige Zahl."};
 }
 
 constexpr int receiver_types = 7;
 
-const char* const colour_keys[] = {"col_scr=",     "col_ana=",     "col_dig=",  "col_bot=",  "col_horlow=",
-                                   "col_horhigh=", "col_vertlow=", "col_verthigh=", "col_chor=", "col_cvert="};
+const char* const colour_keys[] = {
+    "col_scr=",     "col_ana=",     "col_dig=",      "col_bot=",  "col_horlow=",
+    "col_horhigh=", "col_vertlow=", "col_verthigh=", "col_chor=", "col_cvert="};
 
 std::uint32_t& colour_field(Colours& c, std::size_t i) {
-    std::uint32_t* fields[] = {&c.col_scr,    &c.col_ana,     &c.col_dig,      &c.col_bot,  &c.col_horlow,
-                               &c.col_horhigh, &c.col_vertlow, &c.col_verthigh, &c.col_chor, &c.col_cvert};
+    std::uint32_t* fields[] = {&c.col_scr,    &c.col_ana,     &c.col_dig,     &c.col_bot,
+                               &c.col_horlow, &c.col_horhigh, &c.col_vertlow, &c.col_verthigh,
+                               &c.col_chor,   &c.col_cvert};
     return *fields[i];
 }
 
 std::uint32_t colour_value(const Colours& c, std::size_t i) {
-    const std::uint32_t fields[] = {c.col_scr,    c.col_ana,     c.col_dig,      c.col_bot,  c.col_horlow,
-                                    c.col_horhigh, c.col_vertlow, c.col_verthigh, c.col_chor, c.col_cvert};
+    const std::uint32_t fields[] = {c.col_scr,    c.col_ana,     c.col_dig,     c.col_bot,
+                                    c.col_horlow, c.col_horhigh, c.col_vertlow, c.col_verthigh,
+                                    c.col_chor,   c.col_cvert};
     return fields[i];
 }
 
 constexpr std::size_t colour_count = sizeof colour_keys / sizeof colour_keys[0];
 
-std::string device_key(int n) { return "com" + std::to_string(n) + "_device="; }
+std::string device_key(int n) {
+    return "com" + std::to_string(n) + "_device=";
+}
 
-bool starts_with(const std::string& line, const std::string& key) { return line.compare(0, key.size(), key) == 0; }
+bool starts_with(const std::string& line, const std::string& key) {
+    return line.compare(0, key.size(), key) == 0;
+}
 
 /// A line break inside a value would split it into a line of its own.
 std::string single_line(const std::string& value) {
@@ -151,10 +166,10 @@ SettingsReadResult read_settings_text(const std::string& text, AppState& state) 
             if (!decimal("receiver=", v)) return result;
             if (v > receiver_types) {
                 const std::string n = std::to_string(line_number);
-                result.error = Message{
-                    "Settings file, line " + n + ": receiver type " + std::to_string(v) + " is unknown (0 to 7).",
-                    "Einstellungsdatei, Zeile " + n + ": Receivertyp " + std::to_string(v) +
-                        " ist unbekannt (0 bis 7)."};
+                result.error = Message{"Settings file, line " + n + ": receiver type " +
+                                           std::to_string(v) + " is unknown (0 to 7).",
+                                       "Einstellungsdatei, Zeile " + n + ": Receivertyp " +
+                                           std::to_string(v) + " ist unbekannt (0 bis 7)."};
                 return result;
             }
             state.receiver_type = v;
@@ -165,7 +180,8 @@ SettingsReadResult read_settings_text(const std::string& text, AppState& state) 
         if (!decimal("com_inputtimeout=", state.serial.com_inputtimeout)) return result;
         if (!decimal("com_pollingdelay=", state.serial.com_pollingdelay)) return result;
         for (int n = 1; n <= com_buttons; ++n)
-            if (starts_with(line, device_key(n))) state.serial.com_device[static_cast<std::size_t>(n - 1)] = rest(device_key(n));
+            if (starts_with(line, device_key(n)))
+                state.serial.com_device[static_cast<std::size_t>(n - 1)] = rest(device_key(n));
     }
     return result;
 }
@@ -187,7 +203,8 @@ SettingsReadResult read_settings_file(const std::string& path, AppState& state) 
     char buffer[4096];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > settings_file_limit) return failure("larger than " + std::to_string(settings_file_limit) + " bytes");
+        if (text.size() > settings_file_limit)
+            return failure("larger than " + std::to_string(settings_file_limit) + " bytes");
     }
     if (in.bad()) return failure(std::strerror(errno));
     return read_settings_text(text, state);
@@ -196,10 +213,13 @@ SettingsReadResult read_settings_file(const std::string& path, AppState& state) 
 std::string write_settings_text(const AppState& state) {
     const SerialSettings& serial = state.serial;
     std::string text;
-    auto line = [&](const std::string& key, const std::string& value) { text += key + single_line(value) + "\r\n"; };
+    auto line = [&](const std::string& key, const std::string& value) {
+        text += key + single_line(value) + "\r\n";
+    };
     line("language=", state.language == Language::german ? "0" : "1");
     line("filepath=", state.filepath);
-    for (std::size_t c = 0; c < colour_count; ++c) line(colour_keys[c], hex_colour(colour_value(state.colours, c)));
+    for (std::size_t c = 0; c < colour_count; ++c)
+        line(colour_keys[c], hex_colour(colour_value(state.colours, c)));
     line("dvb_path=", state.dvb_path);
     line("receiver=", std::to_string(state.receiver_type));
     line("com_flush=", serial.com_flush ? "0" : "1");

@@ -56,14 +56,24 @@ std::string analog_frequency_text(unsigned value, char decimal_separator = '.');
 /// analog side, the digital side, and what is shown in the current view
 /// (`different` when the view of all satellites finds the sides unequal).
 enum class SatProperty {
-    longitude, position, lof_low, lof_high, skew_hor, skew_vert, diseqc, v12, khz22, band_control,
+    longitude,
+    position,
+    lof_low,
+    lof_high,
+    skew_hor,
+    skew_vert,
+    diseqc,
+    v12,
+    khz22,
+    band_control,
     pol_control
 };
 struct SideValue {
     std::string text;
-    bool different = false;  // only in the view of all satellites
+    bool different = false; // only in the view of all satellites
 };
-SideValue satellite_value(const Receiver& rx, int slot, SatProperty property, const PanelContext& ctx);
+SideValue satellite_value(const Receiver& rx, int slot, SatProperty property,
+                          const PanelContext& ctx);
 
 /// Raw numbers behind the texts, for the value editor.
 unsigned analog_longitude(const Bytes& a_satinfo);

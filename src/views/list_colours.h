@@ -15,7 +15,8 @@ constexpr unsigned high_band_limit_khz = 11700000;
 /// Background of an unselected satellite row in the view of all satellites
 /// (row = slot). nullopt = the window colour. Colours are references (red in
 /// the low byte), as the settings store them.
-std::optional<std::uint32_t> satellite_row_colour(const Receiver& rx, int slot, int receiver_type, const Colours& c);
+std::optional<std::uint32_t> satellite_row_colour(const Receiver& rx, int slot, int receiver_type,
+                                                  const Colours& c);
 
 /// Colour of the number cell from polarity and frequency.
 std::uint32_t band_colour(bool horizontal, unsigned frequency_khz, const Colours& c);
@@ -37,7 +38,8 @@ struct Rgb {
     int red, green, blue;
 };
 constexpr Rgb to_rgb(std::uint32_t ref) {
-    return {static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF), static_cast<int>((ref >> 16) & 0xFF)};
+    return {static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
+            static_cast<int>((ref >> 16) & 0xFF)};
 }
 
 } // namespace sendolin

@@ -2,9 +2,9 @@
 
 #include "image/codecs.h"
 #include "image/layout.h"
+#include "image/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
-#include "image/panel_texts.h"
 
 namespace sendolin {
 
@@ -12,8 +12,12 @@ namespace {
 
 constexpr char free_entry = static_cast<char>(layout::free_order_entry);
 
-bool valid_slot(int slot) { return slot >= 0 && slot < layout::satellite_slots; }
-bool is_slot(char entry) { return static_cast<unsigned char>(entry) < layout::satellite_slots; }
+bool valid_slot(int slot) {
+    return slot >= 0 && slot < layout::satellite_slots;
+}
+bool is_slot(char entry) {
+    return static_cast<unsigned char>(entry) < layout::satellite_slots;
+}
 
 std::string name_text(const Bytes& field) {
     const auto end = field.find('\0');
@@ -67,39 +71,51 @@ void carry_filtered_order(Bytes& a_satdisp, const Bytes& a_satdisp2) {
             places.push_back(i);
     for (char entry : a_satdisp2) {
         if (entry == free_entry) break;
-        if (is_slot(entry) && in_order(a_satdisp, static_cast<unsigned char>(entry))) moved += entry;
+        if (is_slot(entry) && in_order(a_satdisp, static_cast<unsigned char>(entry)))
+            moved += entry;
     }
-    if (moved.size() != places.size()) return;  // duplicates: leave the stored order alone
-    for (std::size_t k = 0; k < places.size(); ++k) a_satdisp[places[k]] = moved[k];
+    if (moved.size() != places.size()) return; // duplicates: leave the stored order alone
+    for (std::size_t k = 0; k < places.size(); ++k)
+        a_satdisp[places[k]] = moved[k];
 }
 
 } // namespace
 
 Bytes view_order(const Receiver& rx, SatView view, int receiver_type) {
     switch (view) {
-    case SatView::analog: return receiver_type == 7 ? rx.tables.a_satdisp2 : rx.tables.a_satdisp;
-    case SatView::digital: return rx.tables.d_satdisp;
-    case SatView::all: break;
+    case SatView::analog:
+        return receiver_type == 7 ? rx.tables.a_satdisp2 : rx.tables.a_satdisp;
+    case SatView::digital:
+        return rx.tables.d_satdisp;
+    case SatView::all:
+        break;
     }
     Bytes all;
-    for (int s = 0; s < layout::satellite_slots; ++s) all += static_cast<char>(s);
+    for (int s = 0; s < layout::satellite_slots; ++s)
+        all += static_cast<char>(s);
     return all;
 }
 
 std::vector<int> view_rows(const Receiver& rx, SatView view, int receiver_type) {
     const Bytes order = view_order(rx, view, receiver_type);
     std::vector<int> rows;
-    for (std::size_t p : row_positions(order)) rows.push_back(static_cast<unsigned char>(order[p]));
+    for (std::size_t p : row_positions(order))
+        rows.push_back(static_cast<unsigned char>(order[p]));
     return rows;
 }
 
-std::string satellite_row_text(int row, const Bytes& name) { return std::to_string(row + 1) + " " + name_text(name); }
+std::string satellite_row_text(int row, const Bytes& name) {
+    return std::to_string(row + 1) + " " + name_text(name);
+}
 
 std::string view_caption(const Receiver& rx, SatView view, int rows, Language language) {
     switch (view) {
-    case SatView::analog: return std::to_string(rows) + pick(language, " analog Sats", " analoge Satelliten");
-    case SatView::digital: return std::to_string(rows) + pick(language, " digital Sats", " digitale Satelliten");
-    case SatView::all: break;
+    case SatView::analog:
+        return std::to_string(rows) + pick(language, " analog Sats", " analoge Satelliten");
+    case SatView::digital:
+        return std::to_string(rows) + pick(language, " digital Sats", " digitale Satelliten");
+    case SatView::all:
+        break;
     }
     return std::to_string(byte_at(rx.image, layout::satellite_count)) + " Sattelites";
 }
@@ -117,16 +133,21 @@ ActivationMenu activation_menu(const Receiver& rx, SatView view, int current_sat
         menu.add_digital = !digital;
         menu.del_digital = digital;
         break;
-    case SatView::analog: menu.del_analog = !rx.ci_flag; break;
-    case SatView::digital: menu.del_digital = true; break;
+    case SatView::analog:
+        menu.del_analog = !rx.ci_flag;
+        break;
+    case SatView::digital:
+        menu.del_digital = true;
+        break;
     }
     return menu;
 }
 
 ActivationCaptions activation_captions(Language language) {
-    return {pick(language, "add analog", "analog aktivieren"), pick(language, "del analog", "analog deaktivieren"),
-            pick(language, "add digital", "digital aktivieren"), pick(language, "del digital", "digital deaktivieren"),
-            "delete all channels"};
+    return {pick(language, "add analog", "analog aktivieren"),
+            pick(language, "del analog", "analog deaktivieren"),
+            pick(language, "add digital", "digital aktivieren"),
+            pick(language, "del digital", "digital deaktivieren"), "delete all channels"};
 }
 
 void add_analog(EditTables& t, int slot) {
@@ -168,8 +189,9 @@ int reorder_by_drop(EditTables& t, SatView view, int receiver_type, int s, int t
 
     const std::size_t from = positions[static_cast<std::size_t>(s - 1)];
     // Below the last row: after the last satellite, before any free entry.
-    const std::size_t before = (t_row < 1 || t_row > rows) ? positions.back() + 1
-                                                            : positions[static_cast<std::size_t>(t_row - 1)];
+    const std::size_t before = (t_row < 1 || t_row > rows)
+                                   ? positions.back() + 1
+                                   : positions[static_cast<std::size_t>(t_row - 1)];
     const char dragged = order[from];
     move_entry(order, from, before);
     if (filtered) carry_filtered_order(t.a_satdisp, t.a_satdisp2);
@@ -189,12 +211,15 @@ std::string analog_channel_row_text(int position, const Bytes& record) {
 }
 
 std::string digital_channel_row_text(int position, const Bytes& record) {
-    return channel_row_text(position, left_bytes(drop_bytes(record, digital_channel::name), digital_channel::name_size));
+    return channel_row_text(position, left_bytes(drop_bytes(record, digital_channel::name),
+                                                 digital_channel::name_size));
 }
 
 std::string transponder_row_text(const Bytes& transponder) {
-    const bool horizontal = transponder.size() > transponder::polarity && byte_at(transponder, transponder::polarity) != 0;
-    return std::to_string(transponder_mhz(rec_u24(transponder, transponder::frequency))) + (horizontal ? " H" : " V");
+    const bool horizontal = transponder.size() > transponder::polarity &&
+                            byte_at(transponder, transponder::polarity) != 0;
+    return std::to_string(transponder_mhz(rec_u24(transponder, transponder::frequency))) +
+           (horizontal ? " H" : " V");
 }
 
 ChannelRowParts split_channel_row(const std::string& text) {
@@ -208,7 +233,8 @@ std::string analog_tv_caption(int n, Language language) {
 }
 
 std::string analog_radio_caption(int n, Language language, bool after_edit) {
-    return pick(language, after_edit ? "Radio ch: " : "radio ch: ", "Radio Kanäle: ") + std::to_string(n);
+    return pick(language, after_edit ? "Radio ch: " : "radio ch: ", "Radio Kanäle: ") +
+           std::to_string(n);
 }
 
 std::string digital_tv_caption(int n, Language language) {

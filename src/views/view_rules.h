@@ -82,10 +82,10 @@ struct ChannelRowParts {
 ChannelRowParts split_channel_row(const std::string& text);
 
 // Frame captions with counts.
-std::string analog_tv_caption(int n, Language language);                        // "TV ch: n"
+std::string analog_tv_caption(int n, Language language); // "TV ch: n"
 /// "radio ch: n" on satellite selection, "Radio ch: n" after an edit.
 std::string analog_radio_caption(int n, Language language, bool after_edit = false);
-std::string digital_tv_caption(int n, Language language);                       // "n TV channels"
-std::string digital_radio_caption(int n, Language language);                    // "n Radio channels"
+std::string digital_tv_caption(int n, Language language);    // "n TV channels"
+std::string digital_radio_caption(int n, Language language); // "n Radio channels"
 
 } // namespace sendolin

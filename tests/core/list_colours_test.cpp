@@ -36,17 +36,25 @@ TEST(BandColour, LimitsBelongToTheBandAbove) {
         std::uint32_t colour;
     };
     const Case cases[] = {
-        {true, 11700000, c.col_horhigh},  {true, 11699999, c.col_horlow},   {true, 6000000, c.col_horlow},
-        {true, 5999999, c.col_chor},      {true, 0, c.col_chor},            {true, 0xFFFFFF, c.col_horhigh},
-        {false, 11700000, c.col_verthigh}, {false, 11699999, c.col_vertlow}, {false, 6000000, c.col_vertlow},
+        {true, 11700000, c.col_horhigh},
+        {true, 11699999, c.col_horlow},
+        {true, 6000000, c.col_horlow},
+        {true, 5999999, c.col_chor},
+        {true, 0, c.col_chor},
+        {true, 0xFFFFFF, c.col_horhigh},
+        {false, 11700000, c.col_verthigh},
+        {false, 11699999, c.col_vertlow},
+        {false, 6000000, c.col_vertlow},
         {false, 5999999, c.col_cvert},
     };
-    for (const Case& k : cases) EXPECT_EQ(band_colour(k.horizontal, k.khz, c), k.colour) << k.horizontal << " " << k.khz;
+    for (const Case& k : cases)
+        EXPECT_EQ(band_colour(k.horizontal, k.khz, c), k.colour) << k.horizontal << " " << k.khz;
 }
 
 Bytes order_of(std::initializer_list<int> slots) {
     Bytes order;
-    for (int s : slots) order += static_cast<char>(s);
+    for (int s : slots)
+        order += static_cast<char>(s);
     order.resize(layout::order_size, '\xFF');
     return order;
 }
@@ -77,7 +85,8 @@ TEST(SatelliteRowColour, CiImageNeverUsesAnalogColours) {
     std::mt19937 random(7);
     for (int round = 0; round < 20; ++round) {
         for (Bytes* order : {&rx->tables.a_satdisp, &rx->tables.a_satdisp2, &rx->tables.d_satdisp})
-            for (auto& entry : *order) entry = static_cast<char>(random() % 60);  // some are no slot
+            for (auto& entry : *order)
+                entry = static_cast<char>(random() % 60); // some are no slot
         for (int slot = 0; slot < layout::satellite_slots; ++slot) {
             for (int type : {0, 3, 7}) {
                 const auto colour = satellite_row_colour(*rx, slot, type, c);
@@ -101,7 +110,7 @@ struct DigitalRows : ::testing::Test {
         put_u24(low, transponder::frequency, 5999999);
         t.d_tp[slot][0] = high;
         t.d_tp[slot][1] = low;
-        t.d_tp[slot][2] = Bytes();  // counted but never filled
+        t.d_tp[slot][2] = Bytes(); // counted but never filled
         t.set_tp_count(slot, 3);
     }
 
@@ -115,7 +124,7 @@ struct DigitalRows : ::testing::Test {
 
 TEST_F(DigitalRows, CellFromTransponderAndNameFromScrambled) {
     t.d_ch[slot][0] = channel(0, true);
-    t.d_ch[slot][600 + 3] = channel(1, false);  // radio channel 3
+    t.d_ch[slot][600 + 3] = channel(1, false); // radio channel 3
     const ChannelRowColours tv = digital_row_colours(t, slot, 0, c);
     EXPECT_TRUE(tv.draw);
     EXPECT_EQ(tv.cell, c.col_horhigh);
@@ -154,10 +163,10 @@ TEST(AnalogRows, BandFromFrequencyAndPolarityBit) {
         std::uint32_t cell;
     };
     const Case cases[] = {
-        {4000, 0x00, c.col_cvert},                  // 1000 MHz vertical
-        {24000, 0x40, c.col_horlow},                // 6000 MHz horizontal
-        {46800, 0x40, c.col_horhigh},               // 11700 MHz
-        {46799, 0xBF, c.col_vertlow},               // every bit but the polarity
+        {4000, 0x00, c.col_cvert},    // 1000 MHz vertical
+        {24000, 0x40, c.col_horlow},  // 6000 MHz horizontal
+        {46800, 0x40, c.col_horhigh}, // 11700 MHz
+        {46799, 0xBF, c.col_vertlow}, // every bit but the polarity
     };
     for (const Case& k : cases) {
         Bytes record(16, '\0');

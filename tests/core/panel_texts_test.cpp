@@ -17,8 +17,10 @@ namespace {
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines(1);
     for (char ch : text) {
-        if (ch == '\r') lines.emplace_back();
-        else lines.back() += ch;
+        if (ch == '\r')
+            lines.emplace_back();
+        else
+            lines.back() += ch;
     }
     return lines;
 }
@@ -29,7 +31,8 @@ std::unique_ptr<Receiver> make_receiver(bool ci) {
     return rx;
 }
 
-PanelContext context(SatView view, bool ci, int receiver_type = 0, Language language = Language::english) {
+PanelContext context(SatView view, bool ci, int receiver_type = 0,
+                     Language language = Language::english) {
     PanelContext ctx;
     ctx.view = view;
     ctx.ci_flag = ci;
@@ -45,8 +48,9 @@ TEST(LongitudeText, FormatsEastAndWestInFiveCharacters) {
         const char* text;
     };
     const Case cases[] = {
-        {192, '.', " 19.2 e"}, {1799, '.', "179.9 e"}, {1800, '.', "180.0 w"}, {3550, '.', "  5.0 w"},
-        {0, '.', "  0.0 e"},   {3599, '.', "  0.1 w"}, {192, ',', " 19,2 e"},  {3600, '.', "  0.0 w"},
+        {192, '.', " 19.2 e"},  {1799, '.', "179.9 e"}, {1800, '.', "180.0 w"},
+        {3550, '.', "  5.0 w"}, {0, '.', "  0.0 e"},    {3599, '.', "  0.1 w"},
+        {192, ',', " 19,2 e"},  {3600, '.', "  0.0 w"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -71,7 +75,8 @@ TEST(ValueTexts, CodeTablesAndCodesWithoutEntry) {
     EXPECT_EQ(pol_control_text(6, true), "(6)");
     EXPECT_EQ(ku_c_text(3), "0/22 kHz");
     EXPECT_EQ(band_control_text(3), "Diseqc");
-    for (unsigned code : {5u, 6u, 255u}) EXPECT_EQ(fec_text(code), " auto") << code;
+    for (unsigned code : {5u, 6u, 255u})
+        EXPECT_EQ(fec_text(code), " auto") << code;
     EXPECT_EQ(fec_text(4), " 7/8");
 }
 
@@ -91,16 +96,23 @@ TEST(ValueTexts, GeneralSettingsLists) {
 }
 
 TEST(ValueTexts, TransponderMhzRoundsToNearestHalfUp) {
-    const std::pair<unsigned, unsigned> cases[] = {
-        {10714400, 10714}, {10714500, 10715}, {10714600, 10715}, {10714000, 10714}, {10000, 10}, {499, 0}, {0, 0}};
-    for (auto [khz, mhz] : cases) EXPECT_EQ(transponder_mhz(khz), mhz) << khz;
+    const std::pair<unsigned, unsigned> cases[] = {{10714400, 10714},
+                                                   {10714500, 10715},
+                                                   {10714600, 10715},
+                                                   {10714000, 10714},
+                                                   {10000, 10},
+                                                   {499, 0},
+                                                   {0, 0}};
+    for (auto [khz, mhz] : cases)
+        EXPECT_EQ(transponder_mhz(khz), mhz) << khz;
 }
 
 TEST(ValueTexts, AnalogFrequencyUsesFewestDecimals) {
     const std::tuple<unsigned, char, const char*> cases[] = {
-        {4000, '.', "1000"}, {4001, '.', "1000.25"}, {4002, '.', "1000.5"},
-        {4003, '.', "1000.75"}, {4402, ',', "1100,5"}, {0, '.', "0"}};
-    for (auto [value, separator, text] : cases) EXPECT_EQ(analog_frequency_text(value, separator), text) << value;
+        {4000, '.', "1000"},    {4001, '.', "1000.25"}, {4002, '.', "1000.5"},
+        {4003, '.', "1000.75"}, {4402, ',', "1100,5"},  {0, '.', "0"}};
+    for (auto [value, separator, text] : cases)
+        EXPECT_EQ(analog_frequency_text(value, separator), text) << value;
 }
 
 // An AD satellite whose two sides agree except where a test changes them.
@@ -116,16 +128,16 @@ struct AdSatellite : ::testing::Test {
         // Longitude 192 (0x0C0): high nibble 0 in byte 4, low byte 0xC0.
         set_byte(a, 4, 0x00);
         set_byte(a, 15, 0xC0);
-        set_byte(d, 4, 0x03);  // DiSEqC "1", longitude high nibble 0
+        set_byte(d, 4, 0x03); // DiSEqC "1", longitude high nibble 0
         set_byte(d, 15, 0xC0);
         put_word(a, 0, 1234);
         put_word(d, 11, 1234);
-        set_byte(a, 10, 0x21);  // LOF low 1 = 10750, LOF high 2 = 9750
+        set_byte(a, 10, 0x21); // LOF low 1 = 10750, LOF high 2 = 9750
         set_byte(d, 2, 0x01);
         set_byte(d, 3, 0x02);
-        set_byte(a, 11, 0x80 | 0x10 | 0x03);  // input B, 12 V on, 22 kHz off, DiSEqC "1"
-        set_byte(d, 5, 0x01 | (2 << 5));      // 12 V on, band "22 kHz"
-        set_byte(a, 14, (2 << 5) | 4);         // band "22 kHz", pol "Diseqc"
+        set_byte(a, 11, 0x80 | 0x10 | 0x03); // input B, 12 V on, 22 kHz off, DiSEqC "1"
+        set_byte(d, 5, 0x01 | (2 << 5));     // 12 V on, band "22 kHz"
+        set_byte(a, 14, (2 << 5) | 4);       // band "22 kHz", pol "Diseqc"
         set_byte(d, 10, 4);
         set_byte(a, 12, 92);
         set_byte(d, 13, 92);
@@ -138,9 +150,10 @@ struct AdSatellite : ::testing::Test {
 
 TEST_F(AdSatellite, PanelLinesWhenBothSidesAgree) {
     const std::vector<std::string> expected = {
-        "Astra 19.2",       "analog+digital",   "Long:  19.2 e",     "Pos: 1234",      "Analog Input: B",
-        "LOF low: 10750",   "LOF high: 9750",   "Skew hor: 2",       "Skew vert: -90", "Diseqc: 1",
-        "12V:  on",         "22 kHz:  off",     "Freq. band: 22 kHz", "Pol. contr.: Diseqc"};
+        "Astra 19.2",         "analog+digital",     "Long:  19.2 e",  "Pos: 1234",
+        "Analog Input: B",    "LOF low: 10750",     "LOF high: 9750", "Skew hor: 2",
+        "Skew vert: -90",     "Diseqc: 1",          "12V:  on",       "22 kHz:  off",
+        "Freq. band: 22 kHz", "Pol. contr.: Diseqc"};
     for (SatView view : {SatView::all, SatView::analog, SatView::digital}) {
         SCOPED_TRACE(static_cast<int>(view));
         EXPECT_EQ(lines_of(satellite_panel_text(*rx, slot, context(view, false))), expected);
@@ -165,7 +178,8 @@ TEST_F(AdSatellite, DifferingSidesShowPerView) {
         {"lof low", 2, 0x0B, 5, "LOF low: different A/D!", "LOF low: 10750", "LOF low: 10000"},
         {"lof high", 3, 0x08, 6, "LOF high: diff. A/D!", "LOF high: 9750", "LOF high: not found"},
         {"22 kHz", 5, 0x43, 11, "22 kHz: diff. A/D!", "22 kHz:  off", "22 kHz:  on"},
-        {"pol", 10, 0x03, 13, "Pol. contr.: diff. A/D!", "Pol. contr.: Diseqc", "Pol. contr.: 22 kHz"},
+        {"pol", 10, 0x03, 13, "Pol. contr.: diff. A/D!", "Pol. contr.: Diseqc",
+         "Pol. contr.: 22 kHz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,7 +199,8 @@ TEST_F(AdSatellite, LongitudeHighNibbleSharesByteWithRadioStart) {
     set_byte(rx->tables.a_satinfo[slot], 4, 0x13);
     set_byte(rx->tables.a_satinfo[slot], 15, 0x20);
     EXPECT_EQ(analog_longitude(rx->tables.a_satinfo[slot]), 288u);
-    EXPECT_EQ(lines_of(satellite_panel_text(*rx, slot, context(SatView::analog, false)))[2], "Long:  28.8 e");
+    EXPECT_EQ(lines_of(satellite_panel_text(*rx, slot, context(SatView::analog, false)))[2],
+              "Long:  28.8 e");
 }
 
 TEST_F(AdSatellite, ActivityAndGermanLabels) {
@@ -201,9 +216,11 @@ TEST_F(AdSatellite, ActivityAndGermanLabels) {
     for (const Case& c : cases) {
         rx->tables.a_satdisp[0] = static_cast<char>(c.analog ? slot : 0xFF);
         rx->tables.d_satdisp[0] = static_cast<char>(c.digital ? slot : 0xFF);
-        const auto lines = lines_of(satellite_panel_text(*rx, slot, context(SatView::all, false, 0, c.language)));
+        const auto lines =
+            lines_of(satellite_panel_text(*rx, slot, context(SatView::all, false, 0, c.language)));
         EXPECT_EQ(lines[1], c.activity);
-        EXPECT_EQ(lines[4], c.language == Language::german ? "Analog Eingang: B" : "Analog Input: B");
+        EXPECT_EQ(lines[4],
+                  c.language == Language::german ? "Analog Eingang: B" : "Analog Input: B");
     }
 }
 
@@ -211,24 +228,26 @@ TEST(SatellitePanel, CiVariantShowsDigitalSideOnly) {
     auto rx = make_receiver(true);
     EditTables& t = rx->tables;
     const int slot = 0;
-    t.a_satname[slot] = Bytes("ABCDEFGHIJKLMNOP");  // 16 characters, no NUL
+    t.a_satname[slot] = Bytes("ABCDEFGHIJKLMNOP"); // 16 characters, no NUL
     Bytes& d = t.a_satinfo2[slot];
-    set_byte(d, 11, 0x10);  // longitude high nibble 1 (and position high byte)
+    set_byte(d, 11, 0x10); // longitude high nibble 1 (and position high byte)
     set_byte(d, 12, 0x20);
-    set_byte(d, 15, 0x20);  // longitude 0x120 = 288
-    set_byte(d, 4, 9);      // whole byte: SMATV 3
-    set_byte(d, 10, 0x25);  // Ku/C 2, pol "Diseqc"
+    set_byte(d, 15, 0x20); // longitude 0x120 = 288
+    set_byte(d, 4, 9);     // whole byte: SMATV 3
+    set_byte(d, 10, 0x25); // Ku/C 2, pol "Diseqc"
     // The mirror table differs but is never shown in the CI variant.
     set_byte(t.a_satinfo[slot], 12, 0);
-    t.a_satdisp[0] = 0;  // only in the analog order: not active in CI
+    t.a_satdisp[0] = 0; // only in the analog order: not active in CI
     const std::vector<std::string> expected = {
-        "ABCDEFGHIJKLMNOP", "not active",      "Long:  28.8 e", "Ku/C control: 0/12 V", "LOF low: 11300",
-        "LOF high: 11300",  "Skew hor: -90",   "Skew vert: -90", "Diseqc: SMATV 3",     "12V:  off",
-        "22 kHz:  off",     "Freq. band: 13/18 V", "Pol. contr.: Diseqc"};
+        "ABCDEFGHIJKLMNOP",   "not active",      "Long:  28.8 e", "Ku/C control: 0/12 V",
+        "LOF low: 11300",     "LOF high: 11300", "Skew hor: -90", "Skew vert: -90",
+        "Diseqc: SMATV 3",    "12V:  off",       "22 kHz:  off",  "Freq. band: 13/18 V",
+        "Pol. contr.: Diseqc"};
     EXPECT_EQ(lines_of(satellite_panel_text(*rx, slot, context(SatView::all, true))), expected);
 
     // The D 2500 receiver adds the position of the digital side.
-    const auto with_positioner = lines_of(satellite_panel_text(*rx, slot, context(SatView::digital, true, 3)));
+    const auto with_positioner =
+        lines_of(satellite_panel_text(*rx, slot, context(SatView::digital, true, 3)));
     ASSERT_EQ(with_positioner.size(), expected.size() + 1);
     EXPECT_EQ(with_positioner[3], "Pos: 4128");
 }
@@ -239,43 +258,57 @@ TEST(GeneralPanel, LimitsBlockOnlyWithPositioner) {
     put_word(image, layout::east_limit, 5000);
     put_word(image, layout::west_limit, 4999);
     put_word(image, layout::positioner_position, 77);
-    set_byte(image, layout::loop_through, 0xFE);  // bits 0-1 = 2: B
+    set_byte(image, layout::loop_through, 0xFE); // bits 0-1 = 2: B
     put_word(image, layout::pin, 7);
-    set_byte(image, layout::lnb_power, 1);  // ignored outside the CI variant
+    set_byte(image, layout::lnb_power, 1); // ignored outside the CI variant
     EXPECT_EQ(general_panel_text(*rx, context(SatView::all, false)),
-              "East limit: No limits\rWest limit: 4999\rPosition : 77\rLoop: B\rLNB Power: On \rPIN: 0007");
+              "East limit: No limits\rWest limit: 4999\rPosition : 77\rLoop: B\rLNB Power: On "
+              "\rPIN: 0007");
     EXPECT_EQ(general_panel_text(*rx, context(SatView::all, false, 0, Language::german)),
-              "Ost Limit: keine Limits\rWest Limit: 4999\rPosition : 77\rLoop: B\rLNB Power: On \rPIN: 0007");
+              "Ost Limit: keine Limits\rWest Limit: 4999\rPosition : 77\rLoop: B\rLNB Power: On "
+              "\rPIN: 0007");
 
     rx->ci_flag = true;
     EXPECT_EQ(general_panel_text(*rx, context(SatView::all, true)), "\rLNB Power: Off \rPIN: 0007");
     set_byte(image, layout::lnb_power, 0);
     set_byte(image, layout::loop_through, 0x01);
     put_word(image, layout::east_limit, 5001);
-    EXPECT_EQ(general_panel_text(*rx, context(SatView::all, true, 3)),
-              "East limit: 5001\rWest limit: 4999\rPosition : 77\rLoop: A\rLNB Power: On \rPIN: 0007");
+    EXPECT_EQ(
+        general_panel_text(*rx, context(SatView::all, true, 3)),
+        "East limit: 5001\rWest limit: 4999\rPosition : 77\rLoop: A\rLNB Power: On \rPIN: 0007");
 }
 
 TEST(AnalogChannelPanel, DecodesEveryField) {
     Bytes record(16, '\0');
     put_word(record, 0, 4402);
-    put_word(record, 2, 0xFE00 | 150);  // bits 9-15 are not part of the index
+    put_word(record, 2, 0xFE00 | 150); // bits 9-15 are not part of the index
     put_word(record, 4, 400);
-    set_byte(record, 6, 0x7F);  // Unclamped, LT 31
-    set_byte(record, 7, 0x7D);  // hor, Ku, 27 MHz, adaptive, level 2
-    set_byte(record, 8, 0x3C);  // locked, fav, mono, bandwidth 4
+    set_byte(record, 6, 0x7F); // Unclamped, LT 31
+    set_byte(record, 7, 0x7D); // hor, Ku, 27 MHz, adaptive, level 2
+    set_byte(record, 8, 0x3C); // locked, fav, mono, bandwidth 4
     put_field(record, 9, "ARD");
-    const std::vector<std::string> expected = {
-        "ARD",        "frequ = 1100,5",    "Pol: hor",      "Ku-Band",          "Bandw.: 27 MHz",
-        "Video level: 2", "Decoder: Unclamped", "LT:31",     "Audio mode: Mono", "Audio bandw.: 500",
-        "left: 650",  "right: 900",        "deemp.:  Adapt.", "FAV:  yes",      "Ch. lock:  locked"};
+    const std::vector<std::string> expected = {"ARD",
+                                               "frequ = 1100,5",
+                                               "Pol: hor",
+                                               "Ku-Band",
+                                               "Bandw.: 27 MHz",
+                                               "Video level: 2",
+                                               "Decoder: Unclamped",
+                                               "LT:31",
+                                               "Audio mode: Mono",
+                                               "Audio bandw.: 500",
+                                               "left: 650",
+                                               "right: 900",
+                                               "deemp.:  Adapt.",
+                                               "FAV:  yes",
+                                               "Ch. lock:  locked"};
     PanelContext ctx = context(SatView::analog, false);
     ctx.decimal_separator = ',';
     EXPECT_EQ(lines_of(analog_channel_panel_text(record, ctx)), expected);
 
     Bytes plain(16, '\0');
-    set_byte(plain, 6, 0xA0);  // decoder mode 5 has no name
-    set_byte(plain, 8, 0x07);  // audio bandwidth 7 has no name
+    set_byte(plain, 6, 0xA0); // decoder mode 5 has no name
+    set_byte(plain, 8, 0x07); // audio bandwidth 7 has no name
     const auto lines = lines_of(analog_channel_panel_text(plain, ctx));
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[2], "Pol: vert");
@@ -303,18 +336,21 @@ TEST(TransponderPanel, CountsChannelsOfTheSlotUsingIt) {
         put_word(record, 0, tp_index);
         return record;
     };
-    const unsigned tv_uses[] = {1, 0, 1, 1, 1};  // the last one lies past tv_count
-    for (int k = 0; k < 5; ++k) t.d_ch[slot][static_cast<std::size_t>(k)] = channel(tv_uses[k]);
+    const unsigned tv_uses[] = {1, 0, 1, 1, 1}; // the last one lies past tv_count
+    for (int k = 0; k < 5; ++k)
+        t.d_ch[slot][static_cast<std::size_t>(k)] = channel(tv_uses[k]);
     t.set_tv_count(slot, 4);
     t.d_ch[slot][600] = channel(0);
     t.set_radio_count(slot, 1);
-    t.d_ch[3][0] = channel(1);  // another slot's channel
+    t.d_ch[3][0] = channel(1); // another slot's channel
     t.set_tv_count(3, 1);
 
     EXPECT_EQ(transponder_panel_text(*rx, slot, 1, context(SatView::digital, false)),
-              "Transponder 2\rF = 10715\rPolarity = hor.\rSR = 27500\rFEC = 3/4\r3 TV channels\r0 Radio channels");
+              "Transponder 2\rF = 10715\rPolarity = hor.\rSR = 27500\rFEC = 3/4\r3 TV channels\r0 "
+              "Radio channels");
     EXPECT_EQ(transponder_panel_text(*rx, slot, 0, context(SatView::digital, false)),
-              "Transponder 1\rF = 0\rPolarity = vert.\rSR = 0\rFEC = 1/2\r1 TV channels\r1 Radio channels");
+              "Transponder 1\rF = 0\rPolarity = vert.\rSR = 0\rFEC = 1/2\r1 TV channels\r1 Radio "
+              "channels");
 }
 
 TEST(DigitalChannelPanel, HexAndDecimalForms) {
@@ -324,22 +360,25 @@ TEST(DigitalChannelPanel, HexAndDecimalForms) {
     put_word(record, 30, 1);
     put_word(record, 32, 0xFFFF);
     put_word(record, 34, 0x0100);
-    put_field(record, 6, "ABCDEFGHIJKLMNOPQRST");  // exactly 20 characters
+    put_field(record, 6, "ABCDEFGHIJKLMNOPQRST"); // exactly 20 characters
     set_byte(record, 26, 1);
-    set_byte(record, 27, 0x41);  // a letter right after the name must not join it
+    set_byte(record, 27, 0x41); // a letter right after the name must not join it
     set_byte(record, 39, 1);
     const PanelContext ctx = context(SatView::digital, false);
     EXPECT_EQ(digital_channel_panel_text(record, true, ctx),
-              "ABCDEFGHIJKLMNOPQRST\rS ID: 1A2B\rPCR ID: 00FF\rText ID: 0001\rVideo ID: FFFF\rAudio ID: 0100"
+              "ABCDEFGHIJKLMNOPQRST\rS ID: 1A2B\rPCR ID: 00FF\rText ID: 0001\rVideo ID: "
+              "FFFF\rAudio ID: 0100"
               "\rStatus: scrambled\rFAV channel\rlocked");
-    EXPECT_EQ(digital_channel_panel_text(record, false, ctx),
-              "ABCDEFGHIJKLMNOPQRST\rS ID: 6699\rPCR ID: 255\rText ID: 1\rVideo ID: 65535\rAudio ID: 256"
-              "\rStatus: scrambled\rFAV channel\rlocked");
+    EXPECT_EQ(
+        digital_channel_panel_text(record, false, ctx),
+        "ABCDEFGHIJKLMNOPQRST\rS ID: 6699\rPCR ID: 255\rText ID: 1\rVideo ID: 65535\rAudio ID: 256"
+        "\rStatus: scrambled\rFAV channel\rlocked");
     Bytes plain(40, '\0');
-    put_field(plain, 6, Bytes("K\xE4se", 4));  // Windows-1252 a-umlaut
-    EXPECT_EQ(lines_of(digital_channel_panel_text(plain, false, ctx)),
-              (std::vector<std::string>{"Käse", "S ID: 0", "PCR ID: 0", "Text ID: 0", "Video ID: 0", "Audio ID: 0",
-                                        "Status: FTA", "no FAV channel", "not locked"}));
+    put_field(plain, 6, Bytes("K\xE4se", 4)); // Windows-1252 a-umlaut
+    EXPECT_EQ(
+        lines_of(digital_channel_panel_text(plain, false, ctx)),
+        (std::vector<std::string>{"Käse", "S ID: 0", "PCR ID: 0", "Text ID: 0", "Video ID: 0",
+                                  "Audio ID: 0", "Status: FTA", "no FAV channel", "not locked"}));
 }
 
 TEST(Panels, OutOfRangeArgumentsGiveEmptyText) {

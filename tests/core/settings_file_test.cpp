@@ -13,9 +13,12 @@ namespace {
 
 // The file a fresh start writes when nothing was changed.
 const char* const default_file =
-    "language=1\r\nfilepath=/start\r\ncol_scr=C8C8FF\r\ncol_ana=C8C8FF\r\ncol_dig=C8FFC8\r\ncol_bot=C8FFFF\r\n"
-    "col_horlow=CFCF9E\r\ncol_horhigh=ADAD5A\r\ncol_vertlow=BADCDC\r\ncol_verthigh=59ACAC\r\ncol_chor=C3C3FF\r\n"
-    "col_cvert=8080FF\r\ndvb_path=/start\r\nreceiver=0\r\ncom_flush=1\r\ncom_toggle=1\r\ncom_sleep=30\r\n"
+    "language=1\r\nfilepath=/"
+    "start\r\ncol_scr=C8C8FF\r\ncol_ana=C8C8FF\r\ncol_dig=C8FFC8\r\ncol_bot=C8FFFF\r\n"
+    "col_horlow=CFCF9E\r\ncol_horhigh=ADAD5A\r\ncol_vertlow=BADCDC\r\ncol_verthigh=59ACAC\r\ncol_"
+    "chor=C3C3FF\r\n"
+    "col_cvert=8080FF\r\ndvb_path=/"
+    "start\r\nreceiver=0\r\ncom_flush=1\r\ncom_toggle=1\r\ncom_sleep=30\r\n"
     "com_inputtimeout=5000\r\ncom_pollingdelay=50\r\n";
 
 AppState fresh_state() {
@@ -29,7 +32,7 @@ void expect_same_settings(const AppState& a, const AppState& b) {
     EXPECT_EQ(a.filepath, b.filepath);
     EXPECT_EQ(a.dvb_path, b.dvb_path);
     EXPECT_EQ(a.receiver_type, b.receiver_type);
-    EXPECT_EQ(write_settings_text(a), write_settings_text(b));  // colours and serial values
+    EXPECT_EQ(write_settings_text(a), write_settings_text(b)); // colours and serial values
 }
 
 TEST(SettingsFile, DefaultsWriteTheTableInOrder) {
@@ -48,7 +51,7 @@ TEST(SettingsFile, RoundTripOfChangedValues) {
     state.dvb_path = "";
     state.receiver_type = 7;
     state.colours.col_scr = 0x8080FF;
-    state.colours.col_bot = 0xFF;  // written with four digits
+    state.colours.col_bot = 0xFF; // written with four digits
     state.colours.col_cvert = 0;
     state.serial.com_flush = true;
     state.serial.com_toggle = true;
@@ -62,8 +65,9 @@ TEST(SettingsFile, RoundTripOfChangedValues) {
     EXPECT_NE(text.find("\r\ncol_bot=00FF\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\ncol_cvert=0000\r\n"), std::string::npos);
     // Device lines come after the fixed table, only for devices that are set.
-    EXPECT_NE(text.find("com_pollingdelay=7\r\ncom2_device=/dev/ttyUSB0\r\ncom4_device=/dev/pts/4\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("com_pollingdelay=7\r\ncom2_device=/dev/ttyUSB0\r\ncom4_device=/dev/pts/4\r\n"),
+        std::string::npos);
     EXPECT_EQ(text.find("com1_device="), std::string::npos);
 
     AppState read = fresh_state();
@@ -80,10 +84,10 @@ TEST(SettingsFile, OnlyTheLastCharacterSwitchesLanguageAndFlags) {
         bool german, flush, toggle;
     };
     const Case cases[] = {
-        {"language=0", true, false, false},   {"language=1", false, false, false},
-        {"language=", false, false, false},   {"Language=0", false, false, false},
-        {"language=10", true, false, false},  {"com_flush=10", false, true, false},
-        {"com_flush=1", false, false, false}, {"com_toggle=0", false, false, true},
+        {"language=0", true, false, false},     {"language=1", false, false, false},
+        {"language=", false, false, false},     {"Language=0", false, false, false},
+        {"language=10", true, false, false},    {"com_flush=10", false, true, false},
+        {"com_flush=1", false, false, false},   {"com_toggle=0", false, false, true},
         {"com_toggle=01", false, false, false}, {"com_flush=0\r\ncom_flush=1", false, true, false},
     };
     for (const Case& c : cases) {
@@ -100,18 +104,17 @@ TEST(SettingsFile, OnlyTheLastCharacterSwitchesLanguageAndFlags) {
 
 TEST(SettingsFile, KeysMatchByPrefixAndTheLaterLineWins) {
     AppState state = fresh_state();
-    const auto result = read_settings_text(
-        "receiver=3\n"
-        "col_scr=8080ff\n"
-        "unknown=1\n"
-        "\n"
-        " receiver=5\n"          // not in the first column
-        "com_sleep=10\r\n"
-        "com_sleep=20\r"
-        "filepath=C:\\a=b\r\n"
-        "dvb_path=\r\n"
-        "com3_device=/dev/ttyACM0",
-        state);
+    const auto result = read_settings_text("receiver=3\n"
+                                           "col_scr=8080ff\n"
+                                           "unknown=1\n"
+                                           "\n"
+                                           " receiver=5\n" // not in the first column
+                                           "com_sleep=10\r\n"
+                                           "com_sleep=20\r"
+                                           "filepath=C:\\a=b\r\n"
+                                           "dvb_path=\r\n"
+                                           "com3_device=/dev/ttyACM0",
+                                           state);
     EXPECT_FALSE(result.error);
     EXPECT_EQ(state.receiver_type, 3);
     const Rgb rgb = to_rgb(state.colours.col_scr);
@@ -136,25 +139,28 @@ TEST(SettingsFile, MalformedNumberStopsAtItsLine) {
     const Case cases[] = {
         {"col_ana=12G4", "Settings file, line 2: \"12G4\" is not a valid hexadecimal colour."},
         {"col_ana=", "Settings file, line 2: \"\" is not a valid hexadecimal colour."},
-        {"col_ana=123456789", "Settings file, line 2: \"123456789\" is not a valid hexadecimal colour."},
+        {"col_ana=123456789",
+         "Settings file, line 2: \"123456789\" is not a valid hexadecimal colour."},
         {"receiver=", "Settings file, line 2: \"\" is not a valid number."},
         {"receiver=8", "Settings file, line 2: receiver type 8 is unknown (0 to 7)."},
         {"com_sleep=3a", "Settings file, line 2: \"3a\" is not a valid number."},
         {"com_inputtimeout=-5", "Settings file, line 2: \"-5\" is not a valid number."},
-        {"com_pollingdelay=99999999999", "Settings file, line 2: \"99999999999\" is not a valid number."},
+        {"com_pollingdelay=99999999999",
+         "Settings file, line 2: \"99999999999\" is not a valid number."},
         {"com_sleep= 5", "Settings file, line 2: \" 5\" is not a valid number."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bad_line);
         AppState state = fresh_state();
-        const std::string text = std::string("receiver=2\r\n") + c.bad_line + "\r\nlanguage=0\r\ncom_sleep=99\r\n";
+        const std::string text =
+            std::string("receiver=2\r\n") + c.bad_line + "\r\nlanguage=0\r\ncom_sleep=99\r\n";
         const SettingsReadResult result = read_settings_text(text, state);
         ASSERT_TRUE(result.error);
         EXPECT_EQ(result.error->en, c.en);
         EXPECT_NE(result.error->de.find("Zeile 2"), std::string::npos);
-        EXPECT_EQ(state.receiver_type, 2);  // read before the bad line
+        EXPECT_EQ(state.receiver_type, 2); // read before the bad line
         EXPECT_EQ(state.colours.col_ana, Colours{}.col_ana);
-        EXPECT_EQ(state.language, Language::english);  // after it: not read
+        EXPECT_EQ(state.language, Language::english); // after it: not read
         EXPECT_FALSE(result.switch_to_german);
         EXPECT_EQ(state.serial.com_sleep, 30);
     }
@@ -173,7 +179,8 @@ struct SettingsFileOnDisk : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("sendolin_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ("sendolin_settings_" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -193,7 +200,8 @@ TEST_F(SettingsFileOnDisk, MissingFileKeepsDefaultsAndWrittenFileReadsBack) {
     state.serial.com_device[0] = "/dev/ttyUSB1";
     ASSERT_FALSE(write_settings_file(path, state));
     std::ifstream in(path, std::ios::binary);
-    const std::string on_disk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string on_disk((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     EXPECT_EQ(on_disk, write_settings_text(state));
 
     AppState read = fresh_state();

@@ -15,7 +15,8 @@ namespace {
 
 Bytes order_of(std::vector<int> slots) {
     Bytes order;
-    for (int s : slots) order += static_cast<char>(s);
+    for (int s : slots)
+        order += static_cast<char>(s);
     order.resize(layout::order_size, '\xFF');
     return order;
 }
@@ -44,7 +45,8 @@ TEST(ViewRows, RowsFollowTheViewOrder) {
 
     const std::vector<int> all = view_rows(*rx, SatView::all, 0);
     ASSERT_EQ(all.size(), 50u);
-    for (int r = 0; r < 50; ++r) EXPECT_EQ(all[static_cast<std::size_t>(r)], r);
+    for (int r = 0; r < 50; ++r)
+        EXPECT_EQ(all[static_cast<std::size_t>(r)], r);
     // The empty marker is no satellite and gets no row.
     EXPECT_EQ(view_rows(*rx, SatView::analog, 0), (std::vector<int>{5, 9, 2}));
     EXPECT_EQ(view_rows(*rx, SatView::analog, 7), (std::vector<int>{9}));
@@ -52,7 +54,8 @@ TEST(ViewRows, RowsFollowTheViewOrder) {
 
     // A full order has no 0xFF and still stops at 50 rows.
     Bytes full;
-    for (int s = 49; s >= 0; --s) full += static_cast<char>(s);
+    for (int s = 49; s >= 0; --s)
+        full += static_cast<char>(s);
     t.d_satdisp = full;
     const auto rows = view_rows(*rx, SatView::digital, 0);
     ASSERT_EQ(rows.size(), 50u);
@@ -75,10 +78,10 @@ TEST(ViewRows, CaptionsAndRowTexts) {
     EXPECT_EQ(satellite_row_text(2, "T\xFCrksat"), "3 Türksat");
 
     Bytes analog(16, '\0');
-    put_field(analog, 9, "ZDFinfo");  // seven characters, no NUL
+    put_field(analog, 9, "ZDFinfo"); // seven characters, no NUL
     EXPECT_EQ(analog_channel_row_text(0, analog), "1 ZDFinfo");
     Bytes digital(40, '\x01');
-    put_field(digital, 6, Bytes(20, 'x'));  // twenty characters, then the lock byte
+    put_field(digital, 6, Bytes(20, 'x')); // twenty characters, then the lock byte
     EXPECT_EQ(digital_channel_row_text(599, digital), "600 " + std::string(20, 'x'));
 
     Bytes tp(12, '\0');
@@ -111,10 +114,15 @@ TEST(ReorderByDrop, DraggedSatelliteLandsBeforeTheTarget) {
         int row;
     };
     const Case cases[] = {
-        {1, 3, {2, 1, 3, 4}, 2}, {4, 2, {1, 4, 2, 3}, 2}, {3, 1, {3, 1, 2, 4}, 1}, {2, 4, {1, 3, 2, 4}, 3},
+        {1, 3, {2, 1, 3, 4}, 2},
+        {4, 2, {1, 4, 2, 3}, 2},
+        {3, 1, {3, 1, 2, 4}, 1},
+        {2, 4, {1, 3, 2, 4}, 3},
         {2, 2, {1, 2, 3, 4}, 2},
         // Below the last row: to the end.
-        {1, 0, {2, 3, 4, 1}, 4}, {2, 5, {1, 3, 4, 2}, 4}, {4, 0, {1, 2, 3, 4}, 4},
+        {1, 0, {2, 3, 4, 1}, 4},
+        {2, 5, {1, 3, 4, 2}, 4},
+        {4, 0, {1, 2, 3, 4}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.s) + " onto " + std::to_string(c.t));
@@ -170,7 +178,7 @@ TEST(Activation, DelRemovesAndCloses) {
     del_digital(t, 4);
     EXPECT_EQ(slots_of(t.d_satdisp), (std::vector<int>{8, 6}));
     EXPECT_EQ(t.d_satdisp.size(), layout::order_size);
-    del_digital(t, 30);  // not in the order
+    del_digital(t, 30); // not in the order
     EXPECT_EQ(slots_of(t.d_satdisp), (std::vector<int>{8, 6}));
 
     t.a_satdisp = order_of({1, 2});
@@ -181,7 +189,8 @@ TEST(Activation, DelRemovesAndCloses) {
 
     // Row to select after removing a row.
     const std::tuple<int, int, int> cases[] = {{0, 2, 0}, {2, 2, 1}, {1, 2, 1}, {0, 0, -1}};
-    for (auto [removed, left, row] : cases) EXPECT_EQ(row_after_removal(removed, left), row);
+    for (auto [removed, left, row] : cases)
+        EXPECT_EQ(row_after_removal(removed, left), row);
 }
 
 TEST(Activation, AddAppendsOnceAndMarksAnalogActive) {
@@ -202,7 +211,8 @@ TEST(Activation, AddAppendsOnceAndMarksAnalogActive) {
 
     // A full order has no free entry; it stays as it was.
     Bytes full;
-    for (int s = 0; s < 50; ++s) full += static_cast<char>(s == 20 ? 0xFE : s);
+    for (int s = 0; s < 50; ++s)
+        full += static_cast<char>(s == 20 ? 0xFE : s);
     t.d_satdisp = full;
     add_digital(t, 20);
     EXPECT_EQ(t.d_satdisp, full);
@@ -212,7 +222,7 @@ TEST(Activation, MenuPerViewAndVariant) {
     struct Case {
         SatView view;
         bool ci, in_analog, in_digital;
-        ActivationMenu menu;  // add_analog, del_analog, add_digital, del_digital, delete_all
+        ActivationMenu menu; // add_analog, del_analog, add_digital, del_digital, delete_all
     };
     const Case cases[] = {
         {SatView::all, false, false, false, {true, false, true, false, false}},
@@ -225,8 +235,8 @@ TEST(Activation, MenuPerViewAndVariant) {
         {SatView::digital, true, false, true, {false, false, false, true, true}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(c.view)) + (c.ci ? " CI" : " AD") + (c.in_analog ? " a" : "") +
-                     (c.in_digital ? " d" : ""));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.view)) + (c.ci ? " CI" : " AD") +
+                     (c.in_analog ? " a" : "") + (c.in_digital ? " d" : ""));
         auto rx = receiver(c.ci);
         rx->tables.a_satdisp = order_of(c.in_analog ? std::vector<int>{6} : std::vector<int>{});
         rx->tables.d_satdisp = order_of(c.in_digital ? std::vector<int>{6} : std::vector<int>{});
