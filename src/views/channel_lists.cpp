@@ -180,7 +180,7 @@ void ChannelLists::lst_dtrClick(bool by_user) {
             const int offset = radio ? capacity::radio_offset : 0;
             list->clearSelection();
             for (int k = 0; k < list->count(); ++k)
-                if (static_cast<int>(byte_at(t.d_ch[slot][offset + k], digital_channel::tp_index)) == row)
+                if (static_cast<int>(rec_word(t.d_ch[slot][offset + k], digital_channel::tp_index)) == row)
                     list->item(k)->setSelected(true);
         }
     }
@@ -219,7 +219,7 @@ void ChannelLists::digital_channel_selected(bool radio) {
         set_byte(info, a_satinfo2_field::switching, switching);
     }
     if (rows.size() == 1) {
-        const int tp = byte_at(t.d_ch[slot][offset + rows.front()], digital_channel::tp_index);
+        const int tp = static_cast<int>(rec_word(t.d_ch[slot][offset + rows.front()], digital_channel::tp_index));
         if (tp < w_.lst_dtr->count()) {
             w_.lst_dtr->setCurrentRow(tp);
             lst_dtrClick(false);

@@ -1,0 +1,297 @@
+// The main window's shell: start-up, layout, first activation, language,
+// settings at close, enlarge, help and the value editor launchers.
+
+#include "window_harness.h"
+
+#include "app/help_viewer.h"
+#include "image/demo_image.h"
+#include "import/import_dialog.h"
+#include "views/satellite_views.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTextBrowser>
+
+using namespace sendolin;
+using namespace sendolin::testing;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void start_up_state() {
+        Harness h;
+        TForm1& w = *h.w;
+        QCOMPARE(w.windowTitle(), QString("Sendolin version 1.03"));
+        QCOMPARE(w.size(), QSize(571, 545));
+        QCOMPARE(w.font().pixelSize(), 11);
+        QCOMPARE(w.cmd_config->geometry(), QRect(363, 8, 70, 17));
+        QCOMPARE(w.frm_dch_radio->geometry(), QRect(416, 304, 145, 233));
+        QCOMPARE(w.lst_dtr->geometry(), QRect(8, 16, 121, 265));
+        for (QWidget* off : std::initializer_list<QWidget*>{w.cmd_allsat, w.cmd_analogsat, w.cmd_digitalsat,
+                                                            w.cmd_save, w.cmd_write, w.txt_satdata, w.txt_general,
+                                                            w.lst_asat, w.lbl_dtr_data, w.cmd_import})
+            QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
+        for (QWidget* on : std::initializer_list<QWidget*>{w.cmd_load, w.cmd_read, w.cmd_backup, w.cmd_restore,
+                                                           w.cmd_config, w.cmd_spr, w.cmd_help, w.cmd_exit})
+            QVERIFY2(on->isEnabled() && !on->isHidden(), qPrintable(on->objectName()));
+        for (QWidget* hidden : std::initializer_list<QWidget*>{w.lst_ach, w.frm_ach, w.frm_achr, w.frm_ach_data,
+                                                               w.frm_dtr, w.frm_dtr_data, w.frm_dch_data,
+                                                               w.frm_dch_tv, w.frm_dch_radio, w.cmd_dec,
+                                                               w.cmd_hex, w.cmd_zoom})
+            QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+        QVERIFY(w.cmd_dec->isChecked());
+        QCOMPARE(w.txt_satdata->toolTip(), QString("Click here to change data"));
+        QCOMPARE(q(w.model.state.start_dir), h.dir.path());
+        QCOMPARE(w.model.state.filepath, w.model.state.start_dir);
+        QCOMPARE(w.model.state.serial.com_inputtimeout, 5000);
+        // The other windows exist, created after the main window.
+        QVERIFY(w.form3 && w.form_change && w.form_import);
+        QCOMPARE(w.form_change->windowTitle(), QString("change values"));
+    }
+
+    void compact_layout_data() {
+        QTest::addColumn<int>("screen_height");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("571 pixels") << 571 << true;
+        QTest::newRow("572 pixels") << 572 << false;
+    }
+    void compact_layout() {
+        QFETCH(int, screen_height);
+        QFETCH(bool, compact);
+        Harness h("receiver=3\r\n", screen_height);
+        TForm1& w = *h.w;
+        QCOMPARE(w.compact(), compact);
+        QCOMPARE(w.height(), compact ? 480 : 545);
+        QCOMPARE(w.cmd_exit->y(), compact ? 429 : 512);
+        QCOMPARE(w.frm_generaldata->y(), compact ? 320 : 400);
+        QCOMPARE(w.lst_asat->height(), compact ? 230 : 313);
+        QCOMPARE(w.frm_satdata->geometry(), compact ? QRect(136, 26, 129, 210) : QRect(136, 64, 129, 233));
+        QCOMPARE(w.frm_ach->geometry(), compact ? QRect(272, 26, 145, 430) : QRect(272, 64, 145, 473));
+        QCOMPARE(w.lst_achr->height(), compact ? 408 : 449);
+        QCOMPARE(w.frm_dch_data->height(), compact ? 172 : 177);
+        QCOMPARE(w.frm_dch_radio->geometry(), compact ? QRect(416, 235, 145, 217) : QRect(416, 304, 145, 233));
+        QCOMPARE(w.lst_dra->height(), compact ? 197 : 209);
+        // Nothing reaches below the window.
+        for (QWidget* child : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow()) QVERIFY2(child->geometry().bottom() < w.height(), qPrintable(child->objectName()));
+    }
+
+    void first_activation_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("config_pages");
+        QTest::newRow("no receiver chosen") << QByteArray()
+                                            << QStringList{"Please enter the receiver type you use"} << 1;
+        QTest::newRow("German, no receiver")
+            << QByteArray("language=0\r\n")
+            << QStringList{"Bitte geben Sie den Receivertyp an den Sie verwenden"} << 1;
+        QTest::newRow("receiver in the settings") << QByteArray("receiver=3\r\n") << QStringList{} << 0;
+    }
+    void first_activation() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, messages);
+        QFETCH(int, config_pages);
+        Harness h(settings);
+        h.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.w.get()));
+        QTest::qWait(20);
+        h.w->FormActivate();  // later activations do nothing
+        QCOMPARE(h.prompts.messages, messages);
+        QCOMPARE(h.pages_opened.count(ValuePage::configuration), config_pages);
+        QCOMPARE(h.pages_opened.size(), config_pages);
+        if (config_pages && settings.contains("language=0"))
+            QCOMPARE(h.w->form_change->windowTitle(), QString("Parameter ändern"));
+    }
+
+    void caption_from_first_argument() {
+        Harness probe;
+        probe.write_file("given.bin", "x");
+        const QString file = probe.path("given.bin");
+        const QList<QPair<QString, QString>> cases = {
+            {file, file}, {probe.dir.path(), "not exist"}, {probe.path("missing.bin"), "not exist"}};
+        for (const auto& [argument, caption] : cases) {
+            Harness h("receiver=3\r\n", 800, {argument});
+            h.w->FormActivate();
+            QCOMPARE(h.w->windowTitle(), caption);
+            QVERIFY(h.prompts.open_answers.isEmpty() && h.w->model.rx.tables.a_satname[0].empty());
+        }
+    }
+
+    void language_switch_twice() {
+        Harness h;
+        TForm1& w = *h.w;
+        w.cmd_spr->click();
+        QCOMPARE(w.model.state.language, Language::german);
+        const QList<QPair<QAbstractButton*, QString>> german = {
+            {w.cmd_spr, "english"}, {w.cmd_load, "laden"}, {w.cmd_save, "speichern"}, {w.cmd_read, "lesen"},
+            {w.cmd_write, "schreiben"}, {w.cmd_config, "konfigurieren"}, {w.cmd_import, "importieren"},
+            {w.cmd_exit, "Ende"}, {w.cmd_help, "Hilfe"}, {w.cmd_zoom, "Kanäle"}, {w.cmd_allsat, "Alle"},
+            {w.cmd_analogsat, "analog"}, {w.cmd_backup, "backup"}, {w.cmd_hex, "hex"}};
+        for (const auto& [button, text] : german) QCOMPARE(button->text(), text);
+        QCOMPARE(w.frm_sat->title(), QString("Satelliten"));
+        QCOMPARE(w.frm_satdata->title(), QString("Satelliteneinstellungen"));
+        QCOMPARE(w.frm_generaldata->title(), QString("Allg. Einstellungen"));
+        QCOMPARE(w.frm_dtr_data->title(), QString("Tansponder Daten"));
+        QCOMPARE(w.frm_dch_data->title(), QString("Kanaleinstellungen"));
+        QCOMPARE(w.frm_dtr->title(), QString("Transponder"));
+        QCOMPARE(w.frm_ach_data->title(), QString("Channel Data"));
+        QCOMPARE(w.form_change->windowTitle(), QString("Parameter ändern"));
+
+        w.cmd_spr->click();
+        QCOMPARE(w.model.state.language, Language::english);
+        QCOMPARE(w.cmd_exit->text(), QString("exit"));
+        QCOMPARE(w.cmd_help->text(), QString("help"));
+        QCOMPARE(w.cmd_spr->text(), QString("deutsch"));
+        QCOMPARE(w.frm_dtr_data->title(), QString("Tansponder data"));
+        QCOMPARE(w.frm_sat->title(), QString("Satellites"));
+        QCOMPARE(w.form_change->windowTitle(), QString("change values"));
+    }
+
+    void german_counts_stay_until_reselected() {
+        Harness h;
+        h.load(small_ad_receiver());
+        TForm1& w = *h.w;
+        w.cmd_digitalsat->click();
+        w.cmd_spr->click();
+        QCOMPARE(w.frm_dch_tv->title(), QString("5 TV channels"));
+        Harness::click_row(w.lst_asat, 0);
+        QCOMPARE(w.frm_dch_tv->title(), QString("5 TV Kanäle"));
+        QCOMPARE(w.frm_dch_radio->title(), QString("2 Radio Kanäle"));
+    }
+
+    void settings_written_at_close_and_read_at_start() {
+        Harness h(QByteArray{});
+        h.w->FormActivate();
+        AppState& state = h.w->model.state;
+        state.receiver_type = 5;
+        state.colours.col_scr = 0x8080FF;
+        state.serial.com_sleep = 77;
+        state.serial.com_flush = true;
+        h.w->cmd_spr->click();
+        h.prompts.messages.clear();
+        h.w->cmd_exit->click();
+        QVERIFY(h.w->isHidden());
+        const QByteArray written = h.read_file("vorlak.reg");
+        QVERIFY(written.contains("language=0\r\n"));
+        QVERIFY(written.contains("receiver=5\r\n"));
+        QVERIFY(written.contains("col_scr=8080FF\r\n"));
+
+        h.start();
+        const AppState& again = h.w->model.state;
+        QCOMPARE(again.language, Language::german);
+        QCOMPARE(h.w->cmd_spr->text(), QString("english"));
+        QCOMPARE(h.w->cmd_load->text(), QString("laden"));
+        QCOMPARE(again.receiver_type, 5);
+        QCOMPARE(again.colours.col_scr, 0x8080FFu);
+        QCOMPARE(again.serial.com_sleep, 77);
+        QVERIFY(again.serial.com_flush);
+        QCOMPARE(again.colours.col_dig, Colours{}.col_dig);
+        h.w->FormActivate();
+        QVERIFY(h.prompts.messages.isEmpty());  // receiver known: no prompt
+    }
+
+    void unwritable_settings_reported_and_window_closes() {
+        Harness h;
+        // A folder in the settings file's place cannot be replaced by a file.
+        QDir(h.dir.path()).remove("vorlak.reg");
+        QVERIFY(QDir(h.dir.path()).mkdir("vorlak.reg"));
+        h.prompts.messages.clear();
+        h.w->show();
+        QVERIFY(h.w->close());
+        QVERIFY(h.w->isHidden());
+        QCOMPARE(h.prompts.messages.size(), 1);
+        QVERIFY(h.prompts.messages[0].contains("vorlak.reg"));
+        QVERIFY(h.prompts.messages[0].contains("closes anyway"));
+    }
+
+    void enlarge_and_back() {
+        for (bool ci : {false, true}) {
+            Harness h;
+            h.load(demo_receiver(ci ? DemoVariant::ci : DemoVariant::ad));
+            TForm1& w = *h.w;
+            w.cmd_digitalsat->click();
+            QVERIFY(!w.cmd_zoom->isHidden());
+            Harness::click_row(w.lst_dtv, 1);
+            w.cmd_zoom->click();
+            QCOMPARE(w.cmd_zoom->text(), QString("normal"));
+            QCOMPARE(w.frm_dch_tv->geometry(), QRect(8, 64, 550, 241));
+            QCOMPARE(w.frm_dch_radio->geometry(), QRect(8, 304, 550, 233));
+            QCOMPARE(w.lst_dtv->width(), 534);
+            QCOMPARE(w.lst_dtv->columns(), 5);
+            for (QWidget* hidden : std::initializer_list<QWidget*>{
+                     w.frm_sat, w.cmd_load, w.cmd_save, w.cmd_read, w.cmd_write, w.cmd_backup, w.cmd_allsat,
+                     w.cmd_digitalsat, w.cmd_analogsat, w.cmd_hex, w.cmd_dec, w.frm_generaldata, w.frm_satdata,
+                     w.cmd_help, w.frm_dtr_data, w.frm_dtr, w.frm_dch_data})
+                QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+            QCOMPARE(w.lst_dtv->currentRow(), 1);
+
+            w.cmd_spr->click();  // switching while enlarged still restores on the next press
+            QCOMPARE(w.cmd_zoom->text(), QString("Kanäle"));
+            w.cmd_zoom->click();
+            QCOMPARE(w.cmd_zoom->text(), QString("Kanäle"));
+            QCOMPARE(w.frm_dch_tv->geometry(), QRect(416, 64, 145, 241));
+            QCOMPARE(w.lst_dra->width(), 129);
+            QCOMPARE(w.lst_dtv->columns(), 1);
+            QVERIFY(!w.frm_sat->isHidden() && !w.frm_dtr->isHidden() && !w.cmd_help->isHidden());
+            QCOMPARE(w.cmd_analogsat->isHidden(), ci);
+            QCOMPARE(w.lst_dtv->currentRow(), 1);
+        }
+    }
+
+    void help_opens_at_index_or_names_the_missing_file() {
+        Harness h;
+        h.w->cmd_help->click();
+        QCOMPARE(h.prompts.messages.size(), 1);
+        QVERIFY(h.prompts.messages[0].contains(QDir::toNativeSeparators(h.path("vorlak.hlp"))));
+
+        QFile::copy(SENDOLIN_SOURCE_DIR "/help/vorlak.hlp", h.path("vorlak.hlp"));
+        h.w->cmd_help->click();
+        QCOMPARE(h.prompts.messages.size(), 1);
+        QVERIFY(h.w->help_viewer && h.w->help_viewer->isVisible());
+        QCOMPARE(QDir::currentPath(), h.dir.path());
+        const QString text = h.w->help_viewer->browser->toPlainText();
+        for (const char* topic : {"Loading and saving", "Switch the receiver off", "Import", "vorlak.reg",
+                                  "Serielle Übertragung", "Schalten Sie den Receiver aus"})
+            QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
+        h.w->help_viewer->close();
+    }
+
+    void panels_open_their_pages() {
+        Harness h;
+        h.load(small_ad_receiver());
+        TForm1& w = *h.w;
+        w.cmd_config->click();
+        QTest::mouseClick(w.txt_satdata, Qt::LeftButton);
+        QTest::mouseClick(w.txt_general, Qt::LeftButton);
+        w.cmd_analogsat->click();
+        QTest::mouseClick(w.lbl_ach_data, Qt::LeftButton);
+        w.cmd_digitalsat->click();
+        QTest::mouseClick(w.lbl_dch_data, Qt::LeftButton);
+        Harness::click_row(w.lst_dtr, 0);
+        QTest::mouseClick(w.lbl_dtr_data, Qt::LeftButton);
+        QTest::mouseClick(w.lbl_dch_data, Qt::LeftButton);  // disabled by the transponder click
+        QCOMPARE(h.pages_opened, (QList<ValuePage>{ValuePage::configuration, ValuePage::satellite,
+                                                   ValuePage::general, ValuePage::analog_channel,
+                                                   ValuePage::digital_channel, ValuePage::transponder}));
+        QCOMPARE(w.form_change->size(), QSize(247, 210));
+        QCOMPARE(w.form_change->cmd_exit->pos(), QPoint(144, 150));
+    }
+
+    void import_dialog_is_not_modal() {
+        Harness h;
+        h.load(small_ad_receiver());
+        h.w->show();
+        h.w->cmd_analogsat->click();
+        QVERIFY(h.w->cmd_import->isEnabled());
+        h.w->cmd_import->click();
+        QVERIFY(h.w->form_import->isVisible());
+        QVERIFY(!h.w->form_import->isModal());
+        h.w->form_import->hide();
+        h.w->cmd_allsat->click();
+        QVERIFY(!h.w->cmd_import->isEnabled());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

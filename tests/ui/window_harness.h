@@ -1,0 +1,150 @@
+#pragma once
+
+// A main window on a temporary start folder, answered by scripted prompts,
+// and small receiver images built for the window tests.
+
+#include "../core/image_builder.h"
+
+#include "app/main_window.h"
+#include "app/scripted_prompts.h"
+#include "editor/value_editor.h"
+#include "image/decode.h"
+#include "image/image_file.h"
+#include "image/rebuild.h"
+#include "views/record_list.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace sendolin::testing {
+
+inline QString q(const std::string& s) { return QString::fromStdString(s); }
+
+struct Harness {
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    std::unique_ptr<TForm1> w;
+    QList<ValuePage> pages_opened;
+
+    /// `settings` is written as vorlak.reg first (empty: no file).
+    explicit Harness(const QByteArray& settings = "receiver=3\r\n", int screen_height = 800,
+                     QStringList arguments = {}) {
+        if (!settings.isEmpty()) write_file("vorlak.reg", settings);
+        start(screen_height, arguments);
+    }
+
+    void start(int screen_height = 800, QStringList arguments = {}) {
+        StartOptions options;
+        options.start_dir = dir.path();
+        options.screen_height = screen_height;
+        options.arguments = arguments;
+        w = std::make_unique<TForm1>(prompts, options);
+        w->show_modal = [this](QDialog&) { pages_opened << w->form_change->current_page(); };
+        w->create_other_windows();
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    void write_file(const QString& name, const QByteArray& bytes) const {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray read_file(const QString& name) const {
+        QFile file(path(name));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.readAll();
+    }
+
+    /// Writes the image of `rx` as a file and loads it through the "load" button.
+    QString load(const Receiver& rx, const QString& name = "image.bin") {
+        const QString file = path(name);
+        if (write_image_file(rx, file.toStdString())) return {};
+        prompts.open_answers << file;
+        w->cmd_load->click();
+        return file;
+    }
+
+    /// Clicks a list row as the user does.
+    static void click_row(RecordList* list, int row, Qt::KeyboardModifiers modifiers = {}) {
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->item(row)).center());
+    }
+
+    static QStringList rows(const RecordList* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        return out;
+    }
+
+    static QList<int> selected(const RecordList* list) {
+        QList<int> out;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->isSelected()) out << i;
+        return out;
+    }
+
+    /// Panel lines as the user reads them.
+    static QStringList lines(const QLabel* panel) { return panel->text().split('\n'); }
+};
+
+/// An AD image with four satellites active in both orders, slot 0 with
+/// transponders on every band limit and channels on them, slot 1 with analog
+/// radio channels only, slot 2 with nothing, slot 3 with one of each.
+inline Receiver small_ad_receiver() {
+    Receiver rx = empty_receiver(false);
+    decode_image(rx);
+    EditTables& t = rx.tables;
+    const char* names[] = {"Astra", "Hotbird", "Sirius", "Thor"};
+    for (int s = 0; s < 4; ++s) t.a_satname[s] = names[s];
+    t.a_satdisp = bytes_of({0, 1, 2, 3}) + Bytes(46, '\xFF');
+    t.d_satdisp = t.a_satdisp;
+
+    // Slot 0: transponders at 11700, 11699, 6000, 5999 MHz horizontal, 10714.4 and 10714.6 MHz vertical.
+    const unsigned frequencies[] = {11700000, 11699000, 6000000, 5999000, 10714400, 10714600};
+    for (int k = 0; k < 6; ++k) t.d_tp[0][k] = transponder_record(frequencies[k], 0, k < 4 ? 1 : 0);
+    t.set_tp_count(0, 6);
+    const char* tv[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"};
+    const unsigned tv_tp[] = {0, 1, 2, 3, 0};
+    for (int k = 0; k < 5; ++k) t.d_ch[0][k] = digital_record(tv[k], tv_tp[k]);
+    set_byte(t.d_ch[0][1], digital_channel::scrambled, 1);
+    put_word(t.d_ch[0][0], digital_channel::service_id, 0x1A2B);
+    t.set_tv_count(0, 5);
+    t.d_ch[0][capacity::radio_offset] = digital_record("Radio A", 0);
+    t.d_ch[0][capacity::radio_offset + 1] = digital_record("Radio B", 4);
+    t.set_radio_count(0, 2);
+
+    // Slot 0 analog: a vertical channel at 1100.5 MHz and a horizontal one at 8000 MHz.
+    t.a_ch[analog_tv][0][0] = analog_record("Vert", 4402);
+    t.a_ch[analog_tv][0][1] = analog_record("Hor", 32000);
+    set_byte(t.a_ch[analog_tv][0][1], analog_channel::video_flags, 0x40);
+    t.a_chnumber[analog_tv][0] = 2;
+    t.a_ch[analog_radio][0][0] = analog_record("Radio", 4402);
+    t.a_chnumber[analog_radio][0] = 1;
+
+    // Slot 1: analog radio only.
+    t.a_ch[analog_radio][1][0] = analog_record("R one", 4400);
+    t.a_ch[analog_radio][1][1] = analog_record("R two", 4404);
+    t.a_chnumber[analog_radio][1] = 2;
+
+    // Slot 3: one transponder, one TV channel.
+    t.d_tp[3][0] = transponder_record(12000000, 3, 1);
+    t.set_tp_count(3, 1);
+    t.d_ch[3][0] = digital_record("Only", 0);
+    t.set_tv_count(3, 1);
+
+    set_byte(rx.image, layout::satellite_count, 4);
+    rebuild(rx, 3);
+    return rx;
+}
+
+} // namespace sendolin::testing
