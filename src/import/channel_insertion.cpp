@@ -231,6 +231,10 @@ ReplaceResult replace_all(EditTables& t, bool ci_flag, const ImportTable& table,
     std::array<bool, layout::satellite_slots> replaced{};
     const int groups = static_cast<int>(group_names(table).size());
     for (int j = 0; j < groups && j < import_limits::group_positions; ++j) {
+        // "Satellite 1" stands for the entries in front of the first heading. When
+        // there are none its listing falls through to the last group, whose channels
+        // would land on the first group's satellite.
+        if (j == 0 && !table.web_page() && table.import_count > 0 && is_heading(table.entry(1), table.view)) continue;
         const int position = table.group_positions[static_cast<std::size_t>(j + 1)];
         int slot = -1;
         for (int i = 0; i < layout::satellite_slots && slot < 0; ++i)

@@ -325,6 +325,18 @@ TEST(ReplaceAll, ClearsEachMatchedSlotOnceAndFillsItFromEveryMatchingGroup) {
     EXPECT_EQ(t.tv_count(9), 1);
     EXPECT_EQ(t.tv_count(11), 0);
 
+    // A file that begins with a heading has nothing in front of it: its last group goes
+    // to its own satellite only, not also to the first heading's.
+    const ImportTable heading_first = dvb_table({dvb_heading("Astra", 192), dvb_record({.name = "astra"}),
+                                                 dvb_heading("Thor", 1808), dvb_record({.name = "thor"})});
+    EditTables two = active_slots({{0, 192}, {1, 3592}});
+    const ReplaceResult r2 = replace_all(two, false, heading_first, {});
+    EXPECT_EQ(r2.groups_matched, 2);
+    EXPECT_EQ(two.tv_count(0), 1);
+    EXPECT_EQ(rec_text(two.d_ch[0][0].substr(6, 20), 0), "astra");
+    EXPECT_EQ(two.tv_count(1), 1);
+    EXPECT_EQ(rec_text(two.d_ch[1][0].substr(6, 20), 0), "thor");
+
     EditTables none = active_slots({{4, 900}});
     none.set_tv_count(4, 8);
     const EditTables before = none;
