@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace sendolin {
@@ -130,7 +131,10 @@ std::string single_line(const std::string& value) {
 
 SettingsReadResult read_settings_text(const std::string& text, AppState& state) {
     SettingsReadResult result;
-    const std::vector<std::string> lines = split_lines(text);
+    // An editor may have saved the file with a UTF-8 byte order mark.
+    const std::string_view bom = "\xEF\xBB\xBF";
+    const bool has_bom = text.compare(0, bom.size(), bom) == 0;
+    const std::vector<std::string> lines = split_lines(has_bom ? text.substr(bom.size()) : text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const std::size_t line_number = i + 1;

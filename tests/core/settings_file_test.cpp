@@ -129,6 +129,10 @@ TEST(SettingsFile, KeysMatchByPrefixAndTheLaterLineWins) {
     EXPECT_EQ(state.colours.col_ana, Colours{}.col_ana);
     EXPECT_EQ(state.serial.com_inputtimeout, 5000);
     EXPECT_EQ(state.language, Language::english);
+
+    AppState with_mark = fresh_state();
+    EXPECT_FALSE(read_settings_text("\xEF\xBB\xBFreceiver=4\r\n", with_mark).error);
+    EXPECT_EQ(with_mark.receiver_type, 4);
 }
 
 TEST(SettingsFile, MalformedNumberStopsAtItsLine) {
