@@ -1,0 +1,126 @@
+// sendolin-tool backup and restore against the receiver simulator, run as a user runs them.
+
+#include "receiver_sim_process.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace sendolin {
+namespace {
+
+using testing::ReceiverSimProcess;
+
+std::string random_bytes(std::size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string b(n, '\0');
+    for (char& c : b)
+        c = static_cast<char>(gen() & 0xFF);
+    return b;
+}
+
+const std::string tool = testing::binary_path("tools/sendolin-tool");
+
+TEST(ToolTransfer, BackupThenRestoreRoundTripThroughTheReceiver) {
+    const std::string folder = testing::scratch_folder("tool-roundtrip");
+    // Settings from vorlak.reg in the working folder: no pause between blocks.
+    testing::write_file(folder + "/vorlak.reg", "com_sleep=0\r\ncom_inputtimeout=2000\r\n");
+    std::string memory = random_bytes(147648, 3);
+    memory.replace(0, 64, std::string(64, '\0')); // replaced by the host's headers anyway
+    testing::write_file(folder + "/memory.bin", memory);
+
+    std::string output;
+    {
+        ReceiverSimProcess sim(folder, {"--delay", "1", folder + "/memory.bin"});
+        ASSERT_FALSE(sim.device().empty()) << sim.messages();
+        ASSERT_EQ(testing::run_program({tool, "backup", "--port", sim.device(), "backup.bin"},
+                                       folder, output),
+                  0)
+            << output;
+        EXPECT_EQ(sim.wait_for_exit(), 0) << sim.messages();
+    }
+    const std::string backup = testing::read_file(folder + "/backup.bin");
+    ASSERT_EQ(backup.size(), 147648u);
+    EXPECT_TRUE(backup.substr(64, 131072) == memory.substr(64, 131072));
+    EXPECT_TRUE(backup.substr(133312) == memory.substr(133312));
+    const std::string log = testing::read_file(folder + "/vorlak_error.txt");
+    EXPECT_EQ(
+        log.rfind(
+            "saving \r\ncomflushbuffers = false\r\ncom_togglertscts = false\r\ncom_sleep 0\r\n"
+            "com_inputtimeout 2000\r\n",
+            0),
+        0u)
+        << log;
+    EXPECT_EQ(log.substr(log.size() - 23), "answercount final 1\r\n\r\n");
+
+    {
+        ReceiverSimProcess sim(folder, {"--delay", "1", "--store", folder + "/stored.bin"});
+        ASSERT_FALSE(sim.device().empty());
+        ASSERT_EQ(testing::run_program(
+                      {tool, "restore", "--port", sim.device(), "--toggle-rts", "backup.bin"},
+                      folder, output),
+                  0)
+            << output;
+        EXPECT_EQ(sim.wait_for_exit(), 0) << sim.messages();
+    }
+    EXPECT_TRUE(testing::read_file(folder + "/stored.bin") == backup);
+    EXPECT_NE(testing::read_file(folder + "/vorlak_error.txt").find("com_togglertscts = true\r\n"),
+              std::string::npos);
+}
+
+TEST(ToolTransfer, BackupOfATwoSegmentReceiverKeepsItsImage) {
+    const std::string folder = testing::scratch_folder("tool-detect");
+    const std::string memory = random_bytes(133248, 4);
+    testing::write_file(folder + "/memory.bin", memory);
+    ReceiverSimProcess sim(folder, {"--delay", "0", folder + "/memory.bin"});
+    ASSERT_FALSE(sim.device().empty());
+    std::string output;
+    ASSERT_EQ(
+        testing::run_program({tool, "backup", "--port", sim.device(), "--sleep", "0", "ci.bin"},
+                             folder, output),
+        0)
+        << output;
+    EXPECT_NE(output.find("two segments"), std::string::npos) << output;
+    const std::string backup = testing::read_file(folder + "/ci.bin");
+    ASSERT_EQ(backup.size(), 133248u);
+    EXPECT_TRUE(backup.substr(64, 131072) == memory.substr(64, 131072));
+    EXPECT_TRUE(backup.substr(131200) == memory.substr(131200));
+}
+
+TEST(ToolTransfer, FailuresExitOneWithTheReason) {
+    const std::string folder = testing::scratch_folder("tool-fail");
+    std::string output;
+    {
+        ReceiverSimProcess sim(folder, {"--delay", "0", "--short-block", "3"});
+        ASSERT_FALSE(sim.device().empty());
+        EXPECT_EQ(testing::run_program({tool, "backup", "--port", sim.device(), "--sleep", "0",
+                                        "--input-timeout", "300", "out.bin"},
+                                       folder, output),
+                  1);
+        EXPECT_NE(output.find("the transfer failed; the log is in " + folder + "/vorlak_error.txt"),
+                  std::string::npos)
+            << output;
+        EXPECT_FALSE(std::filesystem::exists(folder + "/out.bin"));
+        EXPECT_NE(
+            testing::read_file(folder + "/vorlak_error.txt").find("read Block 3 nor = 1029\r\n"),
+            std::string::npos);
+    }
+    std::filesystem::remove(folder + "/vorlak_error.txt");
+    EXPECT_EQ(testing::run_program({tool, "backup", "--port", folder + "/nothing", "out.bin"},
+                                   folder, output),
+              1);
+    EXPECT_NE(output.find("couldn't open port " + folder + "/nothing"), std::string::npos)
+        << output;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/vorlak_error.txt"))
+        << "no log when the port did not open";
+
+    testing::write_file(folder + "/huge.bin", std::string(200001, 'x'));
+    EXPECT_EQ(testing::run_program({tool, "restore", "--port", folder + "/nothing", "huge.bin"},
+                                   folder, output),
+              1);
+    EXPECT_NE(output.find("more than the 200000"), std::string::npos) << output;
+    EXPECT_EQ(testing::run_program({tool, "restore", "huge.bin"}, folder, output), 2);
+}
+
+} // namespace
+} // namespace sendolin
