@@ -150,7 +150,8 @@ void Tform_import::build_controls() {
     chk_pcrv->setGeometry(180, 376, 161, 20);
 
     connect(cmd_load, &QPushButton::clicked, this, &Tform_import::cmd_loadClick);
-    connect(lst_sat, &QListWidget::itemClicked, this, &Tform_import::lst_satClick);
+    // On press, so that the release ending a double click does not list the group again.
+    connect(lst_sat, &QListWidget::itemPressed, this, &Tform_import::lst_satClick);
     connect(lst_sat, &QListWidget::currentRowChanged, this, [this](int) {
         if (lst_sat->isEnabled()) lst_satClick();
     });
