@@ -47,7 +47,9 @@ TEST_P(DemoImage, LoadsBackToTheSameTablesAndSavesIdentically) {
     const EditTables& want = demo->tables;
     const EditTables& got = rx->tables;
     EXPECT_EQ(got.d_satdisp, want.d_satdisp);
-    if (!ci()) EXPECT_EQ(got.a_satdisp, want.a_satdisp);
+    if (!ci()) {
+        EXPECT_EQ(got.a_satdisp, want.a_satdisp);
+    }
     for (int s = 0; s < layout::satellite_slots; ++s) {
         SCOPED_TRACE("slot " + std::to_string(s));
         EXPECT_EQ(got.a_satname[s], want.a_satname[s]);
@@ -132,7 +134,7 @@ TEST_P(DemoImage, CommittedExampleIsTheCurrentDemo) {
 INSTANTIATE_TEST_SUITE_P(Variants, DemoImage,
                          ::testing::Values(DemoCase{DemoVariant::ad, "ad", "demo-ad.bin"},
                                            DemoCase{DemoVariant::ci, "ci", "demo-ci.bin"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace sendolin
