@@ -35,7 +35,8 @@ std::optional<Message> HelpViewer::open(const QString& file, const QString& topi
     browser->setSearchPaths({QFileInfo(file).absolutePath()});
     browser->setHtml(QString::fromUtf8(help.readAll()));
     browser->scrollToAnchor(topic);
-    setWindowTitle(browser->documentTitle().isEmpty() ? QString("Sendolin") : browser->documentTitle());
+    setWindowTitle(browser->documentTitle().isEmpty() ? QString("Sendolin")
+                                                      : browser->documentTitle());
     return std::nullopt;
 }
 

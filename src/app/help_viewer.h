@@ -13,7 +13,7 @@ namespace sendolin {
 /// The help window: a read-only rich-text view of the help document.
 class HelpViewer : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit HelpViewer(QWidget* parent = nullptr);
 
     /// Loads the HTML help file and scrolls to the anchor `topic`. Refuses

@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QScreen>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Sendolin");
     // The window is laid out in pixels for this font; take the closest one there is.
-    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arial", "Nimbus Sans", "DejaVu Sans"});
+    QFont::insertSubstitutions("MS Sans Serif",
+                               {"Liberation Sans", "Arial", "Nimbus Sans", "DejaVu Sans"});
 
     QStringList arguments = QApplication::arguments().mid(1);
     // Hidden option for the screenshot script: --screenshots DIR [IMAGE]
@@ -26,7 +28,10 @@ int main(int argc, char* argv[]) {
     options.arguments = arguments;
     sendolin::TForm1 form1(prompts, options);
     form1.create_other_windows();
-    if (!screenshot_dir.isEmpty()) return sendolin::write_screenshots(form1, screenshot_dir, screenshot_image);
+    if (!screenshot_dir.isEmpty())
+        return sendolin::write_screenshots(form1, screenshot_dir, screenshot_image);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        form1.move(screen->availableGeometry().center() - form1.rect().center());
     form1.show();
     return QApplication::exec();
 }

@@ -28,10 +28,11 @@ namespace sendolin {
 
 namespace {
 
-QString text_of(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString text_of(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
 
-template <typename Widget>
-Widget* make(QWidget* parent, const char* name, QRect place) {
+template <typename Widget> Widget* make(QWidget* parent, const char* name, QRect place) {
     auto* widget = new Widget(parent);
     widget->setObjectName(name);
     widget->setGeometry(place);
@@ -108,7 +109,8 @@ void PanelText::paintEvent(QPaintEvent*) {
     drawFrame(&painter);
     const QRect area = contentsRect().adjusted(2, 1, -1, -1);
     painter.setClipRect(area);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     int top = area.top();
     for (const QString& line : text().split('\n')) {
         painter.drawText(QRect(area.left(), top, area.width(), line_height),
@@ -119,7 +121,8 @@ void PanelText::paintEvent(QPaintEvent*) {
 
 void PanelText::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
 }
 
 TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
@@ -132,10 +135,11 @@ TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
     setFont(font);
     // Frame titles sit on the frame's top line, so that the controls placed
     // 16 pixels down lie inside it.
-    setStyleSheet("* { font-family: \"MS Sans Serif\"; font-size: 11px; }"
-                  "QGroupBox { border: 1px solid palette(mid); border-radius: 0px; margin-top: 6px; }"
-                  "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                  " left: 7px; top: 0px; padding: 0px 1px; }");
+    setStyleSheet(
+        "* { font-family: \"MS Sans Serif\"; font-size: 11px; }"
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 0px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 7px; top: 0px; padding: 0px 1px; }");
 
     build_controls();
     build_menus();
@@ -172,8 +176,10 @@ void TForm1::build_controls() {
     view_buttons = new QButtonGroup(this);
     view_buttons->setExclusive(true);
     cmd_allsat = make_speed_button(this, "cmd_allsat", "all", {8, 32, 41, 25}, view_buttons);
-    cmd_analogsat = make_speed_button(this, "cmd_analogsat", "analog", {48, 32, 41, 25}, view_buttons);
-    cmd_digitalsat = make_speed_button(this, "cmd_digitalsat", "dig", {88, 32, 41, 25}, view_buttons);
+    cmd_analogsat =
+        make_speed_button(this, "cmd_analogsat", "analog", {48, 32, 41, 25}, view_buttons);
+    cmd_digitalsat =
+        make_speed_button(this, "cmd_digitalsat", "dig", {88, 32, 41, 25}, view_buttons);
     base_buttons = new QButtonGroup(this);
     base_buttons->setExclusive(true);
     cmd_dec = make_speed_button(this, "cmd_dec", "dec", {280, 32, 57, 25}, base_buttons);
@@ -208,8 +214,9 @@ void TForm1::build_controls() {
     cmd_help = make_button(this, "cmd_help", "Help", {72, 512, 49, 25});
 
     // Fixed single border, minimise box only.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(design_width, design_height);
 }
 
@@ -284,18 +291,19 @@ void TForm1::set_initial_state() {
     AppState& state = model.state;
     state = AppState{};
     QString dir = options_.start_dir.isEmpty() ? QDir::currentPath() : options_.start_dir;
-    while (dir.size() > 1 && (dir.endsWith('/') || dir.endsWith('\\'))) dir.chop(1);
+    while (dir.size() > 1 && (dir.endsWith('/') || dir.endsWith('\\')))
+        dir.chop(1);
     state.start_dir = dir.toStdString();
     state.filepath = state.start_dir;
     state.dvb_path = state.start_dir;
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{cmd_allsat, cmd_analogsat, cmd_digitalsat, cmd_save,
-                                                           cmd_write, txt_satdata, txt_general, lst_asat,
-                                                           lbl_dtr_data, cmd_import})
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             cmd_allsat, cmd_analogsat, cmd_digitalsat, cmd_save, cmd_write, txt_satdata,
+             txt_general, lst_asat, lbl_dtr_data, cmd_import})
         widget->setEnabled(false);
-    for (QWidget* widget : std::initializer_list<QWidget*>{lst_ach, frm_ach, frm_achr, frm_ach_data, frm_dtr,
-                                                           frm_dtr_data, frm_dch_data, frm_dch_tv,
-                                                           frm_dch_radio, cmd_dec, cmd_hex, cmd_zoom})
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             lst_ach, frm_ach, frm_achr, frm_ach_data, frm_dtr, frm_dtr_data, frm_dch_data,
+             frm_dch_tv, frm_dch_radio, cmd_dec, cmd_hex, cmd_zoom})
         widget->setVisible(false);
     cmd_dec->setChecked(true);
 
@@ -303,7 +311,8 @@ void TForm1::set_initial_state() {
 }
 
 void TForm1::read_settings() {
-    const SettingsReadResult result = read_settings_file(settings_path(model.state.start_dir), model.state);
+    const SettingsReadResult result =
+        read_settings_file(settings_path(model.state.start_dir), model.state);
     if (result.error) prompts.message(this, text_of(result.error->in(model.state.language)));
     if (result.switch_to_german) {
         // Switching from English; the settings reader leaves the language itself to the switch.
@@ -316,15 +325,18 @@ void TForm1::create_other_windows() {
     if (form3) return;
     form3 = new TForm3(model, prompts, this);
     form_change = new Tform_change(model, this);
-    form_import = new Tform_import(model, prompts, [this] { lists->lst_asatClick(); }, this);
-    transfer = std::make_unique<TransferFlows>(model, prompts, *form3, this,
-                                               [this] { load_save->cmd_loadClick(LoadSource::read_button); });
+    form_import = new Tform_import(
+        model, prompts, [this] { lists->lst_asatClick(); }, this);
+    transfer = std::make_unique<TransferFlows>(model, prompts, *form3, this, [this] {
+        load_save->cmd_loadClick(LoadSource::read_button);
+    });
     help_viewer = new HelpViewer(this);
     set_value_editor_caption();
 }
 
 void TForm1::connect_controls() {
-    connect(cmd_load, &QPushButton::clicked, this, [this] { load_save->cmd_loadClick(LoadSource::load_button); });
+    connect(cmd_load, &QPushButton::clicked, this,
+            [this] { load_save->cmd_loadClick(LoadSource::load_button); });
     connect(cmd_save, &QPushButton::clicked, this, [this] { load_save->cmd_saveClick(); });
     connect(cmd_read, &QPushButton::clicked, this, [this] {
         if (transfer) transfer->cmd_readClick(false);
@@ -412,7 +424,9 @@ void TForm1::apply_language_captions() {
 }
 
 void TForm1::set_value_editor_caption() {
-    if (form_change) form_change->setWindowTitle(pick(model.state.language, "change values", "Parameter ändern"));
+    if (form_change)
+        form_change->setWindowTitle(
+            pick(model.state.language, "change values", "Parameter ändern"));
 }
 
 void TForm1::cmd_helpClick() {
@@ -420,11 +434,14 @@ void TForm1::cmd_helpClick() {
     const QString file = help_file();
     const Language l = model.state.language;
     if (!QDir::setCurrent(dir)) {
-        prompts.message(this, pick(l, "Cannot change to the folder ", "Kann nicht in den Ordner wechseln: ") + dir);
+        prompts.message(
+            this,
+            pick(l, "Cannot change to the folder ", "Kann nicht in den Ordner wechseln: ") + dir);
         return;
     }
     if (!QFileInfo(file).isFile()) {
-        prompts.message(this, pick(l, "The help file was not found: ", "Die Hilfedatei wurde nicht gefunden: ") +
+        prompts.message(this, pick(l, "The help file was not found: ",
+                                   "Die Hilfedatei wurde nicht gefunden: ") +
                                   QDir::toNativeSeparators(file));
         return;
     }
@@ -438,7 +455,9 @@ void TForm1::cmd_helpClick() {
     help_viewer->activateWindow();
 }
 
-void TForm1::cmd_exitClick() { close(); }
+void TForm1::cmd_exitClick() {
+    close();
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
     FormCloseQuery();
@@ -450,11 +469,14 @@ void TForm1::FormCloseQuery() {
     if (const auto error = write_settings_file(settings_path(model.state.start_dir), model.state))
         prompts.message(this, text_of(error->in(l)) +
                                   pick(l, "\nThe settings were not saved; Sendolin closes anyway.",
-                                       "\nDie Einstellungen wurden nicht gespeichert; Sendolin wird trotzdem beendet."));
+                                       "\nDie Einstellungen wurden nicht gespeichert; Sendolin "
+                                       "wird trotzdem beendet."));
     settings_written_ = true;
 }
 
-void TForm1::cmd_zoomClick() { views->cmd_zoomClick(); }
+void TForm1::cmd_zoomClick() {
+    views->cmd_zoomClick();
+}
 
 void TForm1::cmd_configClick() {
     if (!form_change) return;

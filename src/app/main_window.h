@@ -34,7 +34,7 @@ class TransferFlows;
 /// Disabled panels receive no clicks.
 class PanelText : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit PanelText(QWidget* parent = nullptr);
     /// Shows a text whose lines are joined with CR, as the panel builders make them.
     void set_panel_text(const std::string& utf8_text);
@@ -42,10 +42,10 @@ public:
     /// Panel lines are 13 pixels apart whatever the font, as the layout expects.
     static constexpr int line_height = 13;
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
@@ -53,16 +53,16 @@ protected:
 /// How the window is started. Tests set the start folder and the screen
 /// height instead of relying on the real working folder and screen.
 struct StartOptions {
-    QString start_dir;       // empty: the working folder
-    int screen_height = -1;  // negative: the primary screen's height
-    QStringList arguments;   // program arguments without the program name
+    QString start_dir;      // empty: the working folder
+    int screen_height = -1; // negative: the primary screen's height
+    QStringList arguments;  // program arguments without the program name
 };
 
 /// The main window: it builds the controls, owns the model and connects the
 /// controls to the classes of the subsystems that carry the handlers.
 class TForm1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int design_width = 571;
     static constexpr int design_height = 545;
     static constexpr int compact_height = 480;
@@ -186,12 +186,12 @@ public:
     /// Sets the value editor's caption for the current language.
     void set_value_editor_caption();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void build_controls();
     void build_menus();
     void apply_compact_layout();

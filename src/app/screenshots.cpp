@@ -5,9 +5,9 @@
 #include "image/demo_image.h"
 #include "image/image_file.h"
 #include "image/load_save_commands.h"
-#include "views/satellite_views.h"
 #include "views/channel_lists.h"
 #include "views/record_list.h"
+#include "views/satellite_views.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,7 +41,8 @@ int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_f
     bool ok = save(w, dir, "01-start");
 
     if (!image_file.isEmpty() && QFileInfo(image_file).isFile()) {
-        if (const auto error = read_image_file(w.model.rx, QFile::encodeName(image_file).toStdString())) {
+        if (const auto error =
+                read_image_file(w.model.rx, QFile::encodeName(image_file).toStdString())) {
             std::fprintf(stderr, "%s\n", error->en.c_str());
             return 1;
         }

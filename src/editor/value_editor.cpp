@@ -20,7 +20,9 @@ constexpr PagePlace page_places[] = {
     {"page_dch", {144, 232}, {247, 296}}, {"page_con", {256, 232}, {373, 298}},
 };
 
-const PagePlace& place_of(ValuePage page) { return page_places[static_cast<int>(page)]; }
+const PagePlace& place_of(ValuePage page) {
+    return page_places[static_cast<int>(page)];
+}
 
 } // namespace
 
@@ -49,7 +51,9 @@ Tform_change::Tform_change(Model& model, QWidget* parent) : QDialog(parent), mod
     show_page(ValuePage::satellite);
 }
 
-QWidget* Tform_change::page(ValuePage which) const { return pages->widget(static_cast<int>(which)); }
+QWidget* Tform_change::page(ValuePage which) const {
+    return pages->widget(static_cast<int>(which));
+}
 
 void Tform_change::show_page(ValuePage which) {
     page_ = which;
@@ -61,7 +65,9 @@ void Tform_change::show_page(ValuePage which) {
     cmd_exit->raise();
 }
 
-void Tform_change::cmd_exitClick() { done(QDialog::Rejected); }
+void Tform_change::cmd_exitClick() {
+    done(QDialog::Rejected);
+}
 
 // The pages' controls arrive with their pages; until then a selection has
 // nothing to preload.

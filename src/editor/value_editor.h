@@ -10,13 +10,20 @@ class QStackedWidget;
 namespace sendolin {
 
 /// The pages of the value editor, in the order of its page stack.
-enum class ValuePage { satellite, general, analog_channel, transponder, digital_channel, configuration };
+enum class ValuePage {
+    satellite,
+    general,
+    analog_channel,
+    transponder,
+    digital_channel,
+    configuration
+};
 
 /// The value editor: one modal dialog with six pages. Every value control
 /// writes into the model at once; "Exit" only closes it.
 class Tform_change : public QDialog {
     Q_OBJECT
-public:
+  public:
     Tform_change(Model& model, QWidget* parent = nullptr);
 
     /// Shows the page, places "Exit" and sizes the form for it.
@@ -37,7 +44,7 @@ public:
     QStackedWidget* pages = nullptr;
     QPushButton* cmd_exit = nullptr;
 
-private:
+  private:
     Model& model_;
     ValuePage page_ = ValuePage::satellite;
 };

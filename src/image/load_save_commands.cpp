@@ -19,7 +19,9 @@ namespace sendolin {
 
 namespace {
 
-QString text_of(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString text_of(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
 
 constexpr const char* open_filter = "Quorin Files (*.bin)|*.bin|Alle Dateien (*.*)|*.*";
 constexpr const char* save_filter = "Quorin Files (*.bin) |*.bin|All Files (*.*) |*.*";
@@ -72,19 +74,20 @@ void LoadSaveCommands::window_update() {
     w.lists->show_general_panel();
     if (w.form_change) w.form_change->general_loaded();
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{w.cmd_allsat, w.cmd_analogsat, w.cmd_digitalsat,
-                                                           w.cmd_save, w.cmd_write, w.txt_satdata, w.txt_general,
-                                                           w.lst_asat})
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             w.cmd_allsat, w.cmd_analogsat, w.cmd_digitalsat, w.cmd_save, w.cmd_write,
+             w.txt_satdata, w.txt_general, w.lst_asat})
         widget->setEnabled(true);
-    for (QWidget* widget : std::initializer_list<QWidget*>{w.lst_ach, w.frm_ach, w.frm_achr, w.frm_ach_data})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{w.lst_ach, w.frm_ach, w.frm_achr, w.frm_ach_data})
         widget->setVisible(false);
     // Each view fills the list, selects the first satellite and shows it.
     if (ci) {
         w.views->cmd_digitalsatClick();
     } else {
-        for (QWidget* widget : std::initializer_list<QWidget*>{w.frm_dtr, w.frm_dtr_data, w.frm_dch_data,
-                                                               w.frm_dch_tv, w.frm_dch_radio, w.cmd_dec,
-                                                               w.cmd_hex})
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{w.frm_dtr, w.frm_dtr_data, w.frm_dch_data,
+                                             w.frm_dch_tv, w.frm_dch_radio, w.cmd_dec, w.cmd_hex})
             widget->setVisible(false);
         w.views->show_loaded_list();
     }
@@ -102,8 +105,10 @@ bool LoadSaveCommands::cmd_saveClick() {
     if (file.isEmpty()) return false;
     state.filepath = folder_of(file);
     if (QFileInfo::exists(file) &&
-        !w_.prompts.yes_no(&w_, pick(l, "File exist, save anyway?", "Datei existiert bereits, trotzdem speichern?"),
-                           pick(l, "Notice", "Hinweis")))
+        !w_.prompts.yes_no(
+            &w_,
+            pick(l, "File exist, save anyway?", "Datei existiert bereits, trotzdem speichern?"),
+            pick(l, "Notice", "Hinweis")))
         return false;
     w_.prompts.busy(true);
     const auto error = write_image_file(model.rx, QFile::encodeName(file).toStdString());

@@ -10,7 +10,7 @@ enum class LoadSource { load_button, read_button };
 
 /// The "load" and "save" commands of the main window.
 class LoadSaveCommands {
-public:
+  public:
     explicit LoadSaveCommands(TForm1& window);
 
     void cmd_loadClick(LoadSource source);
@@ -21,7 +21,7 @@ public:
     /// The window after a decoding: views, panels, enabled controls.
     void window_update();
 
-private:
+  private:
     TForm1& w_;
 };
 

@@ -17,9 +17,13 @@ namespace sendolin {
 
 namespace {
 
-QString text_of(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString text_of(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
 
-int row_count_of(int count, int capacity) { return count < 0 ? 0 : count > capacity ? capacity : count; }
+int row_count_of(int count, int capacity) {
+    return count < 0 ? 0 : count > capacity ? capacity : count;
+}
 
 /// Selected rows of a list, top to bottom.
 std::vector<int> selected_rows(const RecordList* list) {
@@ -33,22 +37,27 @@ std::vector<int> selected_rows(const RecordList* list) {
 
 ChannelLists::ChannelLists(TForm1& window) : w_(window) {
     Model& model = w_.model;
-    w_.lst_ach->setItemDelegate(new ChannelRowDelegate(model, ChannelRowDelegate::Kind::analog_tv_list, w_.lst_ach));
+    w_.lst_ach->setItemDelegate(
+        new ChannelRowDelegate(model, ChannelRowDelegate::Kind::analog_tv_list, w_.lst_ach));
     w_.lst_achr->setItemDelegate(
         new ChannelRowDelegate(model, ChannelRowDelegate::Kind::analog_radio_list, w_.lst_achr));
-    w_.lst_dtv->setItemDelegate(new ChannelRowDelegate(model, ChannelRowDelegate::Kind::digital_tv_list, w_.lst_dtv));
+    w_.lst_dtv->setItemDelegate(
+        new ChannelRowDelegate(model, ChannelRowDelegate::Kind::digital_tv_list, w_.lst_dtv));
     w_.lst_dra->setItemDelegate(
         new ChannelRowDelegate(model, ChannelRowDelegate::Kind::digital_radio_list, w_.lst_dra));
     w_.lst_dtr->setItemDelegate(new PlainRowDelegate(w_.lst_dtr));
 
-    QObject::connect(w_.lst_ach, &RecordList::user_clicked, w_.lst_ach, [this] { lst_achClick(0); });
-    QObject::connect(w_.lst_achr, &RecordList::user_clicked, w_.lst_achr, [this] { lst_achClick(1); });
+    QObject::connect(w_.lst_ach, &RecordList::user_clicked, w_.lst_ach,
+                     [this] { lst_achClick(0); });
+    QObject::connect(w_.lst_achr, &RecordList::user_clicked, w_.lst_achr,
+                     [this] { lst_achClick(1); });
     // A press on either analog list already makes it the current one.
     QObject::connect(w_.lst_ach, &RecordList::mouse_pressed, w_.lst_ach,
                      [this] { w_.model.state.current_analog_list = 0; });
     QObject::connect(w_.lst_achr, &RecordList::mouse_pressed, w_.lst_achr,
                      [this] { w_.model.state.current_analog_list = 1; });
-    QObject::connect(w_.lst_dtr, &RecordList::user_clicked, w_.lst_dtr, [this] { lst_dtrClick(true); });
+    QObject::connect(w_.lst_dtr, &RecordList::user_clicked, w_.lst_dtr,
+                     [this] { lst_dtrClick(true); });
     QObject::connect(w_.lst_dtv, &RecordList::user_clicked, w_.lst_dtv, [this] { lst_dtvClick(); });
     QObject::connect(w_.lst_dra, &RecordList::user_clicked, w_.lst_dra, [this] { lst_draClick(); });
     QObject::connect(w_.cmd_dec, &QToolButton::clicked, w_.cmd_dec, [this] { cmd_decClick(); });
@@ -80,7 +89,8 @@ void ChannelLists::fill_analog_lists() {
         widget->clear();
         const auto& records = t.a_ch[list][slot];
         const int n = row_count_of(t.a_chnumber[list][slot], static_cast<int>(records.size()));
-        for (int k = 0; k < n; ++k) widget->addItem(text_of(analog_channel_row_text(k, records[k])));
+        for (int k = 0; k < n; ++k)
+            widget->addItem(text_of(analog_channel_row_text(k, records[k])));
     }
 }
 
@@ -90,7 +100,8 @@ void ChannelLists::fill_transponder_list() {
     w_.lst_dtr->clear();
     const auto& records = t.d_tp[slot];
     const int n = row_count_of(t.tp_count(slot), static_cast<int>(records.size()));
-    for (int k = 0; k < n; ++k) w_.lst_dtr->addItem(text_of(transponder_row_text(records[k])));
+    for (int k = 0; k < n; ++k)
+        w_.lst_dtr->addItem(text_of(transponder_row_text(records[k])));
 }
 
 void ChannelLists::fill_digital_list(bool radio) {
@@ -101,8 +112,10 @@ void ChannelLists::fill_digital_list(bool radio) {
     const auto& records = t.d_ch[slot];
     const int offset = radio ? capacity::radio_offset : 0;
     const int count = radio ? t.radio_count(slot) : t.tv_count(slot);
-    const int n = row_count_of(count, std::min<int>(capacity::digital_list, static_cast<int>(records.size()) - offset));
-    for (int k = 0; k < n; ++k) widget->addItem(text_of(digital_channel_row_text(k, records[offset + k])));
+    const int n = row_count_of(
+        count, std::min<int>(capacity::digital_list, static_cast<int>(records.size()) - offset));
+    for (int k = 0; k < n; ++k)
+        widget->addItem(text_of(digital_channel_row_text(k, records[offset + k])));
 }
 
 void ChannelLists::lst_asatClick() {
@@ -173,14 +186,16 @@ void ChannelLists::lst_dtrClick(bool by_user) {
     const int slot = state.current_sat;
     const EditTables& t = w_.model.rx.tables;
     w_.lbl_dtr_data->setEnabled(true);
-    w_.lbl_dtr_data->set_panel_text(transponder_panel_text(w_.model.rx, slot, row, panel_context()));
+    w_.lbl_dtr_data->set_panel_text(
+        transponder_panel_text(w_.model.rx, slot, row, panel_context()));
     if (by_user) {
         for (bool radio : {false, true}) {
             RecordList* list = radio ? w_.lst_dra : w_.lst_dtv;
             const int offset = radio ? capacity::radio_offset : 0;
             list->clearSelection();
             for (int k = 0; k < list->count(); ++k)
-                if (static_cast<int>(rec_word(t.d_ch[slot][offset + k], digital_channel::tp_index)) == row)
+                if (static_cast<int>(
+                        rec_word(t.d_ch[slot][offset + k], digital_channel::tp_index)) == row)
                     list->item(k)->setSelected(true);
         }
     }
@@ -189,8 +204,12 @@ void ChannelLists::lst_dtrClick(bool by_user) {
     w_.lbl_dch_data->setEnabled(false);
 }
 
-void ChannelLists::lst_dtvClick() { digital_channel_selected(false); }
-void ChannelLists::lst_draClick() { digital_channel_selected(true); }
+void ChannelLists::lst_dtvClick() {
+    digital_channel_selected(false);
+}
+void ChannelLists::lst_draClick() {
+    digital_channel_selected(true);
+}
 
 void ChannelLists::digital_channel_selected(bool radio) {
     Model& model = w_.model;
@@ -219,7 +238,8 @@ void ChannelLists::digital_channel_selected(bool radio) {
         set_byte(info, a_satinfo2_field::switching, switching);
     }
     if (rows.size() == 1) {
-        const int tp = static_cast<int>(rec_word(t.d_ch[slot][offset + rows.front()], digital_channel::tp_index));
+        const int tp = static_cast<int>(
+            rec_word(t.d_ch[slot][offset + rows.front()], digital_channel::tp_index));
         if (tp < w_.lst_dtr->count()) {
             w_.lst_dtr->setCurrentRow(tp);
             lst_dtrClick(false);
@@ -243,7 +263,8 @@ void ChannelLists::show_digital_channel_panel() {
         element = tv_rows.front();
     if (element < 0 || element >= static_cast<int>(records.size())) return;
     const bool hex = w_.cmd_hex->isChecked();
-    w_.lbl_dch_data->set_panel_text(digital_channel_panel_text(records[element], hex, panel_context()));
+    w_.lbl_dch_data->set_panel_text(
+        digital_channel_panel_text(records[element], hex, panel_context()));
     if (w_.form_change) w_.form_change->digital_channel_selected(hex);
 }
 

@@ -9,7 +9,7 @@ class TForm1;
 /// Satellite selection and the channel and transponder lists of the current
 /// satellite, with the data panels they fill.
 class ChannelLists {
-public:
+  public:
     explicit ChannelLists(TForm1& window);
 
     /// Makes the selected satellite row the current satellite and fills the
@@ -34,7 +34,7 @@ public:
     void fill_transponder_list();
     void fill_digital_list(bool radio);
 
-private:
+  private:
     void digital_channel_selected(bool radio);
     void show_digital_channel_panel();
 

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int text_indent = 1;
 
-QColor window_colour(const QStyleOptionViewItem& option) { return option.palette.color(QPalette::Base); }
+QColor window_colour(const QStyleOptionViewItem& option) {
+    return option.palette.color(QPalette::Base);
+}
 
 // The selection colours of the system: active caption and its text.
 QColor selection_colour(const QStyleOptionViewItem& option) {
@@ -24,12 +26,14 @@ QColor selection_text_colour(const QStyleOptionViewItem& option) {
     return option.palette.color(QPalette::Active, QPalette::HighlightedText);
 }
 
-bool is_selected(const QStyleOptionViewItem& option) { return option.state & QStyle::State_Selected; }
+bool is_selected(const QStyleOptionViewItem& option) {
+    return option.state & QStyle::State_Selected;
+}
 
 void draw_text(QPainter* painter, const QRect& rect, const QString& text, const QColor& colour) {
     painter->setPen(colour);
-    painter->drawText(rect.adjusted(text_indent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      text);
+    painter->drawText(rect.adjusted(text_indent, 0, 0, 0),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
 void draw_focus(QPainter* painter, const QStyleOptionViewItem& option) {
@@ -68,12 +72,13 @@ void SatelliteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     } else {
         QColor background = window_colour(option);
         if (owner_drawn) {
-            const auto colour =
-                satellite_row_colour(model_.rx, index.row(), model_.state.receiver_type, model_.state.colours);
+            const auto colour = satellite_row_colour(
+                model_.rx, index.row(), model_.state.receiver_type, model_.state.colours);
             if (colour) background = colour_of(*colour);
         }
         painter->fillRect(option.rect, background);
-        draw_text(painter, option.rect, text, owner_drawn ? QColor(Qt::black) : option.palette.color(QPalette::Text));
+        draw_text(painter, option.rect, text,
+                  owner_drawn ? QColor(Qt::black) : option.palette.color(QPalette::Text));
     }
     draw_focus(painter, option);
     painter->restore();
@@ -95,7 +100,8 @@ void ChannelRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     switch (kind_) {
     case Kind::analog_tv_list:
     case Kind::analog_radio_list: {
-        const auto& records = t.a_ch[kind_ == Kind::analog_tv_list ? analog_tv : analog_radio][slot];
+        const auto& records =
+            t.a_ch[kind_ == Kind::analog_tv_list ? analog_tv : analog_radio][slot];
         if (row < static_cast<int>(records.size()))
             colours = analog_row_colours(records[row], model_.state.colours);
         break;
@@ -110,10 +116,12 @@ void ChannelRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (!colours.draw) return;
 
     painter->save();
-    const ChannelRowParts parts = split_channel_row(index.data(Qt::DisplayRole).toString().toStdString());
+    const ChannelRowParts parts =
+        split_channel_row(index.data(Qt::DisplayRole).toString().toStdString());
     QRect name_rect = option.rect;
     if (parts.has_number) {
-        const QRect cell(option.rect.left(), option.rect.top(), number_cell_width, option.rect.height());
+        const QRect cell(option.rect.left(), option.rect.top(), number_cell_width,
+                         option.rect.height());
         painter->fillRect(cell, colour_of(colours.cell));
         draw_text(painter, cell, QString::fromStdString(parts.number), Qt::black);
         name_rect.setLeft(option.rect.left() + number_cell_width);
@@ -123,7 +131,8 @@ void ChannelRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         painter->fillRect(name_rect, selection_colour(option));
         draw_text(painter, name_rect, name, selection_text_colour(option));
     } else {
-        painter->fillRect(name_rect, colours.name ? colour_of(*colours.name) : window_colour(option));
+        painter->fillRect(name_rect,
+                          colours.name ? colour_of(*colours.name) : window_colour(option));
         draw_text(painter, name_rect, name, Qt::black);
     }
     draw_focus(painter, option);

@@ -10,14 +10,15 @@ namespace sendolin {
 /// the background tells analog, digital or both; otherwise plain rows.
 class SatelliteRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     SatelliteRowDelegate(const Model& model, QObject* parent);
     bool owner_drawn = true;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-private:
+  private:
     const Model& model_;
 };
 
@@ -26,7 +27,7 @@ private:
 /// own colour).
 class ChannelRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     enum class Kind { analog_tv_list, analog_radio_list, digital_tv_list, digital_radio_list };
     static constexpr int number_cell_width = 20;
 
@@ -34,10 +35,11 @@ public:
     /// Width of a row when the list shows several columns; 0 = the list's width.
     int column_width = 0;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-private:
+  private:
     const Model& model_;
     Kind kind_;
 };
@@ -45,9 +47,10 @@ private:
 /// Plain rows of the fixed row height.
 class PlainRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 

@@ -57,7 +57,8 @@ void RecordList::mousePressEvent(QMouseEvent* event) {
 
 void RecordList::mouseMoveEvent(QMouseEvent* event) {
     if (!drag_armed_ || !(event->buttons() & Qt::LeftButton)) return;
-    if ((event->position().toPoint() - press_point_).manhattanLength() < QApplication::startDragDistance())
+    if ((event->position().toPoint() - press_point_).manhattanLength() <
+        QApplication::startDragDistance())
         return;
     drag_armed_ = false;
     auto* drag = new QDrag(this);

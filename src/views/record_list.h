@@ -14,7 +14,7 @@ namespace sendolin {
 /// click opens without changing the selection.
 class RecordList : public QListWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int row_height = 13;
 
     explicit RecordList(QWidget* parent = nullptr);
@@ -37,13 +37,13 @@ public:
     /// The 0-based row under a point of the viewport, -1 below the last row.
     int row_at(const QPoint& viewport_point) const;
 
-signals:
+  signals:
     /// Every mouse press, before the list reacts to it.
     void mouse_pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     /// A row was chosen by the user: a click, or a key that moved the current row.
     void user_clicked();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -53,7 +53,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     QPoint press_point_;
     bool drag_armed_ = false;
     int columns_ = 1;

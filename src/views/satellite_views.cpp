@@ -15,7 +15,9 @@
 namespace sendolin {
 
 namespace {
-QString text_of(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString text_of(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
 } // namespace
 
 SatelliteViews::SatelliteViews(TForm1& window) : w_(window) {
@@ -28,20 +30,26 @@ SatelliteViews::SatelliteViews(TForm1& window) : w_(window) {
                      [this](Qt::MouseButton button, Qt::KeyboardModifiers) {
                          lst_asatmousedown(button == Qt::RightButton);
                      });
-    QObject::connect(w_.lst_asat, &RecordList::user_clicked, w_.lst_asat, [this] { w_.lists->lst_asatClick(); });
-    QObject::connect(w_.cmd_allsat, &QToolButton::clicked, w_.cmd_allsat, [this] { cmd_allsatClick(); });
-    QObject::connect(w_.cmd_analogsat, &QToolButton::clicked, w_.cmd_analogsat, [this] { cmd_analogsatClick(); });
+    QObject::connect(w_.lst_asat, &RecordList::user_clicked, w_.lst_asat,
+                     [this] { w_.lists->lst_asatClick(); });
+    QObject::connect(w_.cmd_allsat, &QToolButton::clicked, w_.cmd_allsat,
+                     [this] { cmd_allsatClick(); });
+    QObject::connect(w_.cmd_analogsat, &QToolButton::clicked, w_.cmd_analogsat,
+                     [this] { cmd_analogsatClick(); });
     QObject::connect(w_.cmd_digitalsat, &QToolButton::clicked, w_.cmd_digitalsat,
                      [this] { cmd_digitalsatClick(); });
-    for (QAction* item : {w_.popup_addanalog, w_.popup_delanalog, w_.popup_adddigital, w_.popup_deldigital})
+    for (QAction* item :
+         {w_.popup_addanalog, w_.popup_delanalog, w_.popup_adddigital, w_.popup_deldigital})
         QObject::connect(item, &QAction::triggered, item, [this, item] { popup_asat(item); });
 }
 
 void SatelliteViews::show_view_frames(bool analog, bool digital) {
-    for (QWidget* widget : std::initializer_list<QWidget*>{w_.lst_ach, w_.frm_ach, w_.frm_achr, w_.frm_ach_data})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{w_.lst_ach, w_.frm_ach, w_.frm_achr, w_.frm_ach_data})
         widget->setVisible(analog);
-    for (QWidget* widget : std::initializer_list<QWidget*>{w_.frm_dtr, w_.frm_dtr_data, w_.frm_dch_data,
-                                                           w_.frm_dch_tv, w_.frm_dch_radio, w_.cmd_dec, w_.cmd_hex})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{w_.frm_dtr, w_.frm_dtr_data, w_.frm_dch_data,
+                                         w_.frm_dch_tv, w_.frm_dch_radio, w_.cmd_dec, w_.cmd_hex})
         widget->setVisible(digital);
 }
 
@@ -58,7 +66,8 @@ void SatelliteViews::cmd_allsatClick() {
     w_.cmd_allsat->setChecked(true);
     w_.cmd_zoom->setVisible(false);
     fill_all_rows();
-    w_.frm_sat->setTitle(text_of(view_caption(w_.model.rx, SatView::all, layout::satellite_slots, state.language)));
+    w_.frm_sat->setTitle(
+        text_of(view_caption(w_.model.rx, SatView::all, layout::satellite_slots, state.language)));
     select_row(0);
     w_.lists->lst_asatClick();
     show_view_frames(false, false);
@@ -96,9 +105,10 @@ void SatelliteViews::fill_view_rows() {
     const std::vector<int> rows = view_rows(w_.model.rx, state.sat_view, state.receiver_type);
     const EditTables& t = w_.model.rx.tables;
     for (std::size_t row = 0; row < rows.size(); ++row)
-        w_.lst_asat->addItem(text_of(satellite_row_text(static_cast<int>(row), t.a_satname[rows[row]])));
-    w_.frm_sat->setTitle(
-        text_of(view_caption(w_.model.rx, state.sat_view, static_cast<int>(rows.size()), state.language)));
+        w_.lst_asat->addItem(
+            text_of(satellite_row_text(static_cast<int>(row), t.a_satname[rows[row]])));
+    w_.frm_sat->setTitle(text_of(
+        view_caption(w_.model.rx, state.sat_view, static_cast<int>(rows.size()), state.language)));
 }
 
 void SatelliteViews::cmd_analogsatClick() {
@@ -195,9 +205,9 @@ void SatelliteViews::cmd_zoomClick() {
     const bool digital = w.model.state.sat_view == SatView::digital;
     const Language l = w.model.state.language;
     const std::initializer_list<QWidget*> hidden_when_enlarged = {
-        w.frm_sat,   w.cmd_load, w.cmd_save,        w.cmd_read,     w.cmd_write,    w.cmd_backup,
-        w.cmd_allsat, w.cmd_digitalsat, w.cmd_analogsat, w.cmd_hex, w.cmd_dec, w.frm_generaldata,
-        w.frm_satdata, w.cmd_help};
+        w.frm_sat,    w.cmd_load,        w.cmd_save,       w.cmd_read,      w.cmd_write,
+        w.cmd_backup, w.cmd_allsat,      w.cmd_digitalsat, w.cmd_analogsat, w.cmd_hex,
+        w.cmd_dec,    w.frm_generaldata, w.frm_satdata,    w.cmd_help};
     const int left = enlarge ? 8 : 416;
     const int frame_width = enlarge ? 550 : 145;
     const int list_width = enlarge ? 534 : 129;
@@ -211,12 +221,15 @@ void SatelliteViews::cmd_zoomClick() {
             delegate->column_width = columns > 1 ? list_width / columns : 0;
         list->set_columns(columns);
     }
-    for (QWidget* widget : hidden_when_enlarged) widget->setVisible(!enlarge);
+    for (QWidget* widget : hidden_when_enlarged)
+        widget->setVisible(!enlarge);
     if (digital)
-        for (QWidget* widget : std::initializer_list<QWidget*>{w.frm_dtr_data, w.frm_dtr, w.frm_dch_data})
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{w.frm_dtr_data, w.frm_dtr, w.frm_dch_data})
             widget->setVisible(!enlarge);
     if (!enlarge) w.cmd_analogsat->setVisible(!w.model.rx.ci_flag);
-    if (tv_row >= 0 && tv_row < w.lst_dtv->count()) w.lst_dtv->setCurrentRow(tv_row, QItemSelectionModel::Current);
+    if (tv_row >= 0 && tv_row < w.lst_dtv->count())
+        w.lst_dtv->setCurrentRow(tv_row, QItemSelectionModel::Current);
     if (radio_row >= 0 && radio_row < w.lst_dra->count())
         w.lst_dra->setCurrentRow(radio_row, QItemSelectionModel::Current);
 }

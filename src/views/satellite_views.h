@@ -10,7 +10,7 @@ class TForm1;
 /// The satellite list: its three views, the activation menu and reordering
 /// by drag and drop; also the enlarged layout of the digital lists.
 class SatelliteViews {
-public:
+  public:
     explicit SatelliteViews(TForm1& window);
 
     void cmd_allsatClick();
@@ -32,7 +32,7 @@ public:
     /// with the image's satellite count, the first satellite selected.
     void show_loaded_list();
 
-private:
+  private:
     /// Rows and caption of the analog or digital view from its order.
     void fill_view_rows();
     void show_view_frames(bool analog, bool digital);

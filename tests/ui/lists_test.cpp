@@ -24,23 +24,28 @@ QColor pixel(RecordList* list, int row, int x) {
     return image.pixelColor(x, list->visualItemRect(list->item(row)).center().y());
 }
 
-QColor right_end(RecordList* list, int row) { return pixel(list, row, list->viewport()->width() - 3); }
+QColor right_end(RecordList* list, int row) {
+    return pixel(list, row, list->viewport()->width() - 3);
+}
 
-Bytes order_of(std::initializer_list<int> entries) { return bytes_of(entries) + Bytes(50 - entries.size(), '\xFF'); }
+Bytes order_of(std::initializer_list<int> entries) {
+    return bytes_of(entries) + Bytes(50 - entries.size(), '\xFF');
+}
 
 } // namespace
 
 class ListsTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void views_show_their_orders() {
         Harness h;
         h.load(small_ad_receiver());
         TForm1& w = *h.w;
         w.cmd_analogsat->click();
         QCOMPARE(w.frm_sat->title(), QString("4 analog Sats"));
-        QCOMPARE(Harness::rows(w.lst_asat), (QStringList{"1 Astra", "2 Hotbird", "3 Sirius", "4 Thor"}));
+        QCOMPARE(Harness::rows(w.lst_asat),
+                 (QStringList{"1 Astra", "2 Hotbird", "3 Sirius", "4 Thor"}));
         QVERIFY(!w.frm_ach->isHidden() && !w.frm_achr->isHidden() && !w.frm_ach_data->isHidden());
         QVERIFY(w.frm_dtr->isHidden() && w.cmd_hex->isHidden() && w.cmd_zoom->isHidden());
         QVERIFY(w.cmd_import->isEnabled());
@@ -48,9 +53,9 @@ private slots:
         w.cmd_digitalsat->click();
         QCOMPARE(w.frm_sat->title(), QString("4 digital Sats"));
         QVERIFY(w.frm_ach->isHidden() && w.frm_ach_data->isHidden());
-        for (QWidget* shown : std::initializer_list<QWidget*>{w.frm_dtr, w.frm_dtr_data, w.frm_dch_data,
-                                                              w.frm_dch_tv, w.frm_dch_radio, w.cmd_dec, w.cmd_hex,
-                                                              w.cmd_zoom})
+        for (QWidget* shown : std::initializer_list<QWidget*>{
+                 w.frm_dtr, w.frm_dtr_data, w.frm_dch_data, w.frm_dch_tv, w.frm_dch_radio,
+                 w.cmd_dec, w.cmd_hex, w.cmd_zoom})
             QVERIFY2(!shown->isHidden(), qPrintable(shown->objectName()));
 
         w.cmd_allsat->click();
@@ -64,7 +69,8 @@ private slots:
         w.cmd_analogsat->click();
         QCOMPARE(w.frm_sat->title(), QString("0 analog Sats"));
         QCOMPARE(w.lst_asat->count(), 0);
-        for (int s = 0; s < 50; ++s) w.model.rx.tables.d_satdisp[s] = static_cast<char>(49 - s);
+        for (int s = 0; s < 50; ++s)
+            w.model.rx.tables.d_satdisp[s] = static_cast<char>(49 - s);
         w.cmd_digitalsat->click();
         QCOMPARE(w.frm_sat->title(), QString("50 digital Sats"));
         QCOMPARE(w.model.state.current_sat, 49);
@@ -99,13 +105,15 @@ private slots:
         w.views->lst_asatDragDrop(w.lst_asat, onto - 1);
         const Bytes& stored = digital ? w.model.rx.tables.d_satdisp : w.model.rx.tables.a_satdisp;
         QStringList entries;
-        for (int i = 0; i < 4; ++i) entries << QString::number(byte_at(stored, i));
+        for (int i = 0; i < 4; ++i)
+            entries << QString::number(byte_at(stored, i));
         QCOMPARE(entries.join(' '), order);
         QCOMPARE(byte_at(stored, 4), 0xFFu);
         QCOMPARE(w.lst_asat->currentRow(), selected - 1);
         QCOMPARE(w.model.state.current_sat, entries[selected - 1].toInt());
         QCOMPARE(w.lst_asat->item(selected - 1)->text(),
-                 QString::number(selected) + " " + q(w.model.rx.tables.a_satname[w.model.state.current_sat]));
+                 QString::number(selected) + " " +
+                     q(w.model.rx.tables.a_satname[w.model.state.current_sat]));
         QCOMPARE(w.frm_sat->title(), QString(digital ? "4 digital Sats" : "4 analog Sats"));
         // Only the dragged list's own rows are accepted.
         w.views->lst_asatDragDrop(w.lst_dtv, 0);
@@ -120,7 +128,7 @@ private slots:
         h.load(rx);
         TForm1& w = *h.w;
         w.show();
-        QVERIFY(!w.views->drag_allowed());  // view of all satellites
+        QVERIFY(!w.views->drag_allowed()); // view of all satellites
         w.cmd_digitalsat->click();
         QCOMPARE(w.lst_asat->count(), 1);
         QVERIFY(!w.views->drag_allowed());
@@ -137,7 +145,7 @@ private slots:
         QTest::addColumn<bool>("ci");
         QTest::addColumn<int>("view");
         QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("shown");  // add/del analog, add/del digital, delete all
+        QTest::addColumn<QString>("shown"); // add/del analog, add/del digital, delete all
         QTest::newRow("AD all, active both") << false << 0 << 0 << "-d-D-";
         QTest::newRow("AD all, inactive") << false << 0 << 5 << "a-A--";
         QTest::newRow("AD analog") << false << 1 << 0 << "-d--X";
@@ -210,7 +218,8 @@ private slots:
         w.popup_deldigital->trigger();
         QCOMPARE(Harness::rows(w.lst_asat), (QStringList{"1 Astra", "2 Sirius", "3 Thor"}));
         QCOMPARE(w.model.state.current_sat, 2);
-        while (w.lst_asat->count() > 0) w.popup_deldigital->trigger();
+        while (w.lst_asat->count() > 0)
+            w.popup_deldigital->trigger();
         QCOMPARE(w.lst_asat->currentRow(), -1);
         QCOMPARE(w.frm_sat->title(), QString("0 digital Sats"));
         QCOMPARE(byte_at(t.d_satdisp, 0), 0xFFu);
@@ -226,7 +235,8 @@ private slots:
         QCOMPARE(w.frm_ach->title(), QString("TV ch: 2"));
         QCOMPARE(w.frm_achr->title(), QString("radio ch: 1"));
         QCOMPARE(w.lst_ach->currentRow(), 0);
-        QCOMPARE(Harness::lines(w.lbl_ach_data).mid(0, 3), (QStringList{"Vert", "frequ = 1100.5", "Pol: vert"}));
+        QCOMPARE(Harness::lines(w.lbl_ach_data).mid(0, 3),
+                 (QStringList{"Vert", "frequ = 1100.5", "Pol: vert"}));
         Harness::click_row(w.lst_achr, 0);
         QCOMPARE(w.model.state.current_analog_list, 1);
         QCOMPARE(Harness::lines(w.lbl_ach_data).value(0), QString("Radio"));
@@ -302,7 +312,7 @@ private slots:
         w.cmd_hex->click();
         QVERIFY(w.cmd_hex->isChecked() && !w.cmd_dec->isChecked());
         QCOMPARE(Harness::lines(w.lbl_dch_data).value(1), QString("S ID: 1A2B"));
-        Harness::click_row(w.lst_asat, 0);  // the base stays for the next selection
+        Harness::click_row(w.lst_asat, 0); // the base stays for the next selection
         QCOMPARE(Harness::lines(w.lbl_dch_data).value(1), QString("S ID: 1A2B"));
         w.cmd_dec->click();
         QCOMPARE(Harness::lines(w.lbl_dch_data).value(1), QString("S ID: 6699"));
@@ -317,7 +327,8 @@ private slots:
         const int slot = w.model.state.current_sat;
         QVERIFY(w.lst_dra->count() >= 2 && w.lst_dtv->count() >= 3);
         const Bytes& info = w.model.rx.tables.a_satinfo2[slot];
-        const unsigned other_bits = byte_at(demo.tables.a_satinfo2[slot], a_satinfo2_field::switching) & ~0x08u;
+        const unsigned other_bits =
+            byte_at(demo.tables.a_satinfo2[slot], a_satinfo2_field::switching) & ~0x08u;
         Harness::click_row(w.lst_dra, 1);
         QCOMPARE(rec_word(info, a_satinfo2_field::last_channel), 1u);
         QCOMPARE(byte_at(info, a_satinfo2_field::switching), other_bits | 0x08u);
@@ -342,7 +353,8 @@ private slots:
         QCOMPARE(right_end(w.lst_asat, 1), colour_of(c.col_ana));
         QCOMPARE(right_end(w.lst_asat, 2), colour_of(c.col_dig));
         QCOMPARE(right_end(w.lst_asat, 4), base);
-        QCOMPARE(right_end(w.lst_asat, 6), w.lst_asat->palette().color(QPalette::Active, QPalette::Highlight));
+        QCOMPARE(right_end(w.lst_asat, 6),
+                 w.lst_asat->palette().color(QPalette::Active, QPalette::Highlight));
         QCOMPARE(colour_of(c.col_bot), QColor(255, 255, 200));
         // The analog view lists plain rows.
         w.cmd_analogsat->click();
@@ -355,7 +367,8 @@ private slots:
         ci.w->show();
         ci.w->cmd_allsat->click();
         EditTables& ct = ci.w->model.rx.tables;
-        for (int s = 0; s < 50; ++s) ct.a_satdisp[s] = static_cast<char>(s);
+        for (int s = 0; s < 50; ++s)
+            ct.a_satdisp[s] = static_cast<char>(s);
         ci.w->lst_asat->setCurrentRow(49);
         for (int row = 0; row < 40; ++row) {
             ci.w->lst_asat->scrollToItem(ci.w->lst_asat->item(row));
@@ -382,15 +395,16 @@ private slots:
             QColor name;
         };
         const Case cases[] = {
-            {w.lst_dtv, 0, c.col_horhigh, base},                 // 11700 MHz belongs to the high band
-            {w.lst_dtv, 1, c.col_horlow, colour_of(c.col_scr)},  // just below, scrambled
-            {w.lst_dtv, 2, c.col_horlow, base},                  // 6000 MHz
-            {w.lst_dtv, 3, c.col_chor, base},                    // just below 6000 MHz
-            {w.lst_dtv, 4, c.col_horhigh, highlight},            // selected: the cell keeps its colour
+            {w.lst_dtv, 0, c.col_horhigh, base}, // 11700 MHz belongs to the high band
+            {w.lst_dtv, 1, c.col_horlow, colour_of(c.col_scr)}, // just below, scrambled
+            {w.lst_dtv, 2, c.col_horlow, base},                 // 6000 MHz
+            {w.lst_dtv, 3, c.col_chor, base},                   // just below 6000 MHz
+            {w.lst_dtv, 4, c.col_horhigh, highlight}, // selected: the cell keeps its colour
             {w.lst_dra, 1, c.col_vertlow, base},
         };
         for (const Case& k : cases) {
-            QCOMPARE(pixel(k.list, k.row, ChannelRowDelegate::number_cell_width - 2), colour_of(k.cell));
+            QCOMPARE(pixel(k.list, k.row, ChannelRowDelegate::number_cell_width - 2),
+                     colour_of(k.cell));
             QCOMPARE(right_end(k.list, k.row), k.name);
         }
         // A changed setting shows at the next drawing.
@@ -400,7 +414,7 @@ private slots:
         w.cmd_analogsat->click();
         Harness::click_row(w.lst_achr, 0);
         QCOMPARE(pixel(w.lst_ach, 0, 18), colour_of(c.col_cvert));  // vertical, 1100.5 MHz
-        QCOMPARE(pixel(w.lst_ach, 1, 18), colour_of(c.col_horlow));  // horizontal, 8000 MHz
+        QCOMPARE(pixel(w.lst_ach, 1, 18), colour_of(c.col_horlow)); // horizontal, 8000 MHz
         QCOMPARE(right_end(w.lst_ach, 1), base);
     }
 };

@@ -27,30 +27,33 @@ QByteArray bytes_of_image(const Receiver& rx) {
 class LoadSaveTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void load_ad_image() {
         Harness h;
         const QString file = h.load(small_ad_receiver(), "ad.bin");
         TForm1& w = *h.w;
-        QCOMPARE(h.prompts.filters, QStringList{"Quorin Files (*.bin)|*.bin|Alle Dateien (*.*)|*.*"});
+        QCOMPARE(h.prompts.filters,
+                 QStringList{"Quorin Files (*.bin)|*.bin|Alle Dateien (*.*)|*.*"});
         QCOMPARE(h.prompts.folders, QStringList{h.dir.path()});
         QVERIFY(h.prompts.messages.isEmpty());
         QCOMPARE(h.prompts.busy_depth, 0);
         QVERIFY(!w.model.rx.ci_flag);
-        QCOMPARE(q(w.model.state.filepath), QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+        QCOMPARE(q(w.model.state.filepath),
+                 QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
 
         QCOMPARE(w.frm_sat->title(), QString("4 Satellites"));
         QCOMPARE(w.lst_asat->count(), 50);
-        QCOMPARE(Harness::rows(w.lst_asat).mid(0, 5), (QStringList{"1 Astra", "2 Hotbird", "3 Sirius", "4 Thor", "5 "}));
+        QCOMPARE(Harness::rows(w.lst_asat).mid(0, 5),
+                 (QStringList{"1 Astra", "2 Hotbird", "3 Sirius", "4 Thor", "5 "}));
         QCOMPARE(w.lst_asat->currentRow(), 0);
         QVERIFY(w.cmd_allsat->isChecked());
-        for (QWidget* on : std::initializer_list<QWidget*>{w.cmd_allsat, w.cmd_analogsat, w.cmd_digitalsat, w.cmd_save,
-                                                           w.cmd_write, w.txt_satdata, w.txt_general, w.lst_asat})
+        for (QWidget* on : std::initializer_list<QWidget*>{
+                 w.cmd_allsat, w.cmd_analogsat, w.cmd_digitalsat, w.cmd_save, w.cmd_write,
+                 w.txt_satdata, w.txt_general, w.lst_asat})
             QVERIFY2(on->isEnabled() && !on->isHidden(), qPrintable(on->objectName()));
-        for (QWidget* hidden : std::initializer_list<QWidget*>{w.lst_ach, w.frm_ach, w.frm_achr, w.frm_ach_data,
-                                                               w.frm_dtr, w.frm_dtr_data, w.frm_dch_data,
-                                                               w.frm_dch_tv, w.frm_dch_radio, w.cmd_dec,
-                                                               w.cmd_hex, w.cmd_zoom})
+        for (QWidget* hidden : std::initializer_list<QWidget*>{
+                 w.lst_ach, w.frm_ach, w.frm_achr, w.frm_ach_data, w.frm_dtr, w.frm_dtr_data,
+                 w.frm_dch_data, w.frm_dch_tv, w.frm_dch_radio, w.cmd_dec, w.cmd_hex, w.cmd_zoom})
             QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
         const QStringList satellite = Harness::lines(w.txt_satdata);
         QCOMPARE(satellite.value(0), QString("Astra"));
@@ -78,14 +81,18 @@ private slots:
                 QVERIFY(w.cmd_digitalsat->isChecked());
                 const std::vector<int> order = view_rows(demo, SatView::digital, 3);
                 QCOMPARE(w.frm_sat->title(), QString::number(order.size()) + " digital Sats");
-                QCOMPARE(w.lst_asat->item(0)->text(), "1 " + q(cp1252_to_utf8(t.a_satname[order[0]])));
-                QVERIFY(!w.frm_dch_tv->isHidden() && !w.frm_dtr->isHidden() && !w.cmd_hex->isHidden());
+                QCOMPARE(w.lst_asat->item(0)->text(),
+                         "1 " + q(cp1252_to_utf8(t.a_satname[order[0]])));
+                QVERIFY(!w.frm_dch_tv->isHidden() && !w.frm_dtr->isHidden() &&
+                        !w.cmd_hex->isHidden());
                 QCOMPARE(w.lst_dtv->count(), t.tv_count(order[0]));
-                QCOMPARE(w.frm_dch_tv->title(), QString::number(t.tv_count(order[0])) + " TV channels");
+                QCOMPARE(w.frm_dch_tv->title(),
+                         QString::number(t.tv_count(order[0])) + " TV channels");
                 QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{0});
                 QVERIFY(w.lbl_dch_data->isEnabled());
                 QCOMPARE(Harness::lines(w.lbl_dch_data).value(0),
-                         q(cp1252_to_utf8(rec_text(t.d_ch[order[0]][0], digital_channel::name))).trimmed());
+                         q(cp1252_to_utf8(rec_text(t.d_ch[order[0]][0], digital_channel::name)))
+                             .trimmed());
             } else {
                 QVERIFY(w.cmd_allsat->isChecked());
                 QVERIFY(w.frm_dch_tv->isHidden());
@@ -95,7 +102,8 @@ private slots:
             for (int row = 0; row < w.lst_asat->count(); ++row) {
                 Harness::click_row(w.lst_asat, row);
                 const int slot = w.model.state.current_sat;
-                QCOMPARE(Harness::lines(w.txt_satdata).value(0), q(cp1252_to_utf8(rec_text(t.a_satname[slot], 0))));
+                QCOMPARE(Harness::lines(w.txt_satdata).value(0),
+                         q(cp1252_to_utf8(rec_text(t.a_satname[slot], 0))));
             }
         }
     }
@@ -122,8 +130,11 @@ private slots:
             QByteArray loaded = h.read_file("random.bin");
             const std::vector<int> digital = view_rows(rx, SatView::digital, 3);
             if (ci && !digital.empty() && rx.tables.tv_count(digital[0]) > 0) {
-                const auto record = static_cast<qsizetype>(layout::a_satinfo2_area + 16 * digital[0]);
-                QCOMPARE(get_word(Bytes(saved.constData(), saved.size()), record + a_satinfo2_field::last_channel), 0u);
+                const auto record =
+                    static_cast<qsizetype>(layout::a_satinfo2_area + 16 * digital[0]);
+                QCOMPARE(get_word(Bytes(saved.constData(), saved.size()),
+                                  record + a_satinfo2_field::last_channel),
+                         0u);
                 saved.replace(record, 16, QByteArray(16, '\0'));
                 loaded.replace(record, 16, QByteArray(16, '\0'));
             }
@@ -131,7 +142,9 @@ private slots:
             const EditTables& t = rx.tables;
             for (SatView view : {SatView::all, SatView::analog, SatView::digital}) {
                 if (ci && view == SatView::analog) continue;
-                (view == SatView::all ? w.cmd_allsat : view == SatView::analog ? w.cmd_analogsat : w.cmd_digitalsat)
+                (view == SatView::all      ? w.cmd_allsat
+                 : view == SatView::analog ? w.cmd_analogsat
+                                           : w.cmd_digitalsat)
                     ->click();
                 const std::vector<int> order = view_rows(rx, view, 3);
                 QCOMPARE(w.lst_asat->count(), static_cast<int>(order.size()));
@@ -139,7 +152,8 @@ private slots:
                     Harness::click_row(w.lst_asat, row);
                     const int slot = order[row];
                     QCOMPARE(w.model.state.current_sat, slot);
-                    QCOMPARE(w.lst_asat->item(row)->text(), q(satellite_row_text(row, t.a_satname[slot])));
+                    QCOMPARE(w.lst_asat->item(row)->text(),
+                             q(satellite_row_text(row, t.a_satname[slot])));
                     if (view == SatView::digital) {
                         QCOMPARE(w.lst_dtv->count(), t.tv_count(slot));
                         QCOMPARE(w.lst_dra->count(), t.radio_count(slot));
@@ -159,14 +173,15 @@ private slots:
         TForm1& w = *h.w;
         const Bytes before = w.model.rx.image;
 
-        w.cmd_load->click();  // cancelled: empty answer
+        w.cmd_load->click(); // cancelled: empty answer
         QVERIFY(h.prompts.messages.isEmpty());
 
         const QString other = QDir::tempPath() + "/sendolin-missing-folder/none.bin";
         h.prompts.open_answers << other;
         w.cmd_load->click();
         QCOMPARE(h.prompts.messages, QStringList{"File not found"});
-        QCOMPARE(q(w.model.state.filepath), QDir::toNativeSeparators(QDir::tempPath() + "/sendolin-missing-folder"));
+        QCOMPARE(q(w.model.state.filepath),
+                 QDir::toNativeSeparators(QDir::tempPath() + "/sendolin-missing-folder"));
 
         h.write_file("huge.bin", QByteArray(200001, '\0'));
         h.prompts.open_answers << h.path("huge.bin");
@@ -186,7 +201,8 @@ private slots:
     void counts_cut_at_load_are_reported() {
         Receiver rx = small_ad_receiver();
         // The image claims 700 TV channels for slot 3; a list holds 600.
-        put_word(rx.image, layout::d_sat1_area + 3 * layout::d_sat1_size + d_sat1_field::tv_count, 700);
+        put_word(rx.image, layout::d_sat1_area + 3 * layout::d_sat1_size + d_sat1_field::tv_count,
+                 700);
         Receiver copy = rx;
         const Message expected = decode_image(copy).describe();
         QVERIFY(!expected.empty());
@@ -206,7 +222,8 @@ private slots:
 
         h.prompts.save_answers << h.path("out.bin");
         w.cmd_save->click();
-        QCOMPARE(h.prompts.filters.last(), QString("Quorin Files (*.bin) |*.bin|All Files (*.*) |*.*"));
+        QCOMPARE(h.prompts.filters.last(),
+                 QString("Quorin Files (*.bin) |*.bin|All Files (*.*) |*.*"));
         QVERIFY(h.prompts.questions.isEmpty());
         QCOMPARE(h.read_file("out.bin"), bytes_of_image(expected));
         QCOMPARE(h.read_file("out.bin").size(), 147648);
@@ -223,14 +240,15 @@ private slots:
         h.prompts.save_answers << h.path("old.bin");
         h.prompts.yes_no_answers << true;
         w.cmd_save->click();
-        QCOMPARE(h.prompts.questions.last(), QString("Datei existiert bereits, trotzdem speichern?"));
+        QCOMPARE(h.prompts.questions.last(),
+                 QString("Datei existiert bereits, trotzdem speichern?"));
         QCOMPARE(h.prompts.captions.last(), QString("Hinweis"));
         QCOMPARE(h.read_file("old.bin"), bytes_of_image(expected));
 
-        w.cmd_save->click();  // cancelled
+        w.cmd_save->click(); // cancelled
         QVERIFY(h.prompts.messages.isEmpty());
         QVERIFY(h.prompts.unexpected == QStringList{"save file"});
-        QCOMPARE(w.lst_asat->currentRow(), 0);  // saving leaves the window as it was
+        QCOMPARE(w.lst_asat->currentRow(), 0); // saving leaves the window as it was
     }
 
     void save_failures_are_reported() {
@@ -249,7 +267,8 @@ private slots:
         EditTables& t = w.model.rx.tables;
         for (int s = 0; s < 4; ++s) {
             t.set_tv_count(s, 600);
-            for (int k = 0; k < 600; ++k) t.d_ch[s][k] = digital_record("x", 0);
+            for (int k = 0; k < 600; ++k)
+                t.d_ch[s][k] = digital_record("x", 0);
         }
         const auto refusal = check_capacity(w.model.rx);
         QVERIFY(refusal);

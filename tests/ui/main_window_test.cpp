@@ -18,7 +18,7 @@ using namespace sendolin::testing;
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void start_up_state() {
         Harness h;
         TForm1& w = *h.w;
@@ -28,17 +28,17 @@ private slots:
         QCOMPARE(w.cmd_config->geometry(), QRect(363, 8, 70, 17));
         QCOMPARE(w.frm_dch_radio->geometry(), QRect(416, 304, 145, 233));
         QCOMPARE(w.lst_dtr->geometry(), QRect(8, 16, 121, 265));
-        for (QWidget* off : std::initializer_list<QWidget*>{w.cmd_allsat, w.cmd_analogsat, w.cmd_digitalsat,
-                                                            w.cmd_save, w.cmd_write, w.txt_satdata, w.txt_general,
-                                                            w.lst_asat, w.lbl_dtr_data, w.cmd_import})
+        for (QWidget* off : std::initializer_list<QWidget*>{
+                 w.cmd_allsat, w.cmd_analogsat, w.cmd_digitalsat, w.cmd_save, w.cmd_write,
+                 w.txt_satdata, w.txt_general, w.lst_asat, w.lbl_dtr_data, w.cmd_import})
             QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
-        for (QWidget* on : std::initializer_list<QWidget*>{w.cmd_load, w.cmd_read, w.cmd_backup, w.cmd_restore,
-                                                           w.cmd_config, w.cmd_spr, w.cmd_help, w.cmd_exit})
+        for (QWidget* on :
+             std::initializer_list<QWidget*>{w.cmd_load, w.cmd_read, w.cmd_backup, w.cmd_restore,
+                                             w.cmd_config, w.cmd_spr, w.cmd_help, w.cmd_exit})
             QVERIFY2(on->isEnabled() && !on->isHidden(), qPrintable(on->objectName()));
-        for (QWidget* hidden : std::initializer_list<QWidget*>{w.lst_ach, w.frm_ach, w.frm_achr, w.frm_ach_data,
-                                                               w.frm_dtr, w.frm_dtr_data, w.frm_dch_data,
-                                                               w.frm_dch_tv, w.frm_dch_radio, w.cmd_dec,
-                                                               w.cmd_hex, w.cmd_zoom})
+        for (QWidget* hidden : std::initializer_list<QWidget*>{
+                 w.lst_ach, w.frm_ach, w.frm_achr, w.frm_ach_data, w.frm_dtr, w.frm_dtr_data,
+                 w.frm_dch_data, w.frm_dch_tv, w.frm_dch_radio, w.cmd_dec, w.cmd_hex, w.cmd_zoom})
             QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
         QVERIFY(w.cmd_dec->isChecked());
         QCOMPARE(w.txt_satdata->toolTip(), QString("Click here to change data"));
@@ -66,27 +66,32 @@ private slots:
         QCOMPARE(w.cmd_exit->y(), compact ? 429 : 512);
         QCOMPARE(w.frm_generaldata->y(), compact ? 320 : 400);
         QCOMPARE(w.lst_asat->height(), compact ? 230 : 313);
-        QCOMPARE(w.frm_satdata->geometry(), compact ? QRect(136, 26, 129, 210) : QRect(136, 64, 129, 233));
-        QCOMPARE(w.frm_ach->geometry(), compact ? QRect(272, 26, 145, 430) : QRect(272, 64, 145, 473));
+        QCOMPARE(w.frm_satdata->geometry(),
+                 compact ? QRect(136, 26, 129, 210) : QRect(136, 64, 129, 233));
+        QCOMPARE(w.frm_ach->geometry(),
+                 compact ? QRect(272, 26, 145, 430) : QRect(272, 64, 145, 473));
         QCOMPARE(w.lst_achr->height(), compact ? 408 : 449);
         QCOMPARE(w.frm_dch_data->height(), compact ? 172 : 177);
-        QCOMPARE(w.frm_dch_radio->geometry(), compact ? QRect(416, 235, 145, 217) : QRect(416, 304, 145, 233));
+        QCOMPARE(w.frm_dch_radio->geometry(),
+                 compact ? QRect(416, 235, 145, 217) : QRect(416, 304, 145, 233));
         QCOMPARE(w.lst_dra->height(), compact ? 197 : 209);
         // Nothing reaches below the window.
         for (QWidget* child : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!child->isWindow()) QVERIFY2(child->geometry().bottom() < w.height(), qPrintable(child->objectName()));
+            if (!child->isWindow())
+                QVERIFY2(child->geometry().bottom() < w.height(), qPrintable(child->objectName()));
     }
 
     void first_activation_data() {
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("config_pages");
-        QTest::newRow("no receiver chosen") << QByteArray()
-                                            << QStringList{"Please enter the receiver type you use"} << 1;
+        QTest::newRow("no receiver chosen")
+            << QByteArray() << QStringList{"Please enter the receiver type you use"} << 1;
         QTest::newRow("German, no receiver")
             << QByteArray("language=0\r\n")
             << QStringList{"Bitte geben Sie den Receivertyp an den Sie verwenden"} << 1;
-        QTest::newRow("receiver in the settings") << QByteArray("receiver=3\r\n") << QStringList{} << 0;
+        QTest::newRow("receiver in the settings")
+            << QByteArray("receiver=3\r\n") << QStringList{} << 0;
     }
     void first_activation() {
         QFETCH(QByteArray, settings);
@@ -96,7 +101,7 @@ private slots:
         h.w->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.w.get()));
         QTest::qWait(20);
-        h.w->FormActivate();  // later activations do nothing
+        h.w->FormActivate(); // later activations do nothing
         QCOMPARE(h.prompts.messages, messages);
         QCOMPARE(h.pages_opened.count(ValuePage::configuration), config_pages);
         QCOMPARE(h.pages_opened.size(), config_pages);
@@ -108,8 +113,9 @@ private slots:
         Harness probe;
         probe.write_file("given.bin", "x");
         const QString file = probe.path("given.bin");
-        const QList<QPair<QString, QString>> cases = {
-            {file, file}, {probe.dir.path(), "not exist"}, {probe.path("missing.bin"), "not exist"}};
+        const QList<QPair<QString, QString>> cases = {{file, file},
+                                                      {probe.dir.path(), "not exist"},
+                                                      {probe.path("missing.bin"), "not exist"}};
         for (const auto& [argument, caption] : cases) {
             Harness h("receiver=3\r\n", 800, {argument});
             h.w->FormActivate();
@@ -124,11 +130,15 @@ private slots:
         w.cmd_spr->click();
         QCOMPARE(w.model.state.language, Language::german);
         const QList<QPair<QAbstractButton*, QString>> german = {
-            {w.cmd_spr, "english"}, {w.cmd_load, "laden"}, {w.cmd_save, "speichern"}, {w.cmd_read, "lesen"},
-            {w.cmd_write, "schreiben"}, {w.cmd_config, "konfigurieren"}, {w.cmd_import, "importieren"},
-            {w.cmd_exit, "Ende"}, {w.cmd_help, "Hilfe"}, {w.cmd_zoom, "Kanäle"}, {w.cmd_allsat, "Alle"},
-            {w.cmd_analogsat, "analog"}, {w.cmd_backup, "backup"}, {w.cmd_hex, "hex"}};
-        for (const auto& [button, text] : german) QCOMPARE(button->text(), text);
+            {w.cmd_spr, "english"},        {w.cmd_load, "laden"},
+            {w.cmd_save, "speichern"},     {w.cmd_read, "lesen"},
+            {w.cmd_write, "schreiben"},    {w.cmd_config, "konfigurieren"},
+            {w.cmd_import, "importieren"}, {w.cmd_exit, "Ende"},
+            {w.cmd_help, "Hilfe"},         {w.cmd_zoom, "Kanäle"},
+            {w.cmd_allsat, "Alle"},        {w.cmd_analogsat, "analog"},
+            {w.cmd_backup, "backup"},      {w.cmd_hex, "hex"}};
+        for (const auto& [button, text] : german)
+            QCOMPARE(button->text(), text);
         QCOMPARE(w.frm_sat->title(), QString("Satelliten"));
         QCOMPARE(w.frm_satdata->title(), QString("Satelliteneinstellungen"));
         QCOMPARE(w.frm_generaldata->title(), QString("Allg. Einstellungen"));
@@ -188,7 +198,7 @@ private slots:
         QVERIFY(again.serial.com_flush);
         QCOMPARE(again.colours.col_dig, Colours{}.col_dig);
         h.w->FormActivate();
-        QVERIFY(h.prompts.messages.isEmpty());  // receiver known: no prompt
+        QVERIFY(h.prompts.messages.isEmpty()); // receiver known: no prompt
     }
 
     void unwritable_settings_reported_and_window_closes() {
@@ -220,13 +230,14 @@ private slots:
             QCOMPARE(w.lst_dtv->width(), 534);
             QCOMPARE(w.lst_dtv->columns(), 5);
             for (QWidget* hidden : std::initializer_list<QWidget*>{
-                     w.frm_sat, w.cmd_load, w.cmd_save, w.cmd_read, w.cmd_write, w.cmd_backup, w.cmd_allsat,
-                     w.cmd_digitalsat, w.cmd_analogsat, w.cmd_hex, w.cmd_dec, w.frm_generaldata, w.frm_satdata,
-                     w.cmd_help, w.frm_dtr_data, w.frm_dtr, w.frm_dch_data})
+                     w.frm_sat, w.cmd_load, w.cmd_save, w.cmd_read, w.cmd_write, w.cmd_backup,
+                     w.cmd_allsat, w.cmd_digitalsat, w.cmd_analogsat, w.cmd_hex, w.cmd_dec,
+                     w.frm_generaldata, w.frm_satdata, w.cmd_help, w.frm_dtr_data, w.frm_dtr,
+                     w.frm_dch_data})
                 QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
             QCOMPARE(w.lst_dtv->currentRow(), 1);
 
-            w.cmd_spr->click();  // switching while enlarged still restores on the next press
+            w.cmd_spr->click(); // switching while enlarged still restores on the next press
             QCOMPARE(w.cmd_zoom->text(), QString("Kanäle"));
             w.cmd_zoom->click();
             QCOMPARE(w.cmd_zoom->text(), QString("Kanäle"));
@@ -251,8 +262,9 @@ private slots:
         QVERIFY(h.w->help_viewer && h.w->help_viewer->isVisible());
         QCOMPARE(QDir::currentPath(), h.dir.path());
         const QString text = h.w->help_viewer->browser->toPlainText();
-        for (const char* topic : {"Loading and saving", "Switch the receiver off", "Import", "vorlak.reg",
-                                  "Serielle Übertragung", "Schalten Sie den Receiver aus"})
+        for (const char* topic :
+             {"Loading and saving", "Switch the receiver off", "Import", "vorlak.reg",
+              "Serielle Übertragung", "Schalten Sie den Receiver aus"})
             QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
         h.w->help_viewer->close();
     }
@@ -270,10 +282,11 @@ private slots:
         QTest::mouseClick(w.lbl_dch_data, Qt::LeftButton);
         Harness::click_row(w.lst_dtr, 0);
         QTest::mouseClick(w.lbl_dtr_data, Qt::LeftButton);
-        QTest::mouseClick(w.lbl_dch_data, Qt::LeftButton);  // disabled by the transponder click
-        QCOMPARE(h.pages_opened, (QList<ValuePage>{ValuePage::configuration, ValuePage::satellite,
-                                                   ValuePage::general, ValuePage::analog_channel,
-                                                   ValuePage::digital_channel, ValuePage::transponder}));
+        QTest::mouseClick(w.lbl_dch_data, Qt::LeftButton); // disabled by the transponder click
+        QCOMPARE(h.pages_opened,
+                 (QList<ValuePage>{ValuePage::configuration, ValuePage::satellite,
+                                   ValuePage::general, ValuePage::analog_channel,
+                                   ValuePage::digital_channel, ValuePage::transponder}));
         QCOMPARE(w.form_change->size(), QSize(247, 210));
         QCOMPARE(w.form_change->cmd_exit->pos(), QPoint(144, 150));
     }

@@ -25,7 +25,9 @@
 
 namespace sendolin::testing {
 
-inline QString q(const std::string& s) { return QString::fromStdString(s); }
+inline QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 struct Harness {
     QTemporaryDir dir;
@@ -82,7 +84,8 @@ struct Harness {
 
     static QStringList rows(const RecordList* list) {
         QStringList out;
-        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
         return out;
     }
 
@@ -105,17 +108,21 @@ inline Receiver small_ad_receiver() {
     decode_image(rx);
     EditTables& t = rx.tables;
     const char* names[] = {"Astra", "Hotbird", "Sirius", "Thor"};
-    for (int s = 0; s < 4; ++s) t.a_satname[s] = names[s];
+    for (int s = 0; s < 4; ++s)
+        t.a_satname[s] = names[s];
     t.a_satdisp = bytes_of({0, 1, 2, 3}) + Bytes(46, '\xFF');
     t.d_satdisp = t.a_satdisp;
 
-    // Slot 0: transponders at 11700, 11699, 6000, 5999 MHz horizontal, 10714.4 and 10714.6 MHz vertical.
+    // Slot 0: transponders at 11700, 11699, 6000, 5999 MHz horizontal, 10714.4 and 10714.6 MHz
+    // vertical.
     const unsigned frequencies[] = {11700000, 11699000, 6000000, 5999000, 10714400, 10714600};
-    for (int k = 0; k < 6; ++k) t.d_tp[0][k] = transponder_record(frequencies[k], 0, k < 4 ? 1 : 0);
+    for (int k = 0; k < 6; ++k)
+        t.d_tp[0][k] = transponder_record(frequencies[k], 0, k < 4 ? 1 : 0);
     t.set_tp_count(0, 6);
     const char* tv[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"};
     const unsigned tv_tp[] = {0, 1, 2, 3, 0};
-    for (int k = 0; k < 5; ++k) t.d_ch[0][k] = digital_record(tv[k], tv_tp[k]);
+    for (int k = 0; k < 5; ++k)
+        t.d_ch[0][k] = digital_record(tv[k], tv_tp[k]);
     set_byte(t.d_ch[0][1], digital_channel::scrambled, 1);
     put_word(t.d_ch[0][0], digital_channel::service_id, 0x1A2B);
     t.set_tv_count(0, 5);
