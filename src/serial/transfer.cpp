@@ -445,6 +445,28 @@ TransferResult run_transfer(const TransferRequest& request, Receiver& rx, Serial
     return Transfer(request, rx, port, clock, observer).run();
 }
 
+std::string block_progress_text(const std::string& mode_word, TransferMode mode, int blocks,
+                                int block, std::size_t assembled) {
+    std::string text = mode_word + std::to_string(block) + " (" + std::to_string(blocks) + ")";
+    if (mode == TransferMode::write) return text;
+    // Only segment 1 puts a blank before the byte count.
+    if (blocks == segment::segment1_blocks) text += ' ';
+    return text + std::to_string(assembled);
+}
+
+int total_blocks(bool ci_flag) {
+    return segment::segment1_blocks + segment::segment2_blocks +
+           (ci_flag ? 0 : segment::segment3_blocks);
+}
+
+int blocks_done_before(int blocks, int block) {
+    const int before = blocks == segment::segment1_blocks ? 0
+                       : blocks == segment::segment2_blocks
+                           ? segment::segment1_blocks
+                           : segment::segment1_blocks + segment::segment2_blocks;
+    return before + block - 1;
+}
+
 std::string error_log_path(const std::string& start_dir) {
 #ifdef _WIN32
     const char separator = '\\';

@@ -68,6 +68,16 @@ struct TransferResult {
 TransferResult run_transfer(const TransferRequest& request, Receiver& rx, SerialPort& port,
                             Clock& clock, TransferObserver& observer);
 
+/// The progress text of a block: mode word, block number, the segment's
+/// block count, and in read mode the bytes assembled so far.
+std::string block_progress_text(const std::string& mode_word, TransferMode mode, int blocks,
+                                int block, std::size_t assembled);
+
+/// Blocks a transfer moves in all (130 or 144) and those done before `block`
+/// of the segment with `blocks` blocks.
+int total_blocks(bool ci_flag);
+int blocks_done_before(int blocks, int block);
+
 /// `start_dir` + separator + "vorlak_error.txt".
 std::string error_log_path(const std::string& start_dir);
 

@@ -1,10 +1,282 @@
 #include "serial/transfer_dialog.h"
 
+#include "image/image_file.h"
+#include "image/layout.h"
+#include "image/rebuild.h"
+#include "serial/qt_serial_port.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include <filesystem>
+
 namespace sendolin {
+
+/// Shows the transfer's reports in the dialog at once.
+class DialogProgress : public TransferObserver {
+  public:
+    DialogProgress(TForm3& dialog, TransferMode mode, std::string word)
+        : dialog_(dialog), mode_(mode), word_(std::move(word)) {}
+
+    void waiting(int seconds_left) override {
+        const Language l = dialog_.model_.state.language;
+        show(pick(l, "waiting for data ", "Warte auf Daten ") + std::to_string(seconds_left));
+    }
+    void block(int blocks, int block, std::size_t assembled) override {
+        dialog_.progress->setValue(blocks_done_before(blocks, block));
+        dialog_.progress->repaint();
+        show(block_progress_text(word_, mode_, blocks, block, assembled));
+    }
+    void pump() override { QCoreApplication::processEvents(); }
+
+  private:
+    void show(const std::string& text) {
+        dialog_.Label1->setText(QString::fromStdString(text));
+        dialog_.Label1->repaint();
+    }
+    TForm3& dialog_;
+    TransferMode mode_;
+    std::string word_;
+};
+
+namespace {
+
+QString qs(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+} // namespace
 
 TForm3::TForm3(Model& model, Prompts& prompts, QWidget* parent)
     : QDialog(parent), model_(model), prompts_(prompts) {
     setObjectName("TForm3");
+    build_controls();
+}
+
+void TForm3::build_controls() {
+    setWindowTitle("Sendolin");
+    // A fixed border without title-bar buttons: the dialog ends through
+    // Cancel or the end of a transfer only.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint);
+    setFixedSize(266, 137);
+    setModal(true);
+
+    for (int i = 0; i < com_buttons; ++i) {
+        auto* button = new QPushButton(QString("Com %1").arg(i + 1), this);
+        button->setObjectName(QString("cmd_%1").arg(i + 1));
+        button->setGeometry(8, 8 + 24 * i, 65, 21);
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QPushButton::clicked, this, [this, i] { cmd_1Click(i + 1); });
+        connect(button, &QWidget::customContextMenuRequested, this,
+                [this, i, button](const QPoint& at) {
+                    show_device_menu(i + 1, button->mapToGlobal(at));
+                });
+        com_button[i] = button;
+    }
+    cmd_cancel = new QPushButton("Cancel", this);
+    cmd_cancel->setObjectName("cmd_cancel");
+    cmd_cancel->setGeometry(8, 108, 65, 21);
+    connect(cmd_cancel, &QPushButton::clicked, this, &TForm3::cmd_cancelClick);
+
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setGeometry(80, 2, 178, 131);
+    Label1 = new QLabel(GroupBox1);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(8, 16, 162, 86);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    progress = new QProgressBar(GroupBox1);
+    progress->setObjectName("progress");
+    progress->setGeometry(8, 106, 162, 17);
+    progress->setTextVisible(true);
+    progress->setFormat("%v / %m");
+    progress->hide();
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    FormCreate();
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+FlowOutcome TForm3::run(FlowMode mode) {
+    tag_ = static_cast<int>(mode);
+    outcome_ = FlowOutcome::cancelled;
+    exec();
+    return outcome_;
+}
+
+void TForm3::FormCreate() {
+    const Language l = model_.state.language;
+    Label1->setText(
+        pick(l, "Please turn off ird, choose com port and turn on ird again",
+             "Bitte schalten Sie den Receiver aus, wählen die Schnittstelle und schalten den "
+             "Receiver wieder ein"));
+    for (QPushButton* button : com_button)
+        button->show();
+    cmd_cancel->show();
+    progress->hide();
+    const char* title = "";
+    switch (mode()) {
+    case FlowMode::read:
+        title = pick(l, "Serial reading", "Seriell lesen");
+        break;
+    case FlowMode::backup:
+        title = pick(l, "Serial backup", "Serielles Backup");
+        break;
+    case FlowMode::write:
+        title = pick(l, "Serial writing", "Seriell schreiben");
+        break;
+    case FlowMode::restore:
+        title = pick(l, "restoring backup ", "Backup zurückschreiben");
+        break;
+    }
+    GroupBox1->setTitle(title);
+    update_device_hints();
+}
+
+QString TForm3::mode_word() const {
+    const Language l = model_.state.language;
+    switch (mode()) {
+    case FlowMode::read:
+        return pick(l, "loading ", "lade ");
+    case FlowMode::backup:
+        return pick(l, "saving ", "sichern ");
+    case FlowMode::write:
+        return pick(l, "writing ", "schreibe ");
+    case FlowMode::restore:
+        return pick(l, "writing ", "schreiben ");
+    }
+    return {};
+}
+
+std::string TForm3::device_of(int com) const {
+    const std::string& chosen = model_.state.serial.com_device[static_cast<std::size_t>(com - 1)];
+    return chosen.empty() ? default_com_device(com) : chosen;
+}
+
+void TForm3::update_device_hints() {
+    const Language l = model_.state.language;
+    for (int i = 0; i < com_buttons; ++i) {
+        const QString device = qs(device_of(i + 1));
+        com_button[i]->setToolTip(QString("Com %1: %2\n").arg(i + 1).arg(device) +
+                                  pick(l, "Right-click to choose another device",
+                                       "Rechtsklick wählt eine andere Schnittstelle"));
+        com_button[i]->setAccessibleDescription(device);
+    }
+}
+
+void TForm3::show_device_menu(int com, const QPoint& where) {
+    QMenu menu(this);
+    fill_device_menu(com, menu);
+    menu.exec(where);
+}
+
+void TForm3::fill_device_menu(int com, QMenu& menu) {
+    const Language l = model_.state.language;
+    std::string& chosen = model_.state.serial.com_device[static_cast<std::size_t>(com - 1)];
+    menu.setObjectName("device_menu");
+    menu.setTitle(QString("Com %1").arg(com));
+    auto add = [&](const QString& label, const std::string& device) {
+        QAction* action = menu.addAction(label);
+        action->setCheckable(true);
+        action->setChecked(device_of(com) == (device.empty() ? default_com_device(com) : device));
+        connect(action, &QAction::triggered, this, [this, &chosen, device] {
+            chosen = device;
+            update_device_hints();
+        });
+    };
+    add(qs(default_com_device(com)) + pick(l, " (default)", " (Standard)"), {});
+    for (const std::string& device : available_serial_devices())
+        if (device != default_com_device(com)) add(qs(device), device);
+    menu.addSeparator();
+    QAction* other = menu.addAction(pick(l, "other...", "andere..."));
+    other->setObjectName("other_device");
+    connect(other, &QAction::triggered, this, [this, com, l, &chosen] {
+        const QString device = prompts_.text_input(
+            this, "Sendolin",
+            QString(pick(l, "Device for Com %1:", "Schnittstelle für Com %1:")).arg(com),
+            qs(device_of(com)));
+        if (device.isNull() || device.trimmed().isEmpty()) return;
+        chosen = device.trimmed().toStdString();
+        if (chosen == default_com_device(com)) chosen.clear();
+        update_device_hints();
+    });
+}
+
+void TForm3::cmd_cancelClick() {
+    finish(FlowOutcome::cancelled);
+}
+
+void TForm3::finish(FlowOutcome outcome) {
+    outcome_ = outcome;
+    done(outcome == FlowOutcome::cancelled ? QDialog::Rejected : QDialog::Accepted);
+}
+
+void TForm3::cmd_1Click(int com) {
+    for (QPushButton* button : com_button)
+        button->hide();
+    cmd_cancel->hide();
+    const Language l = model_.state.language;
+    const bool read = mode() == FlowMode::read || mode() == FlowMode::backup;
+    const TransferMode direction = read ? TransferMode::read : TransferMode::write;
+    progress->setRange(0, total_blocks(model_.rx.ci_flag));
+    progress->setValue(0);
+    progress->show();
+
+    TransferRequest request;
+    request.mode = direction;
+    request.mode_word = mode_word().toStdString();
+    request.settings = model_.state.serial;
+    request.device = device_of(com);
+    std::unique_ptr<SerialPort> port =
+        port_factory_ ? port_factory_() : std::make_unique<QtSerialPort>();
+    DialogProgress observer(*this, direction, request.mode_word);
+    const TransferResult result =
+        run_transfer(request, model_.rx, *port, clock_ ? *clock_ : system_clock_, observer);
+
+    const std::string& start_dir = model_.state.start_dir;
+    const QString log_path = qs(error_log_path(start_dir));
+    auto save_log = [&] {
+        if (const auto error = save_transfer_log(start_dir, result.transfer_log))
+            prompts_.message(this, qs(error->in(l)));
+    };
+    switch (result.outcome) {
+    case TransferOutcome::completed:
+        progress->setValue(progress->maximum());
+        save_log();
+        finish(FlowOutcome::completed);
+        return;
+    case TransferOutcome::failed:
+        prompts_.message(this, l == Language::german
+                                   ? "Keine Daten\nBitte senden Sie die Datei " + log_path +
+                                         "\nan mich falls dieser Fehler mehrmals auftritt"
+                                   : "Timeout \nPlease send the file " + log_path +
+                                         "\nto me if you get this error often.");
+        save_log();
+        finish(FlowOutcome::failed);
+        return;
+    case TransferOutcome::port_not_opened: {
+        QString text = pick(l, " Couldn't open port", "Konnte Com Port nicht öffnen");
+        // Which device and why, for users who chose an adapter.
+        const std::string reason = port->error_text();
+        text += "\n" + (reason.empty() ? qs(request.device) : qs(reason));
+        prompts_.message(this, text);
+        finish(FlowOutcome::failed);
+        return;
+    }
+    case TransferOutcome::variant_detected:
+        finish(FlowOutcome::completed);
+        return;
+    }
 }
 
 TransferFlows::TransferFlows(Model& model, Prompts& prompts, TForm3& dialog, QWidget* main_window,
@@ -12,7 +284,100 @@ TransferFlows::TransferFlows(Model& model, Prompts& prompts, TForm3& dialog, QWi
     : model_(model), prompts_(prompts), dialog_(dialog), main_window_(main_window),
       after_read_(std::move(after_read)) {}
 
-void TransferFlows::cmd_readClick(bool) {}
-void TransferFlows::cmd_writeClick(bool) {}
+void TransferFlows::show(const Message& message) {
+    prompts_.message(main_window_, qs(message.in(model_.state.language)));
+}
+
+void TransferFlows::remember_folder(const QString& path) {
+    model_.state.filepath = QFileInfo(path).absolutePath().toStdString();
+}
+
+void TransferFlows::cmd_readClick(bool backup) {
+    const Language l = model_.state.language;
+    if (main_window_)
+        if (auto* editor = main_window_->findChild<QWidget*>("Tform_change"))
+            editor->setWindowTitle(pick(l, "change values", "Parameter ändern"));
+    dialog_.cmd_cancel->setText(pick(l, "cancel", "Abbruch"));
+    if (!backup) {
+        if (dialog_.run(FlowMode::read) == FlowOutcome::completed && after_read_) after_read_();
+        return;
+    }
+    const QString path =
+        prompts_.save_file(main_window_, qs(model_.state.filepath),
+                           "Quorin Files (*.bin) |*.bin|All Files (*.*) |*.*", "bin");
+    if (path.isEmpty()) return;
+    remember_folder(path);
+    if (QFileInfo::exists(path) &&
+        !prompts_.yes_no(
+            main_window_,
+            pick(l, "File exist, save anyway?", "Datei existiert bereits, trotzdem speichern?"),
+            pick(l, "Notice", "Hinweis")))
+        return;
+    backup_to(path);
+}
+
+void TransferFlows::backup_to(const QString& path) {
+    saved_image_ = model_.rx.image;
+    if (dialog_.run(FlowMode::backup) == FlowOutcome::completed) {
+        const std::size_t size = layout::image_size(model_.rx.ci_flag);
+        if (const auto error =
+                write_file_atomically(path.toStdString(), model_.rx.image.substr(0, size)))
+            show(*error);
+    }
+    model_.rx.image = saved_image_;
+    saved_image_.clear();
+}
+
+void TransferFlows::cmd_writeClick(bool restore) {
+    if (!restore) {
+        // The same rebuild as "save"; a refusal sends nothing.
+        if (const auto refusal = rebuild(model_.rx, model_.state.receiver_type)) {
+            show(*refusal);
+            return;
+        }
+        dialog_.run(FlowMode::write);
+        return;
+    }
+    const Language l = model_.state.language;
+    saved_image_ = model_.rx.image;
+    const QString path = prompts_.open_file(main_window_, qs(model_.state.filepath),
+                                            "Quorin Files (*.bin)|*.bin|Alle Dateien (*.*)|*.*");
+    if (path.isEmpty()) return;
+    remember_folder(path);
+    if (!QFileInfo(path).isFile()) {
+        prompts_.message(main_window_, pick(l, "File not found", "Datei nicht gefunden"));
+        return;
+    }
+    restore_from(path);
+}
+
+void TransferFlows::restore_from(const QString& path) {
+    const std::string file = path.toStdString();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > layout::image_buffer_size) {
+        const std::string n = std::to_string(size),
+                          limit = std::to_string(layout::image_buffer_size);
+        show({file + " holds " + n + " bytes, more than the receiver's memory buffer of " + limit +
+                  " bytes. Nothing was sent.",
+              file + " enthält " + n + " Bytes, mehr als der Speicherpuffer des Receivers mit " +
+                  limit + " Bytes. Es wurde nichts gesendet."});
+        return;
+    }
+    prompts_.busy(true);
+    FileBytes read = read_whole_file(file, layout::image_buffer_size);
+    prompts_.busy(false);
+    if (read.error) {
+        show(*read.error);
+        return;
+    }
+    model_.rx.image.replace(0, read.bytes.size(), read.bytes);
+    const bool remembered_ci_flag = model_.rx.ci_flag;
+    model_.rx.ci_flag = read.bytes.size() == layout::ci_image_size;
+    dialog_.run(FlowMode::restore);
+    model_.rx.ci_flag = remembered_ci_flag;
+    model_.rx.image = saved_image_;
+    saved_image_.clear();
+}
 
 } // namespace sendolin

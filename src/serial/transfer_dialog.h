@@ -2,22 +2,89 @@
 
 #include "app/app_state.h"
 #include "app/prompts.h"
+#include "serial/clock.h"
+#include "serial/serial_port.h"
+#include "serial/transfer.h"
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
 
 namespace sendolin {
 
-/// The serial transfer dialog: the COM buttons, progress and cancel.
+/// The dialog's mode, kept as its `Tag`.
+enum class FlowMode : int { read = 1, write = 2, backup = 3, restore = 4 };
+
+/// What the main window's flow goes on with.
+enum class FlowOutcome { completed, failed, cancelled };
+
+/// The serial transfer dialog: the COM buttons, progress and cancel. Each
+/// COM button's context menu chooses the device it opens.
 class TForm3 : public QDialog {
     Q_OBJECT
   public:
     TForm3(Model& model, Prompts& prompts, QWidget* parent = nullptr);
 
+    /// Shows the dialog modally in `mode` and returns how it ended.
+    FlowOutcome run(FlowMode mode);
+
+    /// Runs when the dialog is shown: instruction, buttons, title of the mode.
+    void FormCreate();
+    /// "Com n" pressed: runs the transfer on that button's device.
+    void cmd_1Click(int com);
+    void cmd_cancelClick();
+    /// The device menu of "Com n" at `where` (global position).
+    void show_device_menu(int com, const QPoint& where);
+    /// The entries of that menu: the default device, the system's serial
+    /// ports, and "other..." for any path.
+    void fill_device_menu(int com, QMenu& menu);
+    /// The device "Com n" opens: the chosen one or the platform's default.
+    std::string device_of(int com) const;
+
+    /// Tests put a fake receiver and a virtual clock here.
+    using PortFactory = std::function<std::unique_ptr<SerialPort>()>;
+    void set_port_factory(PortFactory factory) { port_factory_ = std::move(factory); }
+    void set_clock(Clock* clock) { clock_ = clock; }
+
+    FlowMode mode() const { return static_cast<FlowMode>(tag_); }
+    FlowOutcome outcome() const { return outcome_; }
+
+    QPushButton* cmd_cancel = nullptr;
+    std::array<QPushButton*, com_buttons> com_button{};
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QProgressBar* progress = nullptr;
+
+  public slots:
+    /// Closing is only through Cancel or the end of a transfer.
+    void reject() override {}
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
+    friend class DialogProgress;
+    void build_controls();
+    void update_device_hints();
+    void finish(FlowOutcome outcome);
+    QString mode_word() const;
+    QString text_of(const std::string& utf8) const { return QString::fromStdString(utf8); }
+
     Model& model_;
     Prompts& prompts_;
+    int tag_ = static_cast<int>(FlowMode::read);
+    FlowOutcome outcome_ = FlowOutcome::cancelled;
+    PortFactory port_factory_;
+    Clock* clock_ = nullptr;
+    SystemClock system_clock_;
 };
 
 /// The four transfer flows of the main window. `after_read` runs the
@@ -34,11 +101,18 @@ class TransferFlows {
     void cmd_writeClick(bool restore);
 
   private:
+    void backup_to(const QString& path);
+    void restore_from(const QString& path);
+    void show(const Message& message);
+    /// Folder of a chosen file, kept as the next file dialogs' start.
+    void remember_folder(const QString& path);
+
     Model& model_;
     Prompts& prompts_;
     TForm3& dialog_;
     QWidget* main_window_;
     std::function<void()> after_read_;
+    Bytes saved_image_;
 };
 
 } // namespace sendolin

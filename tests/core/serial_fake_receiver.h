@@ -11,6 +11,7 @@
 #include "serial/transfer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ class FakeReceiverPort : public SerialPort {
 
     bool open(const PortSettings& settings) override {
         device = settings.device;
+        ++opens;
         if (faults.open_fails) return false;
         is_open = true;
         events.push_back({PortEvent::open, {}, 0, 0, mode_, {}});
@@ -85,6 +87,7 @@ class FakeReceiverPort : public SerialPort {
         events.push_back({PortEvent::purge, {}, 0, 0, mode_, what});
     }
     bool send(const Bytes& bytes) override {
+        if (on_send) on_send(bytes);
         events.push_back({PortEvent::send, bytes, 0, 0, mode_, {}});
         host_stream += bytes;
         pending_ += bytes;
@@ -106,6 +109,9 @@ class FakeReceiverPort : public SerialPort {
     }
 
     std::string device;
+    int opens = 0;
+    /// Runs before each send, for a test to look at the window meanwhile.
+    std::function<void(const Bytes&)> on_send;
 
   private:
     enum class State { announcing, cd, opening, request, block, done };

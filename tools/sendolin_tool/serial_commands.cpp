@@ -37,7 +37,8 @@ const char* const transfer_options =
 /// each segment and every 32 blocks otherwise.
 class StderrProgress : public TransferObserver {
   public:
-    explicit StderrProgress(std::string word) : word_(std::move(word)), tty_(isatty(2) != 0) {}
+    StderrProgress(std::string word, TransferMode mode)
+        : word_(std::move(word)), mode_(mode), tty_(isatty(2) != 0) {}
     ~StderrProgress() override {
         if (tty_ && shown_) std::cerr << "\n";
     }
@@ -48,9 +49,8 @@ class StderrProgress : public TransferObserver {
         show("waiting for data " + std::to_string(seconds_left), true);
     }
     void block(int blocks, int block, std::size_t assembled) override {
-        std::string line = word_ + std::to_string(block) + " (" + std::to_string(blocks) + ")";
-        if (word_ == "saving ") line += (blocks == 2 ? "" : " ") + std::to_string(assembled);
-        show(line, block == 1 || block == blocks || block % 32 == 0);
+        show(block_progress_text(word_, mode_, blocks, block, assembled),
+             block == 1 || block == blocks || block % 32 == 0);
     }
 
   private:
@@ -62,6 +62,7 @@ class StderrProgress : public TransferObserver {
             std::cerr << line << "\n";
     }
     std::string word_;
+    TransferMode mode_;
     bool tty_;
     bool shown_ = false;
     int last_wait_ = -1;
@@ -130,7 +131,7 @@ std::optional<int> transfer(const TransferSetup& setup, TransferMode mode, const
     request.device = setup.device;
     TransferResult result;
     {
-        StderrProgress progress(word);
+        StderrProgress progress(word, mode);
         result = run_transfer(request, rx, port, clock, progress);
     }
     const std::string log_path = error_log_path(setup.start_dir);
@@ -138,7 +139,8 @@ std::optional<int> transfer(const TransferSetup& setup, TransferMode mode, const
     case TransferOutcome::port_not_opened:
         return refused("couldn't open port " + port.error_text());
     case TransferOutcome::variant_detected:
-        std::cerr << "sendolin-tool: the receiver has two segments\n";
+        std::cerr << "sendolin-tool: the receiver has two segments"
+                  << (mode == TransferMode::write ? "; the analog part was not sent\n" : "\n");
         return std::nullopt;
     case TransferOutcome::completed:
         if (const auto error = save_transfer_log(setup.start_dir, result.transfer_log))
