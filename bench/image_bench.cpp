@@ -16,7 +16,9 @@ using namespace sendolin;
 namespace {
 
 /// `total` spread over the 50 slots as evenly as possible.
-int share(int total, int s) { return total / layout::satellite_slots + (s < total % layout::satellite_slots ? 1 : 0); }
+int share(int total, int s) {
+    return total / layout::satellite_slots + (s < total % layout::satellite_slots ? 1 : 0);
+}
 
 std::unique_ptr<Receiver> full_ad_receiver() {
     auto rx = std::make_unique<Receiver>();
@@ -80,7 +82,8 @@ void copy_image(benchmark::State& state) {
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations()) * static_cast<long long>(source.size()));
+    state.SetBytesProcessed(static_cast<long long>(state.iterations()) *
+                            static_cast<long long>(source.size()));
 }
 
 // The tables live for the whole run of the editor, so each decode overwrites
@@ -92,7 +95,8 @@ void decode_full_image(benchmark::State& state) {
         DecodeReport report = decode_image(*rx);
         benchmark::DoNotOptimize(report);
     }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations()) * static_cast<long long>(layout::ad_image_size));
+    state.SetBytesProcessed(static_cast<long long>(state.iterations()) *
+                            static_cast<long long>(layout::ad_image_size));
 }
 
 void rebuild_full_image(benchmark::State& state) {
@@ -104,7 +108,8 @@ void rebuild_full_image(benchmark::State& state) {
         benchmark::DoNotOptimize(refusal);
         benchmark::DoNotOptimize(rx->image.data());
     }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations()) * static_cast<long long>(layout::ad_image_size));
+    state.SetBytesProcessed(static_cast<long long>(state.iterations()) *
+                            static_cast<long long>(layout::ad_image_size));
 }
 
 } // namespace

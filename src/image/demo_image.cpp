@@ -12,7 +12,7 @@ namespace sendolin {
 namespace {
 
 struct DemoTv {
-    const char* name;  // UTF-8; stored as Windows-1252
+    const char* name; // UTF-8; stored as Windows-1252
     unsigned service_id, video_pid, audio_pid, teletext_pid;
     bool scrambled = false;
 };
@@ -27,7 +27,7 @@ struct DemoTransponder {
     unsigned mhz;
     bool horizontal;
     unsigned symbol_rate;
-    unsigned fec;  // 0 1/2, 1 2/3, 2 3/4, 3 5/6, 4 7/8
+    unsigned fec; // 0 1/2, 1 2/3, 2 3/4, 3 5/6, 4 7/8
     std::vector<DemoTv> tv;
     std::vector<DemoRadio> radio;
 };
@@ -35,22 +35,22 @@ struct DemoTransponder {
 enum class AnalogSound { mono_650, stereo_702_720, radio_738_756, radio_774_792 };
 
 struct DemoAnalog {
-    const char* name;  // at most 7 characters
+    const char* name; // at most 7 characters
     unsigned mhz;
     bool horizontal;
     AnalogSound sound;
-    unsigned decoder_mode = 0;  // 1 = MAC, for the scrambled channels of that era
+    unsigned decoder_mode = 0; // 1 = MAC, for the scrambled channels of that era
 };
 
 struct DemoSatellite {
     int slot;
     const char* name;
-    unsigned longitude;  // tenths of a degree; 1800 and above is west
-    unsigned diseqc;     // 3..6 = DiSEqC "1".."4"
+    unsigned longitude; // tenths of a degree; 1800 and above is west
+    unsigned diseqc;    // 3..6 = DiSEqC "1".."4"
     unsigned position;
-    bool universal_lof;  // LOF code "Universal" instead of 9750/10600
+    bool universal_lof; // LOF code "Universal" instead of 9750/10600
     bool digital;
-    bool analog;  // AD variant only
+    bool analog; // AD variant only
     std::vector<DemoTransponder> transponders;
     std::vector<DemoAnalog> analog_tv;
     std::vector<DemoAnalog> analog_radio;
@@ -66,6 +66,8 @@ constexpr unsigned band_22khz_active = 0xD0;
 constexpr unsigned skew_zero = 90;
 constexpr unsigned diseqc_disabled = 0;
 
+// The table reads as the channel lists it describes; keep its layout.
+// clang-format off
 std::vector<DemoSatellite> demo_satellites() {
     return {
         {0, "Astra 19.2E", 192, 3, 0, false, true, true,
@@ -147,8 +149,11 @@ std::vector<DemoSatellite> demo_satellites() {
          {}},
     };
 }
+// clang-format on
 
-Bytes cp1252(const char* utf8) { return utf8_to_cp1252(utf8); }
+Bytes cp1252(const char* utf8) {
+    return utf8_to_cp1252(utf8);
+}
 
 Bytes transponder_record(const DemoTransponder& tp, int slot) {
     Bytes r(layout::transponder_size, '\0');
@@ -160,8 +165,8 @@ Bytes transponder_record(const DemoTransponder& tp, int slot) {
     return r;
 }
 
-Bytes digital_record(const char* name, unsigned tp_index, unsigned service_id, unsigned pcr, unsigned teletext,
-                     unsigned video, unsigned audio, bool scrambled) {
+Bytes digital_record(const char* name, unsigned tp_index, unsigned service_id, unsigned pcr,
+                     unsigned teletext, unsigned video, unsigned audio, bool scrambled) {
     Bytes r(layout::digital_channel_size, '\0');
     put_word(r, digital_channel::tp_index, tp_index);
     put_word(r, digital_channel::service_id, service_id);
@@ -177,20 +182,32 @@ Bytes digital_record(const char* name, unsigned tp_index, unsigned service_id, u
 Bytes analog_record(const DemoAnalog& ch) {
     // Subcarrier indexes count 10 kHz steps from 5.00 MHz; the main carrier
     // is mono with wide audio, the paired subcarriers are narrow stereo.
-    struct Sound { unsigned left, right, deemphasis, bandwidth; bool mono; };
+    struct Sound {
+        unsigned left, right, deemphasis, bandwidth;
+        bool mono;
+    };
     constexpr Sound mono_650{150, 150, 0, 3, true};
     constexpr Sound stereo_702_720{202, 220, 3, 0, false};
     constexpr Sound radio_738_756{238, 256, 3, 0, false};
     constexpr Sound radio_774_792{274, 292, 3, 0, false};
     Sound sound = mono_650;
     switch (ch.sound) {
-    case AnalogSound::mono_650: sound = mono_650; break;
-    case AnalogSound::stereo_702_720: sound = stereo_702_720; break;
-    case AnalogSound::radio_738_756: sound = radio_738_756; break;
-    case AnalogSound::radio_774_792: sound = radio_774_792; break;
+    case AnalogSound::mono_650:
+        sound = mono_650;
+        break;
+    case AnalogSound::stereo_702_720:
+        sound = stereo_702_720;
+        break;
+    case AnalogSound::radio_738_756:
+        sound = radio_738_756;
+        break;
+    case AnalogSound::radio_774_792:
+        sound = radio_774_792;
+        break;
     }
     constexpr unsigned lt_level = 12;
-    constexpr unsigned horizontal_bit = 0x40, ku_band_bit = 0x20, bandwidth_27mhz_bit = 0x10, mono_bit = 0x08;
+    constexpr unsigned horizontal_bit = 0x40, ku_band_bit = 0x20, bandwidth_27mhz_bit = 0x10,
+                       mono_bit = 0x08;
 
     Bytes r(layout::analog_channel_size, '\0');
     put_word(r, analog_channel::frequency, ch.mhz * 4LL);
@@ -198,7 +215,8 @@ Bytes analog_record(const DemoAnalog& ch) {
     put_word(r, analog_channel::audio_right, sound.right);
     set_byte(r, analog_channel::decoder, (ch.decoder_mode << 5) | lt_level);
     set_byte(r, analog_channel::video_flags,
-             (ch.horizontal ? horizontal_bit : 0u) | ku_band_bit | bandwidth_27mhz_bit | (sound.deemphasis << 2));
+             (ch.horizontal ? horizontal_bit : 0u) | ku_band_bit | bandwidth_27mhz_bit |
+                 (sound.deemphasis << 2));
     set_byte(r, analog_channel::audio_flags, (sound.mono ? mono_bit : 0u) | sound.bandwidth);
     put_field(r, analog_channel::name, left_bytes(cp1252(ch.name), analog_channel::name_size));
     return r;
@@ -236,7 +254,8 @@ void fill_satellite_records(EditTables& t, const DemoSatellite& sat, bool ci) {
         // The CI record shares byte 11 between the longitude's high nibble
         // and the positioner position.
         set_byte(digital, a_satinfo2_field::diseqc, sat.diseqc);
-        put_word(digital, a_satinfo2_field::position, (longitude_high << 12) | (sat.position & 0x0FFF));
+        put_word(digital, a_satinfo2_field::position,
+                 (longitude_high << 12) | (sat.position & 0x0FFF));
         t.a_satinfo[s] = digital;
     } else {
         set_byte(digital, a_satinfo2_field::diseqc, (longitude_high << 4) | (sat.diseqc & 0x07));
@@ -254,12 +273,13 @@ void fill_digital_lists(EditTables& t, const DemoSatellite& sat) {
         const auto tp_index = static_cast<unsigned>(i);
         t.d_tp[s][i] = transponder_record(tp, s);
         for (const DemoTv& ch : tp.tv)
-            t.d_ch[s][tv++] = digital_record(ch.name, tp_index, ch.service_id, ch.video_pid, ch.teletext_pid,
-                                             ch.video_pid, ch.audio_pid, ch.scrambled);
+            t.d_ch[s][tv++] =
+                digital_record(ch.name, tp_index, ch.service_id, ch.video_pid, ch.teletext_pid,
+                               ch.video_pid, ch.audio_pid, ch.scrambled);
         // A radio service carries its clock in the audio stream and has no picture.
         for (const DemoRadio& ch : tp.radio)
-            t.d_ch[s][capacity::radio_offset + radio++] =
-                digital_record(ch.name, tp_index, ch.service_id, ch.audio_pid, 0, 0, ch.audio_pid, ch.scrambled);
+            t.d_ch[s][capacity::radio_offset + radio++] = digital_record(
+                ch.name, tp_index, ch.service_id, ch.audio_pid, 0, 0, ch.audio_pid, ch.scrambled);
     }
     t.set_tp_count(s, static_cast<int>(sat.transponders.size()));
     t.set_tv_count(s, tv);
@@ -268,7 +288,8 @@ void fill_digital_lists(EditTables& t, const DemoSatellite& sat) {
 
 void fill_analog_lists(EditTables& t, const DemoSatellite& sat) {
     const int s = sat.slot;
-    for (std::size_t k = 0; k < sat.analog_tv.size(); ++k) t.a_ch[analog_tv][s][k] = analog_record(sat.analog_tv[k]);
+    for (std::size_t k = 0; k < sat.analog_tv.size(); ++k)
+        t.a_ch[analog_tv][s][k] = analog_record(sat.analog_tv[k]);
     for (std::size_t k = 0; k < sat.analog_radio.size(); ++k)
         t.a_ch[analog_radio][s][k] = analog_record(sat.analog_radio[k]);
     t.a_chnumber[analog_tv][s] = static_cast<int>(sat.analog_tv.size());
@@ -284,8 +305,10 @@ void write_segment_header(Bytes& image, std::size_t at, int segment, unsigned da
     put_field(header, 21, "KSR3000AP");
     set_byte(header, 32, segment <= 2 ? 1 : 0);
     set_byte(header, 33, segment == 1 ? 1 : 0);
-    for (int i = 0; i < 4; ++i) set_byte(header, 36 + static_cast<std::size_t>(i), data_length >> (8 * i));
-    for (std::size_t i = 44; i < layout::segment_header_size; ++i) set_byte(header, i, 0xFF);
+    for (int i = 0; i < 4; ++i)
+        set_byte(header, 36 + static_cast<std::size_t>(i), data_length >> (8 * i));
+    for (std::size_t i = 44; i < layout::segment_header_size; ++i)
+        set_byte(header, i, 0xFF);
     image.replace(at, header.size(), header);
 }
 

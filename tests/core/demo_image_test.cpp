@@ -20,10 +20,12 @@ struct DemoCase {
     const char* name;
     const char* example_file;
 };
-void PrintTo(const DemoCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DemoCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DemoImage : public ::testing::TestWithParam<DemoCase> {
-protected:
+  protected:
     bool ci() const { return GetParam().variant == DemoVariant::ci; }
     Bytes saved() const { return demo->image.substr(0, layout::image_size(ci())); }
 
@@ -56,14 +58,18 @@ TEST_P(DemoImage, LoadsBackToTheSameTablesAndSavesIdentically) {
         EXPECT_EQ(got.a_satinfo2[s], want.a_satinfo2[s]);
         EXPECT_EQ(got.a_satinfo[s], want.a_satinfo[s]);
         EXPECT_EQ(got.d_sat1[s], want.d_sat1[s]);
-        for (int t = 0; t < want.tp_count(s); ++t) EXPECT_EQ(got.d_tp[s][t], want.d_tp[s][t]);
-        for (int k = 0; k < want.tv_count(s); ++k) EXPECT_EQ(got.d_ch[s][k], want.d_ch[s][k]);
+        for (int t = 0; t < want.tp_count(s); ++t)
+            EXPECT_EQ(got.d_tp[s][t], want.d_tp[s][t]);
+        for (int k = 0; k < want.tv_count(s); ++k)
+            EXPECT_EQ(got.d_ch[s][k], want.d_ch[s][k]);
         for (int k = 0; k < want.radio_count(s); ++k)
-            EXPECT_EQ(got.d_ch[s][capacity::radio_offset + k], want.d_ch[s][capacity::radio_offset + k]);
+            EXPECT_EQ(got.d_ch[s][capacity::radio_offset + k],
+                      want.d_ch[s][capacity::radio_offset + k]);
         if (ci()) continue;
         for (int list : {analog_tv, analog_radio}) {
             ASSERT_EQ(got.a_chnumber[list][s], want.a_chnumber[list][s]);
-            for (int k = 0; k < want.a_chnumber[list][s]; ++k) EXPECT_EQ(got.a_ch[list][s][k], want.a_ch[list][s][k]);
+            for (int k = 0; k < want.a_chnumber[list][s]; ++k)
+                EXPECT_EQ(got.a_ch[list][s][k], want.a_ch[list][s][k]);
         }
     }
     ASSERT_FALSE(rebuild(*rx, 0));
@@ -86,12 +92,14 @@ TEST_P(DemoImage, HoldsConsistentPlausibleSatellitesAndChannels) {
         // The name ends with the orbital position the records hold, e.g. "Thor 0.8W".
         const unsigned longitude = digital_longitude(t.a_satinfo2[s], ci());
         const unsigned tenths = longitude < 1800 ? longitude : 3600 - longitude;
-        const std::string position = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + (longitude < 1800 ? "E" : "W");
+        const std::string position = std::to_string(tenths / 10) + "." +
+                                     std::to_string(tenths % 10) + (longitude < 1800 ? "E" : "W");
         EXPECT_EQ(name.substr(name.size() - position.size()), position);
         if (!ci()) {
             // Equal sides: the view of all satellites shows values, not "different A/D!".
             EXPECT_EQ(analog_longitude(t.a_satinfo[s]), longitude);
-            EXPECT_EQ(byte_at(t.a_satinfo[s], a_satinfo_field::lof) & 0x07u, byte_at(t.a_satinfo2[s], a_satinfo2_field::lof_low));
+            EXPECT_EQ(byte_at(t.a_satinfo[s], a_satinfo_field::lof) & 0x07u,
+                      byte_at(t.a_satinfo2[s], a_satinfo2_field::lof_low));
             EXPECT_EQ(byte_at(t.a_satinfo[s], a_satinfo_field::switching) & 0x07u,
                       byte_at(t.a_satinfo2[s], a_satinfo2_field::diseqc) & 0x07u);
         }
@@ -106,7 +114,8 @@ TEST_P(DemoImage, HoldsConsistentPlausibleSatellitesAndChannels) {
                 (byte_at(ch, digital_channel::scrambled) ? scrambled : free_to_air) += 1;
             }
             for (int k = 0; k < t.radio_count(s); ++k)
-                EXPECT_LT(static_cast<int>(rec_word(t.d_ch[s][capacity::radio_offset + k], digital_channel::tp_index)),
+                EXPECT_LT(static_cast<int>(rec_word(t.d_ch[s][capacity::radio_offset + k],
+                                                    digital_channel::tp_index)),
                           t.tp_count(s));
             for (int i = 0; i < t.tp_count(s); ++i)
                 EXPECT_GT(rec_u24(t.d_tp[s][i], transponder::frequency), 10'700'000u);
@@ -120,15 +129,18 @@ TEST_P(DemoImage, HoldsConsistentPlausibleSatellitesAndChannels) {
     EXPECT_GT(scrambled, 0);
     EXPECT_GT(free_to_air, scrambled);
     EXPECT_EQ(analog_channels > 0, !ci());
-    EXPECT_EQ(derive_a_satdisp2(t), t.a_satdisp2) << "every analog satellite is shown with receiver type 7";
+    EXPECT_EQ(derive_a_satdisp2(t), t.a_satdisp2)
+        << "every analog satellite is shown with receiver type 7";
 }
 
 TEST_P(DemoImage, CommittedExampleIsTheCurrentDemo) {
-    const auto file = read_whole_file(std::string(SENDOLIN_SOURCE_DIR) + "/examples/" + GetParam().example_file,
-                                      layout::image_buffer_size);
+    const auto file =
+        read_whole_file(std::string(SENDOLIN_SOURCE_DIR) + "/examples/" + GetParam().example_file,
+                        layout::image_buffer_size);
     ASSERT_FALSE(file.error) << file.error->en;
-    EXPECT_TRUE(file.bytes == saved()) << "remake it with: sendolin-tool demo --variant " << GetParam().name << " examples/"
-                                       << GetParam().example_file;
+    EXPECT_TRUE(file.bytes == saved())
+        << "remake it with: sendolin-tool demo --variant " << GetParam().name << " examples/"
+        << GetParam().example_file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, DemoImage,

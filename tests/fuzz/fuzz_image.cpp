@@ -6,9 +6,9 @@
 #include "image/decode.h"
 #include "image/rebuild.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -49,9 +49,12 @@ void copy_receiver(const Receiver& from, Receiver& to) {
     b.d_satdisp = a.d_satdisp;
     for (int s = 0; s < layout::satellite_slots; ++s) {
         for (int list : {analog_tv, analog_radio})
-            for (int k = 0; k < a.a_chnumber[list][s]; ++k) b.a_ch[list][s][k] = a.a_ch[list][s][k];
-        for (int t = 0; t < a.tp_count(s); ++t) b.d_tp[s][t] = a.d_tp[s][t];
-        for (int k = 0; k < a.tv_count(s); ++k) b.d_ch[s][k] = a.d_ch[s][k];
+            for (int k = 0; k < a.a_chnumber[list][s]; ++k)
+                b.a_ch[list][s][k] = a.a_ch[list][s][k];
+        for (int t = 0; t < a.tp_count(s); ++t)
+            b.d_tp[s][t] = a.d_tp[s][t];
+        for (int k = 0; k < a.tv_count(s); ++k)
+            b.d_ch[s][k] = a.d_ch[s][k];
         for (int k = 0; k < a.radio_count(s); ++k)
             b.d_ch[s][capacity::radio_offset + k] = a.d_ch[s][capacity::radio_offset + k];
     }
@@ -82,7 +85,8 @@ void require_same_tables(const Receiver& want, const Receiver& got) {
         require(a.a_satinfo[s] == b.a_satinfo[s], "a_satinfo" + slot);
         require(a.a_satinfo2[s] == b.a_satinfo2[s], "a_satinfo2" + slot);
         require(a.d_sat1[s] == b.d_sat1[s], "d_sat1" + slot);
-        for (int t = 0; t < a.tp_count(s); ++t) require(a.d_tp[s][t] == b.d_tp[s][t], "transponder" + slot);
+        for (int t = 0; t < a.tp_count(s); ++t)
+            require(a.d_tp[s][t] == b.d_tp[s][t], "transponder" + slot);
         if (want.ci_flag) continue;
         for (int list : {analog_tv, analog_radio}) {
             require(a.a_chnumber[list][s] == b.a_chnumber[list][s], "analog count" + slot);
@@ -92,7 +96,8 @@ void require_same_tables(const Receiver& want, const Receiver& got) {
     }
     for (int s : written_digital_slots(a)) {
         const std::string slot = " of slot " + std::to_string(s);
-        for (int k = 0; k < a.tv_count(s); ++k) require(a.d_ch[s][k] == b.d_ch[s][k], "digital TV channel" + slot);
+        for (int k = 0; k < a.tv_count(s); ++k)
+            require(a.d_ch[s][k] == b.d_ch[s][k], "digital TV channel" + slot);
         for (int k = 0; k < a.radio_count(s); ++k)
             require(a.d_ch[s][capacity::radio_offset + k] == b.d_ch[s][capacity::radio_offset + k],
                     "digital radio channel" + slot);
@@ -102,7 +107,7 @@ void require_same_tables(const Receiver& want, const Receiver& got) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > layout::image_buffer_size) return 0;  // refused by the file step
+    if (size > layout::image_buffer_size) return 0; // refused by the file step
     static const auto loaded = std::make_unique<Receiver>();
     static const auto saved = std::make_unique<Receiver>();
     static const auto reloaded = std::make_unique<Receiver>();

@@ -17,7 +17,7 @@
 namespace sendolin::tool {
 namespace {
 
-constexpr int highest_receiver_type = 7;  // entries of the receiver list; 0 = none chosen
+constexpr int highest_receiver_type = 7; // entries of the receiver list; 0 = none chosen
 
 const char* const info_usage =
     "Usage: sendolin-tool info IMAGE\n"
@@ -56,6 +56,11 @@ const char* const demo_usage =
     "TV and radio channels (in the AD variant analog channels too). An existing\n"
     "OUT is replaced.\n";
 
+int show(const char* usage) {
+    std::cout << usage;
+    return exit_ok;
+}
+
 /// The one line a refusal prints: the core's messages may span lines.
 std::string one_line(const std::string& text) {
     std::string line;
@@ -66,7 +71,8 @@ std::string one_line(const std::string& text) {
             line += c;
         }
     }
-    while (!line.empty() && (line.back() == ' ' || line.back() == ';')) line.pop_back();
+    while (!line.empty() && (line.back() == ' ' || line.back() == ';'))
+        line.pop_back();
     return line;
 }
 
@@ -99,7 +105,8 @@ bool receiver_option(Arguments& args, int& receiver_type) {
 }
 
 std::string receiver_error(const Arguments& args) {
-    return args.error().empty() ? "--receiver takes a receiver type from 0 to " + std::to_string(highest_receiver_type)
+    return args.error().empty() ? "--receiver takes a receiver type from 0 to " +
+                                      std::to_string(highest_receiver_type)
                                 : args.error();
 }
 
@@ -117,7 +124,8 @@ void print_info(const LoadedImage& loaded) {
     std::cout << "variant: " << (rx.ci_flag ? "CI (digital only)" : "AD (digital and analog)");
     if (!rx.ci_flag && loaded.file_size != layout::ad_image_size)
         std::cout << "; not the " << layout::ad_image_size << " bytes of an AD image";
-    std::cout << "\nsatellite count byte: " << static_cast<int>(byte_at(rx.image, layout::satellite_count)) << "\n";
+    std::cout << "\nsatellite count byte: "
+              << static_cast<int>(byte_at(rx.image, layout::satellite_count)) << "\n";
 
     std::string rows;
     int active = 0;
@@ -130,20 +138,24 @@ void print_info(const LoadedImage& loaded) {
         const char* activity = analog && digital ? "analog+digital" : analog ? "analog" : "digital";
         const std::string longitude = longitude_column(rx, s, analog, digital);
         if (rx.ci_flag)
-            std::snprintf(row, sizeof row, "%4d  %-14s  %-14s  %10d  %13d  %12d  ", s + 1, activity, longitude.c_str(),
-                          t.tv_count(s), t.radio_count(s), t.tp_count(s));
+            std::snprintf(row, sizeof row, "%4d  %-14s  %-14s  %10d  %13d  %12d  ", s + 1, activity,
+                          longitude.c_str(), t.tv_count(s), t.radio_count(s), t.tp_count(s));
         else
-            std::snprintf(row, sizeof row, "%4d  %-14s  %-14s  %9d  %12d  %10d  %13d  %12d  ", s + 1, activity,
-                          longitude.c_str(), t.a_chnumber[analog_tv][s], t.a_chnumber[analog_radio][s], t.tv_count(s),
-                          t.radio_count(s), t.tp_count(s));
+            std::snprintf(row, sizeof row, "%4d  %-14s  %-14s  %9d  %12d  %10d  %13d  %12d  ",
+                          s + 1, activity, longitude.c_str(), t.a_chnumber[analog_tv][s],
+                          t.a_chnumber[analog_radio][s], t.tv_count(s), t.radio_count(s),
+                          t.tp_count(s));
         rows += row + cp1252_to_utf8(t.a_satname[s]) + "\n";
     }
     std::cout << "active satellites: " << active << "\n";
     if (active > 0) {
-        std::cout << (rx.ci_flag ? " no.  activity        longitude       digital TV  digital radio  transponders  name\n"
-                                 : " no.  activity        longitude       analog TV  analog radio  digital TV  "
-                                   "digital radio  transponders  name\n")
-                  << rows;
+        std::cout
+            << (rx.ci_flag
+                    ? " no.  activity        longitude       digital TV  digital radio  "
+                      "transponders  name\n"
+                    : " no.  activity        longitude       analog TV  analog radio  digital TV  "
+                      "digital radio  transponders  name\n")
+            << rows;
     }
     if (!loaded.report.clean()) std::cout << "cut while reading:\n" << loaded.report.describe().en;
 }
@@ -154,7 +166,10 @@ std::string cut_summary(const DecodeReport& report) {
     first = first.substr(0, first.find('\n'));
     if (!first.empty() && first.back() == '.') first.pop_back();
     const std::size_t lists = report.cuts.size() + (report.analog_entries_past_buffer > 0 ? 1 : 0);
-    std::string text = lists == 1 ? first : std::to_string(lists) + " lists are longer than the editor holds (first: " + first + ")";
+    std::string text = lists == 1
+                           ? first
+                           : std::to_string(lists) +
+                                 " lists are longer than the editor holds (first: " + first + ")";
     return text + "; nothing was written (--cut saves the image with these lists cut)";
 }
 
@@ -169,7 +184,7 @@ std::string output_path(const std::string& in, const std::string& out) {
 } // namespace
 
 int info_command(Arguments args) {
-    if (args.help()) return std::cout << info_usage, exit_ok;
+    if (args.help()) return show(info_usage);
     const auto words = args.positional();
     if (!args.error().empty()) return usage_error(args.error(), info_usage);
     if (words.size() != 1) return usage_error("info takes one IMAGE", info_usage);
@@ -180,7 +195,7 @@ int info_command(Arguments args) {
 }
 
 int dump_command(Arguments args) {
-    if (args.help()) return std::cout << dump_usage, exit_ok;
+    if (args.help()) return show(dump_usage);
     int receiver_type = 0;
     if (!receiver_option(args, receiver_type)) return usage_error(receiver_error(args), dump_usage);
     const auto words = args.positional();
@@ -195,9 +210,10 @@ int dump_command(Arguments args) {
 }
 
 int resave_command(Arguments args) {
-    if (args.help()) return std::cout << resave_usage, exit_ok;
+    if (args.help()) return show(resave_usage);
     int receiver_type = 0;
-    if (!receiver_option(args, receiver_type)) return usage_error(receiver_error(args), resave_usage);
+    if (!receiver_option(args, receiver_type))
+        return usage_error(receiver_error(args), resave_usage);
     const bool cut = args.flag("--cut");
     const auto words = args.positional();
     if (!args.error().empty()) return usage_error(args.error(), resave_usage);
@@ -208,13 +224,14 @@ int resave_command(Arguments args) {
     auto loaded = std::make_unique<LoadedImage>();
     if (auto refusal = load(in, *loaded)) return refused(about(in, *refusal));
     if (!loaded->report.clean() && !cut) return refused(in + ": " + cut_summary(loaded->report));
-    if (auto refusal = rebuild(loaded->rx, receiver_type)) return refused(in + ": " + one_line(refusal->en));
+    if (auto refusal = rebuild(loaded->rx, receiver_type))
+        return refused(in + ": " + one_line(refusal->en));
     if (auto refusal = write_image_file(loaded->rx, out)) return refused(about(out, *refusal));
     return exit_ok;
 }
 
 int demo_command(Arguments args) {
-    if (args.help()) return std::cout << demo_usage, exit_ok;
+    if (args.help()) return show(demo_usage);
     const auto variant = args.option("--variant");
     const auto words = args.positional();
     if (!args.error().empty()) return usage_error(args.error(), demo_usage);
@@ -222,7 +239,8 @@ int demo_command(Arguments args) {
     if (*variant != "ad" && *variant != "ci")
         return usage_error("--variant is ad or ci, not \"" + *variant + "\"", demo_usage);
     if (words.size() != 1) return usage_error("demo takes one OUT", demo_usage);
-    const auto rx = std::make_unique<Receiver>(demo_receiver(*variant == "ci" ? DemoVariant::ci : DemoVariant::ad));
+    const auto rx = std::make_unique<Receiver>(
+        demo_receiver(*variant == "ci" ? DemoVariant::ci : DemoVariant::ad));
     if (auto refusal = write_image_file(*rx, words[0])) return refused(about(words[0], *refusal));
     return exit_ok;
 }

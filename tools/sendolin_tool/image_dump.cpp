@@ -5,6 +5,7 @@
 #include "image/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "views/view_rules.h"
 
 #include <cstdio>
 
@@ -21,8 +22,12 @@ std::string raw_hex(const Bytes& bytes) {
     return out;
 }
 
-unsigned byte_of(const Bytes& record, std::size_t p) { return p < record.size() ? byte_at(record, p) : 0; }
-bool bit(unsigned value, int n) { return (value >> n) & 1u; }
+unsigned byte_of(const Bytes& record, std::size_t p) {
+    return p < record.size() ? byte_at(record, p) : 0;
+}
+bool bit(unsigned value, int n) {
+    return (value >> n) & 1u;
+}
 
 /// A code of a table with its text; codes past the table read "(n)".
 std::string table_text(const char* const* table, std::size_t count, unsigned code) {
@@ -43,14 +48,16 @@ void longitude_field(JsonWriter& json, unsigned tenths) {
     const unsigned degrees = east ? tenths : 3600 - tenths;
     json.key("longitude").begin_object();
     json.field("tenths", tenths);
-    json.key("degrees").number_text(std::to_string(degrees / 10) + "." + std::to_string(degrees % 10));
+    json.key("degrees").number_text(std::to_string(degrees / 10) + "." +
+                                    std::to_string(degrees % 10));
     json.field("side", east ? "east" : "west");
     json.field("text", trimmed(longitude_text(tenths)));
     json.end_object();
 }
 
 void skew_fields(JsonWriter& json, unsigned hor, unsigned vert) {
-    json.field("skew_hor", static_cast<int>(hor) - 90).field("skew_vert", static_cast<int>(vert) - 90);
+    json.field("skew_hor", static_cast<int>(hor) - 90)
+        .field("skew_vert", static_cast<int>(vert) - 90);
 }
 
 void analog_satellite(JsonWriter& json, const Bytes& r) {
@@ -61,7 +68,8 @@ void analog_satellite(JsonWriter& json, const Bytes& r) {
     longitude_field(json, analog_longitude(r));
     json.field("position", rec_word(r, a_satinfo_field::position));
     json.field("tv_start", rec_word(r, a_satinfo_field::tv_start) & a_satinfo_field::tv_start_mask);
-    json.field("radio_start", rec_word(r, a_satinfo_field::radio_start) & a_satinfo_field::radio_start_mask);
+    json.field("radio_start",
+               rec_word(r, a_satinfo_field::radio_start) & a_satinfo_field::radio_start_mask);
     json.field("tv_count", byte_of(r, a_satinfo_field::tv_count));
     json.field("radio_count", byte_of(r, a_satinfo_field::radio_count));
     code_field(json, "lof_low", lof & 0x0F, lof_text(lof & 0x07));
@@ -71,7 +79,8 @@ void analog_satellite(JsonWriter& json, const Bytes& r) {
     json.field("input", bit(switching, 7) ? "B" : "A");
     code_field(json, "band_control", (band >> 5) & 0x03, band_control_text((band >> 5) & 0x03));
     code_field(json, "pol_control", band & 0x07, pol_control_text(band & 0x07, false));
-    skew_fields(json, byte_of(r, a_satinfo_field::skew_hor), byte_of(r, a_satinfo_field::skew_vert));
+    skew_fields(json, byte_of(r, a_satinfo_field::skew_hor),
+                byte_of(r, a_satinfo_field::skew_vert));
     json.field("raw", raw_hex(r));
     json.end_object();
 }
@@ -85,11 +94,13 @@ void digital_satellite(JsonWriter& json, const Bytes& r, bool ci) {
     json.field("position", rec_word(r, a_satinfo2_field::position));
     code_field(json, "lof_low", byte_of(r, a_satinfo2_field::lof_low) & 0x07,
                lof_text(byte_of(r, a_satinfo2_field::lof_low) & 0x07));
-    code_field(json, "lof_high", byte_of(r, a_satinfo2_field::lof_high), lof_text(byte_of(r, a_satinfo2_field::lof_high)));
+    code_field(json, "lof_high", byte_of(r, a_satinfo2_field::lof_high),
+               lof_text(byte_of(r, a_satinfo2_field::lof_high)));
     const unsigned diseqc_code = ci ? diseqc : diseqc & 0x07;
     code_field(json, "diseqc", diseqc_code, diseqc_text(diseqc_code, ci));
     json.flag("power_12v", bit(switching, 0)).flag("tone_22khz", bit(switching, 1));
-    code_field(json, "band_control", (switching >> 5) & 0x03, band_control_text((switching >> 5) & 0x03));
+    code_field(json, "band_control", (switching >> 5) & 0x03,
+               band_control_text((switching >> 5) & 0x03));
     code_field(json, "pol_control", pol & 0x07, pol_control_text(pol & 0x07, ci));
     if (ci) {
         code_field(json, "ku_c_control", (pol >> 4) & 0x03, ku_c_text((pol >> 4) & 0x03));
@@ -97,7 +108,8 @@ void digital_satellite(JsonWriter& json, const Bytes& r, bool ci) {
         json.field("last_tv_channel", rec_word(r, a_satinfo2_field::last_tv_channel));
         json.flag("last_was_radio", switching & a_satinfo2_field::last_was_radio_bit);
     }
-    skew_fields(json, byte_of(r, a_satinfo2_field::skew_hor), byte_of(r, a_satinfo2_field::skew_vert));
+    skew_fields(json, byte_of(r, a_satinfo2_field::skew_hor),
+                byte_of(r, a_satinfo2_field::skew_vert));
     json.field("raw", raw_hex(r));
     json.end_object();
 }
@@ -144,8 +156,10 @@ void analog_channel_fields(JsonWriter& json, const Bytes& r) {
     static const char* const deemphases[] = {"50 us", "75 us", "J17", "Adapt."};
     static const char* const bandwidths[] = {"130", "150", "230", "280", "500"};
     const unsigned frequency = rec_word(r, analog_channel::frequency);
-    const unsigned left = rec_word(r, analog_channel::audio_left) & analog_channel::audio_index_mask;
-    const unsigned right = rec_word(r, analog_channel::audio_right) & analog_channel::audio_index_mask;
+    const unsigned left =
+        rec_word(r, analog_channel::audio_left) & analog_channel::audio_index_mask;
+    const unsigned right =
+        rec_word(r, analog_channel::audio_right) & analog_channel::audio_index_mask;
     const unsigned decoder = byte_of(r, analog_channel::decoder);
     const unsigned video = byte_of(r, analog_channel::video_flags);
     const unsigned audio = byte_of(r, analog_channel::audio_flags);
@@ -182,8 +196,9 @@ void analog_list(JsonWriter& json, const EditTables& t, int s, int list) {
 
 void digital_channel_fields(JsonWriter& json, const Bytes& r) {
     const unsigned tp_index = rec_word(r, digital_channel::tp_index);
-    json.field("name", cp1252_to_utf8(rec_text(r.substr(0, digital_channel::name + digital_channel::name_size),
-                                               digital_channel::name)));
+    json.field("name", cp1252_to_utf8(
+                           rec_text(r.substr(0, digital_channel::name + digital_channel::name_size),
+                                    digital_channel::name)));
     json.field("tp_index", tp_index);
     json.field("transponder_number", tp_index + 1);
     json.field("service_id", rec_word(r, digital_channel::service_id));
@@ -226,8 +241,10 @@ void satellite(JsonWriter& json, const Receiver& rx, int s) {
     json.field("name", cp1252_to_utf8(t.a_satname[s]));
     json.flag("analog_active", analog_active).flag("digital_active", digital_active);
     json.field("activity", activity(analog_active, digital_active));
-    if (rx.ci_flag) json.key("analog_record").null();
-    else analog_satellite(json, t.a_satinfo[s]);
+    if (rx.ci_flag)
+        json.key("analog_record").null();
+    else
+        analog_satellite(json, t.a_satinfo[s]);
     digital_satellite(json, t.a_satinfo2[s], rx.ci_flag);
     list_header(json, t.d_sat1[s]);
     transponders(json, t, s);
@@ -244,9 +261,11 @@ void satellite(JsonWriter& json, const Receiver& rx, int s) {
 /// other values that are not slots stay visible, since they end the order on save.
 void display_order(JsonWriter& json, std::string_view name, const Bytes& order) {
     std::size_t used = order.size();
-    while (used > 0 && byte_at(order, used - 1) == layout::free_order_entry) --used;
+    while (used > 0 && byte_at(order, used - 1) == layout::free_order_entry)
+        --used;
     json.key(name).begin_array();
-    for (std::size_t i = 0; i < used; ++i) json.number(byte_at(order, i));
+    for (std::size_t i = 0; i < used; ++i)
+        json.number(byte_at(order, i));
     json.end_array();
 }
 
@@ -259,10 +278,12 @@ void general_settings(JsonWriter& json, const Receiver& rx, int receiver_type) {
 
     json.key("general_settings").begin_object();
     json.field("pin", pin);
-    code_field(json, "aspect", byte(layout::aspect) & 1, (byte(layout::aspect) & 1) ? "16:9" : "4:3");
-    code_field(json, "menu_language", byte(layout::menu_language),
-               ci ? table_text(menu_languages_ci, menu_languages_ci_count, byte(layout::menu_language))
-                  : table_text(menu_languages_ad, menu_languages_ad_count, byte(layout::menu_language)));
+    code_field(json, "aspect", byte(layout::aspect) & 1,
+               (byte(layout::aspect) & 1) ? "16:9" : "4:3");
+    code_field(
+        json, "menu_language", byte(layout::menu_language),
+        ci ? table_text(menu_languages_ci, menu_languages_ci_count, byte(layout::menu_language))
+           : table_text(menu_languages_ad, menu_languages_ad_count, byte(layout::menu_language)));
     code_field(json, "time_zone", byte(layout::time_zone),
                ci ? table_text(cities_ci, cities_ci_count, byte(layout::time_zone))
                   : table_text(cities_ad, cities_ad_count, byte(layout::time_zone)));
@@ -271,23 +292,32 @@ void general_settings(JsonWriter& json, const Receiver& rx, int receiver_type) {
                table_text(banner_times, banner_times_count, byte(layout::banner_time)));
     json.field("satellite_count", byte(layout::satellite_count));
     // Only the CI receivers can switch the LNB power off.
-    code_field(json, "lnb_power", byte(layout::lnb_power), ci && byte(layout::lnb_power) != 0 ? "off" : "on");
+    code_field(json, "lnb_power", byte(layout::lnb_power),
+               ci && byte(layout::lnb_power) != 0 ? "off" : "on");
     code_field(json, "time_offset", byte(layout::time_offset),
                table_text(time_offsets, time_offsets_count, byte(layout::time_offset)));
     json.flag("gmt", byte(layout::gmt) & 1);
-    code_field(json, "tv_standard", byte(layout::tv_standard) & 1, (byte(layout::tv_standard) & 1) ? "SECAM" : "PAL");
-    code_field(json, "main_audio_language", byte(layout::main_audio_language),
-               table_text(audio_languages, audio_languages_count, byte(layout::main_audio_language)));
-    code_field(json, "second_audio_language", byte(layout::second_audio_language),
-               table_text(audio_languages, audio_languages_count, byte(layout::second_audio_language)));
-    for (auto [name, at] : {std::pair{"east_limit", layout::east_limit}, std::pair{"west_limit", layout::west_limit}}) {
+    code_field(json, "tv_standard", byte(layout::tv_standard) & 1,
+               (byte(layout::tv_standard) & 1) ? "SECAM" : "PAL");
+    code_field(
+        json, "main_audio_language", byte(layout::main_audio_language),
+        table_text(audio_languages, audio_languages_count, byte(layout::main_audio_language)));
+    code_field(
+        json, "second_audio_language", byte(layout::second_audio_language),
+        table_text(audio_languages, audio_languages_count, byte(layout::second_audio_language)));
+    for (auto [name, at] : {std::pair{"east_limit", layout::east_limit},
+                            std::pair{"west_limit", layout::west_limit}}) {
         const unsigned value = get_word(image, at);
-        json.key(name).begin_object().field("value", value).flag("no_limit", value == layout::no_limit).end_object();
+        json.key(name)
+            .begin_object()
+            .field("value", value)
+            .flag("no_limit", value == layout::no_limit)
+            .end_object();
     }
     json.field("positioner_position", get_word(image, layout::positioner_position));
     json.flag("positioner_shown", has_positioner(ci, receiver_type));
     if (ci) {
-        json.key("loop").null();  // lies past the end of a CI image
+        json.key("loop").null(); // lies past the end of a CI image
     } else {
         const unsigned loop = byte(layout::loop_through) & 0x03;
         code_field(json, "loop", loop, loop == 0 ? "off" : loop == 1 ? "A" : "B");
@@ -298,11 +328,16 @@ void general_settings(JsonWriter& json, const Receiver& rx, int receiver_type) {
 const char* list_key(DecodeCut::List list) {
     using L = DecodeCut::List;
     switch (list) {
-    case L::analog_tv_list: return "analog_tv";
-    case L::analog_radio_list: return "analog_radio";
-    case L::transponders: return "transponders";
-    case L::digital_tv: return "digital_tv";
-    case L::digital_radio: return "digital_radio";
+    case L::analog_tv_list:
+        return "analog_tv";
+    case L::analog_radio_list:
+        return "analog_radio";
+    case L::transponders:
+        return "transponders";
+    case L::digital_tv:
+        return "digital_tv";
+    case L::digital_radio:
+        return "digital_radio";
     }
     return "";
 }
@@ -337,13 +372,16 @@ void write_dump(JsonWriter& json, const LoadedImage& loaded, int receiver_type) 
         display_order(json, "a_satdisp2", rx.tables.a_satdisp2);
     }
     // The receiver type decides which order the analog view of the editor lists.
-    if (rx.ci_flag) json.key("analog_view_order").null();
-    else display_order(json, "analog_view_order", receiver_type == 7 ? rx.tables.a_satdisp2 : rx.tables.a_satdisp);
+    if (rx.ci_flag)
+        json.key("analog_view_order").null();
+    else
+        display_order(json, "analog_view_order", view_order(rx, SatView::analog, receiver_type));
     display_order(json, "d_satdisp", rx.tables.d_satdisp);
     json.end_object();
 
     json.key("satellites").begin_array();
-    for (int s = 0; s < layout::satellite_slots; ++s) satellite(json, rx, s);
+    for (int s = 0; s < layout::satellite_slots; ++s)
+        satellite(json, rx, s);
     json.end_array();
     json.end_object();
     json.finish();

@@ -11,7 +11,7 @@ namespace sendolin::tool {
 /// writer places the commas, the indentation and the string escapes. Strings
 /// must be UTF-8.
 class JsonWriter {
-public:
+  public:
     explicit JsonWriter(std::ostream& out) : out_(out) {}
 
     JsonWriter& begin_object();
@@ -29,7 +29,9 @@ public:
     JsonWriter& null();
 
     // Shorthands for one member.
-    JsonWriter& field(std::string_view name, std::string_view text) { return key(name).string(text); }
+    JsonWriter& field(std::string_view name, std::string_view text) {
+        return key(name).string(text);
+    }
     JsonWriter& field(std::string_view name, const char* text) { return key(name).string(text); }
     JsonWriter& field(std::string_view name, long long value) { return key(name).number(value); }
     JsonWriter& field(std::string_view name, int value) { return key(name).number(value); }
@@ -39,7 +41,7 @@ public:
     /// Ends the document with a newline.
     void finish();
 
-private:
+  private:
     void before_value();
     void newline();
     JsonWriter& close(char bracket);
