@@ -17,6 +17,8 @@ HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent) {
     browser->setObjectName("help_text");
     browser->setOpenExternalLinks(false);
     browser->setOpenLinks(true);
+    // Reading text, not the main window's compact 11-pixel controls.
+    browser->setStyleSheet("QTextBrowser { font-size: 13px; }");
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(browser);

@@ -471,7 +471,6 @@ void TForm1::FormCloseQuery() {
                                   pick(l, "\nThe settings were not saved; Sendolin closes anyway.",
                                        "\nDie Einstellungen wurden nicht gespeichert; Sendolin "
                                        "wird trotzdem beendet."));
-    settings_written_ = true;
 }
 
 void TForm1::cmd_zoomClick() {

@@ -202,7 +202,6 @@ class TForm1 : public QWidget {
     StartOptions options_;
     bool compact_ = false;
     bool activated_ = false;
-    bool settings_written_ = false;
 };
 
 } // namespace sendolin

@@ -1,5 +1,6 @@
 #include "app/screenshots.h"
 
+#include "app/help_viewer.h"
 #include "app/main_window.h"
 #include "editor/value_editor.h"
 #include "image/demo_image.h"
@@ -69,6 +70,12 @@ int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_f
     ok = save(w, dir, "07-german-digital") && ok;
     w.views->cmd_allsatClick();
     ok = save(w, dir, "08-german-all") && ok;
+    w.cmd_sprClick();
+    w.cmd_helpClick();
+    if (w.help_viewer && w.help_viewer->isVisible()) {
+        ok = save(*w.help_viewer, dir, "09-help") && ok;
+        w.help_viewer->close();
+    }
     return ok ? 0 : 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "image/codecs.h"
 #include "image/demo_image.h"
+#include "image/load_save_commands.h"
 #include "image/text_encoding.h"
 #include "views/view_rules.h"
 
@@ -196,6 +197,28 @@ class LoadSaveTest : public QObject {
         w.cmd_load->click();
         QCOMPARE(h.prompts.messages.last(), QString("Datei nicht gefunden"));
         QCOMPARE(w.form_change->windowTitle(), QString("Parameter ändern"));
+    }
+
+    void read_decodes_the_image_as_it_stands() {
+        Harness h;
+        h.load(small_ad_receiver());
+        TForm1& w = *h.w;
+        w.cmd_spr->click();
+        w.cmd_digitalsat->click();
+        // As a serial read leaves it: a CI image in the buffer, no file.
+        const Receiver demo = demo_receiver(DemoVariant::ci);
+        w.model.rx.image = demo.image;
+        w.model.rx.ci_flag = true;
+        h.prompts.filters.clear();
+        w.load_save->cmd_loadClick(LoadSource::read_button);
+        QVERIFY(h.prompts.filters.isEmpty());
+        QVERIFY(w.cmd_analogsat->isHidden());
+        QVERIFY(w.cmd_digitalsat->isChecked());
+        QCOMPARE(w.lst_asat->item(0)->text(),
+                 q(satellite_row_text(
+                     0, demo.tables.a_satname[view_rows(demo, SatView::digital, 3)[0]])));
+        QCOMPARE(w.form_change->windowTitle(), QString("Parameter ändern"));
+        QVERIFY(w.cmd_save->isEnabled() && w.cmd_write->isEnabled());
     }
 
     void counts_cut_at_load_are_reported() {
