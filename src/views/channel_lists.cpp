@@ -6,6 +6,7 @@
 #include "image/records.h"
 #include "views/list_delegates.h"
 #include "views/record_list.h"
+#include "views/selection_rules.h"
 #include "views/view_rules.h"
 
 #include <QGroupBox>
@@ -191,12 +192,9 @@ void ChannelLists::lst_dtrClick(bool by_user) {
     if (by_user) {
         for (bool radio : {false, true}) {
             RecordList* list = radio ? w_.lst_dra : w_.lst_dtv;
-            const int offset = radio ? capacity::radio_offset : 0;
             list->clearSelection();
-            for (int k = 0; k < list->count(); ++k)
-                if (static_cast<int>(
-                        rec_word(t.d_ch[slot][offset + k], digital_channel::tp_index)) == row)
-                    list->item(k)->setSelected(true);
+            for (int k : rows_on_transponder(t, slot, row, radio))
+                if (k < list->count()) list->item(k)->setSelected(true);
         }
     }
     if (w_.form_change) w_.form_change->transponder_selected();
@@ -224,23 +222,10 @@ void ChannelLists::digital_channel_selected(bool radio) {
     EditTables& t = model.rx.tables;
     const int offset = radio ? capacity::radio_offset : 0;
     const int row = list->currentRow();
-    if (model.rx.ci_flag && row >= 0) {
-        // The receiver starts on the channel chosen last.
-        Bytes& info = t.a_satinfo2[slot];
-        put_word(info, a_satinfo2_field::last_channel, row);
-        unsigned switching = byte_at(info, a_satinfo2_field::switching);
-        if (radio) {
-            switching |= a_satinfo2_field::last_was_radio_bit;
-        } else {
-            put_word(info, a_satinfo2_field::last_tv_channel, row);
-            switching &= ~a_satinfo2_field::last_was_radio_bit;
-        }
-        set_byte(info, a_satinfo2_field::switching, switching);
-    }
+    if (model.rx.ci_flag) remember_digital_selection(t, slot, row, radio);
     if (rows.size() == 1) {
-        const int tp = static_cast<int>(
-            rec_word(t.d_ch[slot][offset + rows.front()], digital_channel::tp_index));
-        if (tp < w_.lst_dtr->count()) {
+        const int tp = transponder_row_of(t, slot, offset + rows.front());
+        if (tp >= 0 && tp < w_.lst_dtr->count()) {
             w_.lst_dtr->setCurrentRow(tp);
             lst_dtrClick(false);
         }
