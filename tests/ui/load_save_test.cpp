@@ -67,6 +67,17 @@ class LoadSaveTest : public QObject {
         QCOMPARE(w.form_change->windowTitle(), QString("change values"));
     }
 
+    void names_are_shown_as_windows_1252() {
+        Receiver rx = small_ad_receiver();
+        rx.tables.a_satname[4] = "M\xFCnchen \x80\x81";
+        QVERIFY(!rebuild(rx, 3));
+        Harness h;
+        h.load(rx);
+        QCOMPARE(h.w->lst_asat->item(4)->text(), QString::fromUtf8("5 München €\u0081"));
+        Harness::click_row(h.w->lst_asat, 4);
+        QCOMPARE(Harness::lines(h.w->txt_satdata).value(0), QString::fromUtf8("München €\u0081"));
+    }
+
     void load_demo_images() {
         for (bool ci : {false, true}) {
             Harness h;
