@@ -2,6 +2,7 @@
 // offscreen against an in-process receiver on a virtual clock.
 
 #include "../core/serial_fake_receiver.h"
+#include "../serial/receiver_sim_process.h"
 
 #include "app/scripted_prompts.h"
 #include "image/layout.h"
@@ -139,6 +140,7 @@ class TransferDialogTest : public QObject {
     void restore_sends_the_file_and_puts_everything_back();
     void restore_refusals();
     void com_button_device_can_be_chosen();
+    void backup_and_restore_through_the_real_port_and_simulator();
 };
 
 void TransferDialogTest::dialog_shows_instruction_title_and_buttons_each_time() {
@@ -441,6 +443,43 @@ void TransferDialogTest::com_button_device_can_be_chosen() {
     QVERIFY(f.model.state.serial.com_device[1].empty());
     QVERIFY(f.form3->com_button[1]->toolTip().startsWith(
         "Com 2: " + QString::fromStdString(default_com_device(2))));
+}
+
+void TransferDialogTest::backup_and_restore_through_the_real_port_and_simulator() {
+    Flows f;
+    f.form3->set_port_factory(nullptr); // the Qt serial port
+    f.form3->set_clock(nullptr);
+    const std::string folder = f.folder.path().toStdString();
+    const Bytes memory = random_bytes(layout::ad_image_size, 4);
+    f.put("memory.bin", memory);
+    {
+        testing::ReceiverSimProcess sim(folder, {"--delay", "1", folder + "/memory.bin"});
+        QVERIFY(!sim.device().empty());
+        f.model.state.serial.com_device[2] = sim.device();
+        f.press = 3;
+        f.prompts.save_answers << f.path("backup.bin");
+        f.when_shown();
+        f.flows->cmd_readClick(true);
+        QCOMPARE(f.form3->outcome(), FlowOutcome::completed);
+        QCOMPARE(sim.wait_for_exit(), 0);
+    }
+    const Bytes backup = f.file("backup.bin");
+    QCOMPARE(backup.size(), layout::ad_image_size);
+    QVERIFY(backup.substr(64, 131072) == memory.substr(64, 131072));
+    QVERIFY(backup.substr(133312) == memory.substr(133312));
+    {
+        testing::ReceiverSimProcess sim(folder,
+                                        {"--delay", "1", "--store", folder + "/stored.bin"});
+        QVERIFY(!sim.device().empty());
+        f.model.state.serial.com_device[2] = sim.device();
+        f.prompts.open_answers << f.path("backup.bin");
+        f.when_shown();
+        f.flows->cmd_writeClick(true);
+        QCOMPARE(f.form3->outcome(), FlowOutcome::completed);
+        QCOMPARE(sim.wait_for_exit(), 0);
+    }
+    QVERIFY(f.file("stored.bin") == backup);
+    QVERIFY(f.prompts.messages.isEmpty());
 }
 
 } // namespace
