@@ -96,6 +96,9 @@ grep -q -- "--cut" err.txt || fail "cut refusal should name --cut: $(cat err.txt
 expect 1 "OUT in a missing folder" -- "$tool" resave demo-ad.bin no/such/folder/out.bin
 [ -e no ] && fail "a refused write left something behind"
 
+expect 0 "info of an image with a long list" -- "$tool" info long-list.bin
+grep -q "Satellite 1: 700 digital TV channels in the image, 600 read, 100 left out" out.txt ||
+  fail "info should report the cut list: $(cat out.txt)"
 expect 0 "--cut saves what fits" -- "$tool" resave long-list.bin cut.bin --cut
 expect 0 "info of the cut image" -- "$tool" info cut.bin
 grep -q "^   1  analog+digital .* 600 " out.txt || fail "cut image should hold 600 TV channels on slot 1: $(cat out.txt)"
