@@ -3,15 +3,11 @@
 #include "app/screenshots.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QScreen>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Sendolin");
-    // The window is laid out in pixels for this font; take the closest one there is.
-    QFont::insertSubstitutions("MS Sans Serif",
-                               {"Liberation Sans", "Arial", "Nimbus Sans", "DejaVu Sans"});
 
     QStringList arguments = QApplication::arguments().mid(1);
     // Hidden option for the screenshot script: --screenshots DIR [IMAGE]

@@ -130,6 +130,9 @@ TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
     setObjectName("TForm1");
     show_modal = [](QDialog& dialog) { dialog.exec(); };
 
+    // The windows are laid out in pixels for this font; take the closest one there is.
+    QFont::insertSubstitutions("MS Sans Serif",
+                               {"Liberation Sans", "Arial", "Nimbus Sans", "DejaVu Sans"});
     QFont font("MS Sans Serif");
     font.setPixelSize(11);
     setFont(font);
