@@ -118,6 +118,12 @@ void QtSerialPort::set_handshaking(Handshaking mode) {
         stale_ = 0;
     }
     if (mode == Handshaking::rts_cts) {
+        // Not every UART driver raises RTS by itself when flow control comes
+        // on, and Qt refuses to set it once it is on: raise it first.
+        if (port_->flowControl() != QSerialPort::HardwareControl && !port_->setRequestToSend(true)) {
+            port_->clearError();
+            if (!pseudo_terminal_) notes_.push_back("RTS could not be raised on " + device_);
+        }
         port_->setFlowControl(QSerialPort::HardwareControl);
         return;
     }
