@@ -51,6 +51,11 @@ void RecordList::mousePressEvent(QMouseEvent* event) {
         return;
     }
     press_point_ = event->position().toPoint();
+    // A press below the last row keeps the selection, as the panels show it.
+    if (row_at(press_point_) < 0) {
+        event->accept();
+        return;
+    }
     drag_armed_ = drag_allowed && drag_allowed();
     QListWidget::mousePressEvent(event);
 }
@@ -62,9 +67,9 @@ void RecordList::mouseMoveEvent(QMouseEvent* event) {
         return;
     drag_armed_ = false;
     auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setData(row_mime_type, QByteArray::number(currentRow()));
-    drag->setMimeData(data);
+    auto* mime = new QMimeData;
+    mime->setData(row_mime_type, QByteArray::number(currentRow()));
+    drag->setMimeData(mime);
     drag->exec(Qt::MoveAction);
 }
 
@@ -76,6 +81,10 @@ void RecordList::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void RecordList::keyPressEvent(QKeyEvent* event) {
+    if (key_handler && key_handler(event)) {
+        event->accept();
+        return;
+    }
     const int before = currentRow();
     const QList<QListWidgetItem*> selected_before = selectedItems();
     QListWidget::keyPressEvent(event);

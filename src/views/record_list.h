@@ -29,6 +29,8 @@ class RecordList : public QListWidget {
     /// Asked before the context menu opens; false keeps it closed.
     std::function<bool()> popup_allowed;
     QMenu* popup = nullptr;
+    /// Sees every key first; true consumes it (the list's own keys then do nothing).
+    std::function<bool(QKeyEvent* event)> key_handler;
 
     /// Several lists show their rows in columns when enlarged.
     void set_columns(int columns);

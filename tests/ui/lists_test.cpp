@@ -295,6 +295,11 @@ class ListsTest : public QObject {
         QCOMPARE(w.lst_dtr->currentRow(), 3);
         QCOMPARE(w.model.state.current_digital_list, 1);
 
+        // A press below the last row leaves the selection and the panels alone.
+        QTest::mouseClick(w.lst_dtv->viewport(), Qt::LeftButton, {},
+                          QPoint(30, w.lst_dtv->viewport()->height() - 3));
+        QCOMPARE(Harness::selected(w.lst_dtv), (QList<int>{1, 3}));
+
         // A satellite with nothing digital.
         Harness::click_row(w.lst_asat, 2);
         QCOMPARE(w.lst_dtr->count() + w.lst_dtv->count() + w.lst_dra->count(), 0);
