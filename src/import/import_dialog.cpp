@@ -169,6 +169,8 @@ void Tform_import::build_controls() {
 
 void Tform_import::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The window manager's activation that follows a show is this same activation.
+    activation_after_show_pending_ = true;
     FormActivate();
 }
 
@@ -176,12 +178,14 @@ void Tform_import::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isVisible()) return;
     if (!isActiveWindow()) {
+        activation_after_show_pending_ = false;
         // Our own file dialog or question takes the focus; its closing is no new activation.
         if (prompt_open_) reactivated_by_own_prompt_ = true;
         return;
     }
-    if (reactivated_by_own_prompt_ || prompt_open_) {
+    if (reactivated_by_own_prompt_ || prompt_open_ || activation_after_show_pending_) {
         reactivated_by_own_prompt_ = false;
+        activation_after_show_pending_ = false;
         return;
     }
     FormActivate();

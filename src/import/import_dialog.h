@@ -65,6 +65,7 @@ private:
     bool activating_ = false;
     bool prompt_open_ = false;
     bool reactivated_by_own_prompt_ = false;
+    bool activation_after_show_pending_ = false;
 
     QPushButton* cmd_load = nullptr;
     QFrame* Panel1 = nullptr;

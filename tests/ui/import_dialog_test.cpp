@@ -68,6 +68,7 @@ class ImportDialogTest : public QObject {
 private slots:
     void activationLoadsWhenEmptyAndAfterAViewChange();
     void cancellingAnAutomaticLoadAsksAgainNextTime();
+    void windowActivationRunsTheRulesOncePerActivation();
     void refusedFilesKeepTheListed();
     void groupSelectionAndTheSelectionMenu();
     void addButtonsInsertDigitalChannels();
@@ -121,6 +122,24 @@ void ImportDialogTest::cancellingAnAutomaticLoadAsksAgainNextTime() {
     d.form->hide();
     d.prompts.open_answers << examples + "channels.dvb";
     d.form->show();
+    QCOMPARE(d.prompts.filters.size(), 2);
+    QCOMPARE(d.form->table().import_count, 13);
+}
+
+void ImportDialogTest::windowActivationRunsTheRulesOncePerActivation() {
+    Dialog d;
+    d.form->show();
+    d.form->activateWindow();
+    if (!QTest::qWaitForWindowActive(d.form.get())) QSKIP("this platform does not activate windows");
+    QCOMPARE(d.prompts.filters.size(), 1);  // the show and its activation are one
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    d.prompts.open_answers << examples + "channels.dvb";
+    d.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.form.get()));
     QCOMPARE(d.prompts.filters.size(), 2);
     QCOMPARE(d.form->table().import_count, 13);
 }
