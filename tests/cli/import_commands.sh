@@ -96,6 +96,8 @@ expect 1 "Wrong file format" -- "$tool" import "$work/demo.bin" "$work/short.dvb
 expect 1 "File not found" -- "$tool" import "$work/demo.bin" "$work/none.dvb" -o "$work/keep.bin" --sat 0 --group 0 --select all --to tv
 expect 1 "not active in the digital view" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --sat 5 --group 0 --select all --to tv
 expect 1 "not active in the analog view" -- "$tool" import "$work/demo.bin" "$examples/channels.txt" -o "$work/keep.bin" --analog --sat 1 --group 0 --select all --to tv
+expect 1 "slot 50 does not exist" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --sat 50 --group 0 --select all --to tv
+expect 1 "group -1 does not exist" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --sat 0 --group -1 --select all --to tv
 expect 1 "group 4 does not exist" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --sat 0 --group 4 --select all --to tv
 expect 1 "Wrong file format" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --analog --sat 0 --group 0 --select all --to tv
 [ "$(cat "$work/keep.bin")" = keep ] || fail "a refused import changed OUT"
@@ -106,7 +108,6 @@ expect 1 "Wrong file format" -- "$tool" import-list "$work/short.dvb"
 expect 2 "" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/x.bin" --sat 0 --group 0 --select all
 expect 2 "exclude each other" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/x.bin" --replace-all --pcr0 --pcr-vpid
 expect 2 "--select takes" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/x.bin" --sat 0 --group 0 --select some --to tv
-expect 2 "--sat takes" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/x.bin" --sat 50 --group 0 --select all --to tv
 expect 2 "" -- "$tool" import-list
 [ ! -e "$work/x.bin" ] || fail "a usage error wrote OUT"
 

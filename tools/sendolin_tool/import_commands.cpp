@@ -129,8 +129,6 @@ int import_command(Arguments args) {
         rule = select_rule(*select, select_all);
         if (!rule) return usage_error("--select takes all, tv, tvfta, radio or radiofta", import_usage);
         if (*to != "tv" && *to != "radio") return usage_error("--to takes tv or radio", import_usage);
-        if (*sat < 0 || *sat >= layout::satellite_slots) return usage_error("--sat takes a slot from 0 to 49", import_usage);
-        if (*group < 0) return usage_error("--group counts from 0", import_usage);
     }
 
     Receiver rx;
@@ -138,6 +136,8 @@ int import_command(Arguments args) {
     print_notice(decode_image(rx).describe());
 
     const SatView view = analog ? SatView::analog : SatView::digital;
+    if (!replace && (*sat < 0 || *sat >= layout::satellite_slots))
+        return refused("satellite slot " + std::to_string(*sat) + " does not exist; slots are 0 to 49");
     if (!replace && !slot_active(rx, receiver_type, view, static_cast<int>(*sat)))
         return refused("satellite slot " + std::to_string(*sat) + " is not active in the " +
                        (analog ? std::string(rx.ci_flag ? "analog view (a CI image has no analog part)" : "analog view")
@@ -154,7 +154,7 @@ int import_command(Arguments args) {
         if (result.groups_matched == 0) std::cerr << "sendolin-tool: no group matched an active satellite; nothing was replaced\n";
     } else {
         const int groups = static_cast<int>(group_names(table).size());
-        if (*group >= groups)
+        if (*group < 0 || *group >= groups)
             return refused("group " + std::to_string(*group) + " does not exist; the list has " + std::to_string(groups) +
                            " groups (0 to " + std::to_string(groups - 1) + ")");
         const std::vector<int> items = select_group(table, static_cast<int>(*group)).entries;
