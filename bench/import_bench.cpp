@@ -11,7 +11,7 @@ namespace {
 using namespace sendolin;
 
 constexpr int satellites = 50;
-constexpr int channels_per_satellite = 99;  // 50 * (1 + 99) = 5000 entries
+constexpr int channels_per_satellite = 99; // 50 * (1 + 99) = 5000 entries
 
 Bytes dvb_entry_bytes(unsigned frequency, unsigned word20, int n) {
     Bytes e(dvb_entry::size, '\0');
@@ -39,9 +39,10 @@ Bytes dvb_file() {
 Bytes satcodx_file() {
     std::string text;
     for (int i = 0; i < satellites * (1 + channels_per_satellite); ++i)
-        text += std::string(i % 5 == 0 ? "DIG-R-" : "DIG-") + "\tAstra\t11." + std::to_string(100 + i % 600) +
-                "\tH\tChannel " + std::to_string(i) + "\t19.2E\tMPG2\tDVB-S\t\t27500\t3/4\t160\t80\t8190\t" +
-                std::to_string(i) + "\t1\t2\r\n";
+        text += std::string(i % 5 == 0 ? "DIG-R-" : "DIG-") + "\tAstra\t11." +
+                std::to_string(100 + i % 600) + "\tH\tChannel " + std::to_string(i) +
+                "\t19.2E\tMPG2\tDVB-S\t\t27500\t3/4\t160\t80\t8190\t" + std::to_string(i) +
+                "\t1\t2\r\n";
     return text;
 }
 
@@ -72,7 +73,8 @@ void BM_replace_all_50_satellites(benchmark::State& state) {
     EditTables tables;
     for (int s = 0; s < satellites; ++s) {
         tables.d_satdisp[static_cast<std::size_t>(s)] = static_cast<char>(s);
-        set_byte(tables.a_satinfo2[s], a_satinfo2_field::longitude_low, static_cast<unsigned>(5 * (s + 1)));
+        set_byte(tables.a_satinfo2[s], a_satinfo2_field::longitude_low,
+                 static_cast<unsigned>(5 * (s + 1)));
     }
     int added = 0;
     for (auto _ : state) {
@@ -81,7 +83,8 @@ void BM_replace_all_50_satellites(benchmark::State& state) {
         benchmark::DoNotOptimize(added);
     }
     state.counters["channels"] = added;
-    state.counters["satellites"] = static_cast<double>(replace_all(tables, false, table, {}).slots_replaced.size());
+    state.counters["satellites"] =
+        static_cast<double>(replace_all(tables, false, table, {}).slots_replaced.size());
 }
 BENCHMARK(BM_replace_all_50_satellites)->Unit(benchmark::kMillisecond);
 

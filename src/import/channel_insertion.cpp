@@ -8,7 +8,7 @@
 namespace sendolin {
 namespace {
 
-constexpr unsigned tolerance = 5;  // MHz and kS/s: closer than this is the same transponder
+constexpr unsigned tolerance = 5; // MHz and kS/s: closer than this is the same transponder
 
 Bytes strip_leading_dashes(const Bytes& name) {
     const std::size_t from = name.find_first_not_of("- ");
@@ -19,15 +19,20 @@ bool qualifies(const Bytes& entry, SatView view, SelectRule rule) {
     const bool radio = is_radio_entry(entry, view);
     const bool free = !is_encrypted_entry(entry, view);
     switch (rule) {
-    case SelectRule::tv: return !radio;
-    case SelectRule::tv_fta: return !radio && free;
-    case SelectRule::radio: return radio;
-    case SelectRule::radio_fta: return radio && free;
+    case SelectRule::tv:
+        return !radio;
+    case SelectRule::tv_fta:
+        return !radio && free;
+    case SelectRule::radio:
+        return radio;
+    case SelectRule::radio_fta:
+        return radio && free;
     }
     return false;
 }
 
-int find_transponder(const EditTables& t, int sat, unsigned f, unsigned r, unsigned polarity, unsigned fec) {
+int find_transponder(const EditTables& t, int sat, unsigned f, unsigned r, unsigned polarity,
+                     unsigned fec) {
     for (int i = 0; i < t.tp_count(sat); ++i) {
         const Bytes& tp = t.d_tp[sat][i];
         if (tp.size() < layout::transponder_size) continue;
@@ -40,7 +45,9 @@ int find_transponder(const EditTables& t, int sat, unsigned f, unsigned r, unsig
     return -1;
 }
 
-bool valid_slot(int sat) { return sat >= 0 && sat < layout::satellite_slots; }
+bool valid_slot(int sat) {
+    return sat >= 0 && sat < layout::satellite_slots;
+}
 
 } // namespace
 
@@ -51,18 +58,22 @@ std::vector<Bytes> group_names(const ImportTable& table) {
     for (int e = 1; e <= table.import_count; ++e) {
         const Bytes& entry = table.entry(e);
         if (!is_heading(entry, table.view)) continue;
-        names.push_back(table.view == SatView::analog ? rec_text(entry, analog_entry::name)
-                                                      : strip_leading_dashes(digital_entry_name(entry)));
+        names.push_back(table.view == SatView::analog
+                            ? rec_text(entry, analog_entry::name)
+                            : strip_leading_dashes(digital_entry_name(entry)));
     }
     return names;
 }
 
-bool lists_all_entries(const ImportTable& table) { return table.view == SatView::analog && !table.web_page(); }
+bool lists_all_entries(const ImportTable& table) {
+    return table.view == SatView::analog && !table.web_page();
+}
 
 GroupSelection select_group(const ImportTable& table, int index) {
     GroupSelection selection;
     if (lists_all_entries(table)) {
-        for (int e = 1; e <= table.import_count; ++e) selection.entries.push_back(e);
+        for (int e = 1; e <= table.import_count; ++e)
+            selection.entries.push_back(e);
         return selection;
     }
     const int target = index + 1;
@@ -74,12 +85,14 @@ GroupSelection select_group(const ImportTable& table, int index) {
         }
         if (g == target) break;
     }
-    for (int e = selection.group_start; e <= table.import_count && !is_heading(table.entry(e), table.view); ++e)
+    for (int e = selection.group_start;
+         e <= table.import_count && !is_heading(table.entry(e), table.view); ++e)
         selection.entries.push_back(e);
     return selection;
 }
 
-std::vector<int> select_entries(const ImportTable& table, const std::vector<int>& entries, SelectRule rule) {
+std::vector<int> select_entries(const ImportTable& table, const std::vector<int>& entries,
+                                SelectRule rule) {
     std::vector<int> picked;
     for (int e : entries)
         if (qualifies(table.entry(e), table.view, rule)) picked.push_back(e);
@@ -99,29 +112,40 @@ Message InsertionResult::notice() const {
     const std::string n = std::to_string(not_added);
     Message m{n + " channels were not added:", n + " Kanäle wurden nicht hinzugefügt:"};
     if (list_full) {
-        m.en += " a channel list holds at most " + std::to_string(capacity::digital_list) + " channels.";
-        m.de += " eine Kanalliste fasst höchstens " + std::to_string(capacity::digital_list) + " Kanäle.";
+        m.en += " a channel list holds at most " + std::to_string(capacity::digital_list) +
+                " channels.";
+        m.de += " eine Kanalliste fasst höchstens " + std::to_string(capacity::digital_list) +
+                " Kanäle.";
     }
     if (transponders_full) {
-        m.en += " a satellite holds at most " + std::to_string(capacity::transponders) + " transponders.";
-        m.de += " ein Satellit fasst höchstens " + std::to_string(capacity::transponders) + " Transponder.";
+        m.en += " a satellite holds at most " + std::to_string(capacity::transponders) +
+                " transponders.";
+        m.de += " ein Satellit fasst höchstens " + std::to_string(capacity::transponders) +
+                " Transponder.";
     }
     return m;
 }
 
 unsigned fec_index(unsigned code) {
     switch (code & 7u) {
-    case 2: return 0;
-    case 3: return 1;
-    case 4: return 2;
-    case 6: return 3;
-    case 7: return 4;
-    default: return 5;
+    case 2:
+        return 0;
+    case 3:
+        return 1;
+    case 4:
+        return 2;
+    case 6:
+        return 3;
+    case 7:
+        return 4;
+    default:
+        return 5;
     }
 }
 
-InsertionResult add_digital_channels(EditTables& t, int sat, const ImportTable& table, const std::vector<int>& entries,
-                                     TargetList list, const DigitalOptions& options) {
+InsertionResult add_digital_channels(EditTables& t, int sat, const ImportTable& table,
+                                     const std::vector<int>& entries, TargetList list,
+                                     const DigitalOptions& options) {
     InsertionResult result;
     if (!valid_slot(sat)) {
         result.not_added = static_cast<int>(entries.size());
@@ -133,7 +157,9 @@ InsertionResult add_digital_channels(EditTables& t, int sat, const ImportTable& 
         const unsigned f = rec_word(e, dvb_entry::frequency);
         const unsigned r = rec_word(e, dvb_entry::symbol_rate);
         const unsigned fec = fec_index(e.size() > dvb_entry::fec ? byte_at(e, dvb_entry::fec) : 0u);
-        const unsigned polarity = e.size() > dvb_entry::polarisation && (byte_at(e, dvb_entry::polarisation) & 1u) ? 0u : 1u;
+        const unsigned polarity =
+            e.size() > dvb_entry::polarisation && (byte_at(e, dvb_entry::polarisation) & 1u) ? 0u
+                                                                                             : 1u;
 
         const int n = radio ? t.radio_count(sat) : t.tv_count(sat);
         int tp = find_transponder(t, sat, f, r, polarity, fec);
@@ -186,8 +212,8 @@ InsertionResult add_digital_channels(EditTables& t, int sat, const ImportTable& 
     return result;
 }
 
-InsertionResult add_analog_channels(EditTables& t, int sat, const ImportTable& table, const std::vector<int>& entries,
-                                    TargetList list) {
+InsertionResult add_analog_channels(EditTables& t, int sat, const ImportTable& table,
+                                    const std::vector<int>& entries, TargetList list) {
     InsertionResult result;
     if (!valid_slot(sat)) {
         result.not_added = static_cast<int>(entries.size());
@@ -217,14 +243,17 @@ InsertionResult add_analog_channels(EditTables& t, int sat, const ImportTable& t
 int slot_position(const EditTables& t, bool ci_flag, int slot) {
     const Bytes& info = t.a_satinfo2[slot];
     if (info.size() < layout::sat_record_size) return 0;
-    const std::size_t high_at = ci_flag ? a_satinfo2_field::longitude_high_ci : a_satinfo2_field::diseqc;
-    const int longitude = static_cast<int>(((byte_at(info, high_at) & 0xF0u) << 4) | byte_at(info, a_satinfo2_field::longitude_low));
+    const std::size_t high_at =
+        ci_flag ? a_satinfo2_field::longitude_high_ci : a_satinfo2_field::diseqc;
+    const int longitude = static_cast<int>(((byte_at(info, high_at) & 0xF0u) << 4) |
+                                           byte_at(info, a_satinfo2_field::longitude_low));
     if (longitude < 1800) return -longitude;
     if (longitude == 1800) return longitude;
     return 3600 - longitude;
 }
 
-ReplaceResult replace_all(EditTables& t, bool ci_flag, const ImportTable& table, const DigitalOptions& options) {
+ReplaceResult replace_all(EditTables& t, bool ci_flag, const ImportTable& table,
+                          const DigitalOptions& options) {
     ReplaceResult result;
     // Analog entries have no transponders and no positions to match.
     if (table.view != SatView::digital) return result;
@@ -234,7 +263,9 @@ ReplaceResult replace_all(EditTables& t, bool ci_flag, const ImportTable& table,
         // "Satellite 1" stands for the entries in front of the first heading. When
         // there are none its listing falls through to the last group, whose channels
         // would land on the first group's satellite.
-        if (j == 0 && !table.web_page() && table.import_count > 0 && is_heading(table.entry(1), table.view)) continue;
+        if (j == 0 && !table.web_page() && table.import_count > 0 &&
+            is_heading(table.entry(1), table.view))
+            continue;
         const int position = table.group_positions[static_cast<std::size_t>(j + 1)];
         int slot = -1;
         for (int i = 0; i < layout::satellite_slots && slot < 0; ++i)
@@ -248,9 +279,10 @@ ReplaceResult replace_all(EditTables& t, bool ci_flag, const ImportTable& table,
             result.slots_replaced.push_back(slot);
         }
         const std::vector<int> items = select_group(table, j).entries;
-        result.insertion.merge(add_digital_channels(t, slot, table, select_entries(table, items, SelectRule::tv),
-                                                    TargetList::tv, options));
-        result.insertion.merge(add_digital_channels(t, slot, table, select_entries(table, items, SelectRule::radio),
+        result.insertion.merge(add_digital_channels(
+            t, slot, table, select_entries(table, items, SelectRule::tv), TargetList::tv, options));
+        result.insertion.merge(add_digital_channels(t, slot, table,
+                                                    select_entries(table, items, SelectRule::radio),
                                                     TargetList::radio, options));
         ++result.groups_matched;
         result.last_slot = slot;

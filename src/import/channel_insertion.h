@@ -17,7 +17,7 @@ bool lists_all_entries(const ImportTable& table);
 
 struct GroupSelection {
     int group_start = 1;
-    std::vector<int> entries;  // entry numbers of the group's items, in order
+    std::vector<int> entries; // entry numbers of the group's items, in order
 };
 
 /// The entries of group `index` (0-based, as `lst_sat` lists them); for a
@@ -27,15 +27,16 @@ GroupSelection select_group(const ImportTable& table, int index);
 enum class SelectRule { tv, tv_fta, radio, radio_fta };
 
 /// The items among `entries` that the selection menu item picks.
-std::vector<int> select_entries(const ImportTable& table, const std::vector<int>& entries, SelectRule rule);
+std::vector<int> select_entries(const ImportTable& table, const std::vector<int>& entries,
+                                SelectRule rule);
 
 enum class TargetList { tv, radio };
 enum class PcrRule { keep, zero, video };
 
 /// The three check boxes of digital insertion.
 struct DigitalOptions {
-    bool force_sid0 = false;  // `chk_sid`
-    PcrRule pcr = PcrRule::keep;  // `chk_pcr` / `chk_pcrv`
+    bool force_sid0 = false;     // `chk_sid`
+    PcrRule pcr = PcrRule::keep; // `chk_pcr` / `chk_pcrv`
 };
 
 /// What one insertion changed. An insertion stops at the first channel
@@ -58,7 +59,8 @@ unsigned fec_index(unsigned code);
 /// "add ch. to tv" / "add ch. to radio" in the digital view: appends the
 /// entries to the list of slot `sat`, finding or creating their transponders.
 InsertionResult add_digital_channels(EditTables& tables, int sat, const ImportTable& table,
-                                     const std::vector<int>& entries, TargetList list, const DigitalOptions& options);
+                                     const std::vector<int>& entries, TargetList list,
+                                     const DigitalOptions& options);
 
 /// The same in the analog view: appends the entries to analog list TV or radio.
 InsertionResult add_analog_channels(EditTables& tables, int sat, const ImportTable& table,
@@ -69,15 +71,16 @@ InsertionResult add_analog_channels(EditTables& tables, int sat, const ImportTab
 int slot_position(const EditTables& tables, bool ci_flag, int slot);
 
 struct ReplaceResult {
-    std::vector<int> slots_replaced;  // each slot cleared, in order of clearing
+    std::vector<int> slots_replaced; // each slot cleared, in order of clearing
     int groups_matched = 0;
-    int last_slot = -1;   // the slot the last matched group went to
-    int last_group = -1;  // that group
+    int last_slot = -1;  // the slot the last matched group went to
+    int last_group = -1; // that group
     InsertionResult insertion;
 };
 
 /// "repl. all": for every group the first digital-active slot at the group's
 /// position is cleared once and then gets the group's TV and radio channels.
-ReplaceResult replace_all(EditTables& tables, bool ci_flag, const ImportTable& table, const DigitalOptions& options);
+ReplaceResult replace_all(EditTables& tables, bool ci_flag, const ImportTable& table,
+                          const DigitalOptions& options);
 
 } // namespace sendolin

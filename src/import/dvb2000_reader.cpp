@@ -10,7 +10,8 @@ int heading_position(unsigned v) {
 }
 
 ReadOutcome read_dvb2000(const Bytes& file, ImportTable& table) {
-    if (file.size() % dvb_entry::size != 0) return {Message{"Wrong file format", "Wrong file format"}, 0};
+    if (file.size() % dvb_entry::size != 0)
+        return {Message{"Wrong file format", "Wrong file format"}, 0};
     const int records = static_cast<int>(file.size() / dvb_entry::size);
     table.import_entries.clear();
     table.import_count = 0;
@@ -18,7 +19,8 @@ ReadOutcome read_dvb2000(const Bytes& file, ImportTable& table) {
     for (int r = 0; r < records; ++r) {
         Bytes entry = file.substr(static_cast<std::size_t>(r) * dvb_entry::size, dvb_entry::size);
         const bool heading = rec_word(entry, dvb_entry::frequency) == 0;
-        if (table.import_count == import_limits::entries || (heading && headings == import_limits::headings))
+        if (table.import_count == import_limits::entries ||
+            (heading && headings == import_limits::headings))
             return {std::nullopt, records - r};
         if (heading) {
             ++headings;

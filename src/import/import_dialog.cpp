@@ -21,60 +21,69 @@ namespace {
 
 constexpr int entry_role = Qt::UserRole;
 constexpr int number_box_width = 25;
-constexpr int number_characters = 5;  // "%4d " of the item text
+constexpr int number_characters = 5; // "%4d " of the item text
 
-const char* const dvb_filter = "DVB2000 (*.dvb) SatcoDX (*.txt, *.shtml)|*.dvb;*.txt;*.shtml|Alle Dateien (*.*)|*.*";
+const char* const dvb_filter =
+    "DVB2000 (*.dvb) SatcoDX (*.txt, *.shtml)|*.dvb;*.txt;*.shtml|Alle Dateien (*.*)|*.*";
 const char* const satcodx_filter = "SatcoDX (*.txt, *.shtml)|*.txt;*.shtml|Alle Dateien (*.*)|*.*";
 
 QColor from_colour_ref(std::uint32_t ref) {
-    return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF), static_cast<int>((ref >> 16) & 0xFF));
+    return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
+                  static_cast<int>((ref >> 16) & 0xFF));
 }
 
-QString text_of(const Bytes& bytes) { return QString::fromStdString(cp1252_to_utf8(bytes)); }
+QString text_of(const Bytes& bytes) {
+    return QString::fromStdString(cp1252_to_utf8(bytes));
+}
 
 /// Draws a `lst_ch` item: the number in a box that shows encryption, the
 /// name on a background that tells TV from radio.
 class ChannelItemDelegate : public QStyledItemDelegate {
-public:
+  public:
     ChannelItemDelegate(const ImportTable& table, const Colours& colours, QObject* parent)
         : QStyledItemDelegate(parent), table_(table), colours_(colours) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const int e = index.data(entry_role).toInt();
         if (e < 1 || e > table_.import_count) return;
         const ImportItemColours c = import_item_colours(table_.entry(e), table_.view);
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect row = option.rect;
         const QRect box(row.left(), row.top(), number_box_width, row.height());
-        const QRect name(row.left() + number_box_width, row.top(), row.width() - number_box_width, row.height());
+        const QRect name(row.left() + number_box_width, row.top(), row.width() - number_box_width,
+                         row.height());
         const QPalette& palette = option.palette;
 
         painter->save();
-        painter->fillRect(box, c.scrambled_box ? from_colour_ref(colours_.col_scr) : palette.color(QPalette::Base));
+        painter->fillRect(box, c.scrambled_box ? from_colour_ref(colours_.col_scr)
+                                               : palette.color(QPalette::Base));
         painter->setPen(Qt::black);
         painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text.left(number_characters));
         const bool selected = option.state & QStyle::State_Selected;
-        painter->fillRect(name, selected ? palette.color(QPalette::Highlight) : from_colour_ref(c.name_background));
+        painter->fillRect(name, selected ? palette.color(QPalette::Highlight)
+                                         : from_colour_ref(c.name_background));
         painter->setPen(selected ? palette.color(QPalette::HighlightedText) : QColor(Qt::black));
         painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter, text.mid(number_characters));
         painter->restore();
     }
 
-private:
+  private:
     const ImportTable& table_;
     const Colours& colours_;
 };
 
 } // namespace
 
-Tform_import::Tform_import(Model& model, Prompts& prompts, std::function<void()> refresh_main_window,
-                           QWidget* parent)
+Tform_import::Tform_import(Model& model, Prompts& prompts,
+                           std::function<void()> refresh_main_window, QWidget* parent)
     : QDialog(parent), model_(model), prompts_(prompts),
       refresh_main_window_(std::move(refresh_main_window)) {
     setObjectName("Tform_import");
     setWindowTitle("import dvb2000 channels");
     setModal(false);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
     build_controls();
     Label1->setText("Get DVB2000 channels from\n");
 }
@@ -157,7 +166,8 @@ void Tform_import::build_controls() {
     });
     connect(lst_sat, &QListWidget::itemDoubleClicked, this, &Tform_import::lst_satDblClick);
     connect(cmd_addtv, &QPushButton::clicked, this, [this] { cmd_addtvClick(TargetList::tv); });
-    connect(cmd_addradio, &QPushButton::clicked, this, [this] { cmd_addtvClick(TargetList::radio); });
+    connect(cmd_addradio, &QPushButton::clicked, this,
+            [this] { cmd_addtvClick(TargetList::radio); });
     connect(cmd_replace, &QPushButton::clicked, this, &Tform_import::cmd_replaceClick);
     connect(chk_pcr, &QCheckBox::toggled, this, [this](bool on) {
         if (on) chk_pcrv->setChecked(false);
@@ -216,7 +226,8 @@ void Tform_import::cmd_loadClick() {
     const SatView view = model_.state.sat_view;
     const char* filter = view == SatView::analog ? satcodx_filter : dvb_filter;
     prompt_open_ = true;
-    const QString path = prompts_.open_file(this, QString::fromStdString(model_.state.dvb_path), filter);
+    const QString path =
+        prompts_.open_file(this, QString::fromStdString(model_.state.dvb_path), filter);
     prompt_open_ = false;
     if (path.isEmpty()) {
         table_.view = SatView::all;
@@ -245,7 +256,8 @@ void Tform_import::list_entries() {
     lst_sat->blockSignals(true);
     lst_sat->clear();
     lst_ch->clear();
-    for (const Bytes& name : group_names(table_)) lst_sat->addItem(text_of(name));
+    for (const Bytes& name : group_names(table_))
+        lst_sat->addItem(text_of(name));
     lst_sat->blockSignals(false);
     if (lists_all_entries(table_)) {
         lst_sat->setEnabled(false);
@@ -288,7 +300,8 @@ void Tform_import::lst_satDblClick() {
 
 void Tform_import::sel_tvClick(SelectRule rule) {
     std::vector<int> shown;
-    for (int i = 0; i < lst_ch->count(); ++i) shown.push_back(lst_ch->item(i)->data(entry_role).toInt());
+    for (int i = 0; i < lst_ch->count(); ++i)
+        shown.push_back(lst_ch->item(i)->data(entry_role).toInt());
     const std::vector<int> picked = select_entries(table_, shown, rule);
     lst_ch->clearSelection();
     std::size_t next = 0;
@@ -302,14 +315,17 @@ void Tform_import::sel_tvClick(SelectRule rule) {
 std::vector<int> Tform_import::selected_entries() const {
     std::vector<int> entries;
     for (int i = 0; i < lst_ch->count(); ++i)
-        if (lst_ch->item(i)->isSelected()) entries.push_back(lst_ch->item(i)->data(entry_role).toInt());
+        if (lst_ch->item(i)->isSelected())
+            entries.push_back(lst_ch->item(i)->data(entry_role).toInt());
     return entries;
 }
 
 DigitalOptions Tform_import::digital_options() const {
     DigitalOptions options;
     options.force_sid0 = chk_sid->isChecked();
-    options.pcr = chk_pcr->isChecked() ? PcrRule::zero : chk_pcrv->isChecked() ? PcrRule::video : PcrRule::keep;
+    options.pcr = chk_pcr->isChecked()    ? PcrRule::zero
+                  : chk_pcrv->isChecked() ? PcrRule::video
+                                          : PcrRule::keep;
     return options;
 }
 
@@ -321,7 +337,8 @@ void Tform_import::cmd_addtvClick(TargetList list) {
         const int sat = model_.state.current_sat;
         result = table_.view == SatView::analog
                      ? add_analog_channels(model_.rx.tables, sat, table_, entries, list)
-                     : add_digital_channels(model_.rx.tables, sat, table_, entries, list, digital_options());
+                     : add_digital_channels(model_.rx.tables, sat, table_, entries, list,
+                                            digital_options());
     }
     if (refresh_main_window_) refresh_main_window_();
     show_notice(result.notice());
@@ -330,19 +347,26 @@ void Tform_import::cmd_addtvClick(TargetList list) {
 void Tform_import::cmd_replaceClick() {
     const Language language = model_.state.language;
     const char* question = pick(language,
-        "Note: This function replaces all digital channels on the active satellites  this is done by the geographic "
-        "position, if you don't like that a satellite is replaced please change the geographic position of this "
-        "satellite (e.g. Astra from 19.2 to 19.3 east), continue?",
-        "Hinweis: Diese Funktion ersetzt alle Kanäle der aktiven Satelliten mit den DVB2000 Kanälen. Die Zuordnung "
-        "erfolgt über die geographischen Positionen. Wenn Sie nicht wünschen daß die Kanäle eines Satelliten ersetzt "
-        "werden so ändern Sie einfach dessen geographische Position (z.B. Astra von 19.2 auf 19.3 Ost). Fortfahren?");
+                                "Note: This function replaces all digital channels on the active "
+                                "satellites  this is done by the geographic "
+                                "position, if you don't like that a satellite is replaced please "
+                                "change the geographic position of this "
+                                "satellite (e.g. Astra from 19.2 to 19.3 east), continue?",
+                                "Hinweis: Diese Funktion ersetzt alle Kanäle der aktiven "
+                                "Satelliten mit den DVB2000 Kanälen. Die Zuordnung "
+                                "erfolgt über die geographischen Positionen. Wenn Sie nicht "
+                                "wünschen daß die Kanäle eines Satelliten ersetzt "
+                                "werden so ändern Sie einfach dessen geographische Position (z.B. "
+                                "Astra von 19.2 auf 19.3 Ost). Fortfahren?");
     prompt_open_ = true;
-    const bool go = prompts_.ok_cancel(this, QString::fromUtf8(question), pick(language, "Notice", "Hinweis"));
+    const bool go =
+        prompts_.ok_cancel(this, QString::fromUtf8(question), pick(language, "Notice", "Hinweis"));
     prompt_open_ = false;
     if (!go || table_.view != SatView::digital || model_.state.sat_view != SatView::digital) return;
 
     prompts_.busy(true);
-    const ReplaceResult result = replace_all(model_.rx.tables, model_.rx.ci_flag, table_, digital_options());
+    const ReplaceResult result =
+        replace_all(model_.rx.tables, model_.rx.ci_flag, table_, digital_options());
     prompts_.busy(false);
     if (result.last_slot >= 0) {
         model_.state.current_sat = result.last_slot;

@@ -27,7 +27,7 @@ namespace sendolin {
 /// main window's view changed or nothing is loaded.
 class Tform_import : public QDialog {
     Q_OBJECT
-public:
+  public:
     Tform_import(Model& model, Prompts& prompts, std::function<void()> refresh_main_window,
                  QWidget* parent = nullptr);
 
@@ -45,11 +45,11 @@ public:
     const ImportTable& table() const { return table_; }
     int group_start() const { return group_start_; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void build_controls();
     void list_entries();
     void fill_channels(const std::vector<int>& entries);

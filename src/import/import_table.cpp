@@ -15,7 +15,9 @@ namespace {
 /// No channel list comes near this; larger files are refused before reading.
 constexpr std::uintmax_t largest_list_file = 64u * 1024u * 1024u;
 
-Message plain(const std::string& text) { return {text, text}; }
+Message plain(const std::string& text) {
+    return {text, text};
+}
 
 } // namespace
 
@@ -25,23 +27,29 @@ ListFileKind list_file_kind(const std::string& path) {
     return ListFileKind::dvb2000;
 }
 
-bool ImportTable::web_page() const { return list_file_kind(file) == ListFileKind::satcodx_web_page; }
+bool ImportTable::web_page() const {
+    return list_file_kind(file) == ListFileKind::satcodx_web_page;
+}
 
 Message LoadResult::notice() const {
     if (entries_left_out == 0) return {};
     const std::string n = std::to_string(entries_left_out);
-    return {"The file holds more than the import table takes (" + std::to_string(import_limits::entries) +
-                " entries, " + std::to_string(import_limits::headings) + " satellites): " + n +
+    return {"The file holds more than the import table takes (" +
+                std::to_string(import_limits::entries) + " entries, " +
+                std::to_string(import_limits::headings) + " satellites): " + n +
                 " entries were left out.",
-            "Die Datei enthält mehr, als die Importtabelle aufnimmt (" + std::to_string(import_limits::entries) +
-                " Einträge, " + std::to_string(import_limits::headings) + " Satelliten): " + n +
+            "Die Datei enthält mehr, als die Importtabelle aufnimmt (" +
+                std::to_string(import_limits::entries) + " Einträge, " +
+                std::to_string(import_limits::headings) + " Satelliten): " + n +
                 " Einträge wurden ausgelassen."};
 }
 
-LoadResult load_import_bytes(ImportTable& table, const Bytes& bytes, const std::string& path, SatView view) {
+LoadResult load_import_bytes(ImportTable& table, const Bytes& bytes, const std::string& path,
+                             SatView view) {
     const ListFileKind kind = list_file_kind(path);
     // The analog view takes only SatcoDX lists; DVB2000 records have no analog form.
-    if (kind == ListFileKind::dvb2000 && view == SatView::analog) return {plain("Wrong file format"), 0};
+    if (kind == ListFileKind::dvb2000 && view == SatView::analog)
+        return {plain("Wrong file format"), 0};
 
     ImportTable read;
     read.file = path;
@@ -52,7 +60,8 @@ LoadResult load_import_bytes(ImportTable& table, const Bytes& bytes, const std::
         if (outcome.refusal) return {outcome.refusal, 0};
         result.entries_left_out = outcome.entries_left_out;
     } else {
-        result.entries_left_out = read_satcodx(bytes, kind == ListFileKind::satcodx_web_page, view, read);
+        result.entries_left_out =
+            read_satcodx(bytes, kind == ListFileKind::satcodx_web_page, view, read);
     }
     // The group in front of the first heading shares the first position found.
     for (std::size_t s = 2; s <= 10; ++s) {
@@ -70,10 +79,15 @@ LoadResult load_import_file(ImportTable& table, const std::string& path, SatView
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return {plain("File not found"), 0};
     const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) return {Message{"Cannot read " + path + ": " + ec.message(), path + " kann nicht gelesen werden: " + ec.message()}, 0};
+    if (ec)
+        return {Message{"Cannot read " + path + ": " + ec.message(),
+                        path + " kann nicht gelesen werden: " + ec.message()},
+                0};
     if (size > largest_list_file)
-        return {Message{path + " is larger than " + std::to_string(largest_list_file) + " bytes; no channel list is that large.",
-                        path + " ist größer als " + std::to_string(largest_list_file) + " Bytes; so groß ist keine Kanalliste."},
+        return {Message{path + " is larger than " + std::to_string(largest_list_file) +
+                            " bytes; no channel list is that large.",
+                        path + " ist größer als " + std::to_string(largest_list_file) +
+                            " Bytes; so groß ist keine Kanalliste."},
                 0};
     FileBytes file = read_whole_file(path, static_cast<std::size_t>(largest_list_file));
     if (file.error) return {file.error, 0};
@@ -86,8 +100,11 @@ bool is_heading(const Bytes& entry, SatView view) {
 }
 
 Bytes digital_entry_name(const Bytes& entry) {
-    Bytes name = entry.size() > dvb_entry::name ? entry.substr(dvb_entry::name, dvb_entry::name_size) : Bytes{};
-    while (!name.empty() && static_cast<unsigned char>(name.back()) <= ' ') name.pop_back();
+    Bytes name = entry.size() > dvb_entry::name
+                     ? entry.substr(dvb_entry::name, dvb_entry::name_size)
+                     : Bytes{};
+    while (!name.empty() && static_cast<unsigned char>(name.back()) <= ' ')
+        name.pop_back();
     return rec_text(name, 0);
 }
 
@@ -108,8 +125,10 @@ Bytes item_text(const ImportTable& table, int e) {
 }
 
 bool is_radio_entry(const Bytes& entry, SatView view) {
-    if (view == SatView::analog) return entry.size() > 7 && (byte_at(entry, 7) & analog_entry::radio_bit) != 0;
-    return entry.size() > dvb_entry::kind && (byte_at(entry, dvb_entry::kind) & 3u) == dvb_entry::kind_radio;
+    if (view == SatView::analog)
+        return entry.size() > 7 && (byte_at(entry, 7) & analog_entry::radio_bit) != 0;
+    return entry.size() > dvb_entry::kind &&
+           (byte_at(entry, dvb_entry::kind) & 3u) == dvb_entry::kind_radio;
 }
 
 bool is_encrypted_entry(const Bytes& entry, SatView view) {
@@ -121,7 +140,9 @@ bool is_encrypted_entry(const Bytes& entry, SatView view) {
 
 namespace sendolin {
 namespace {
-constexpr std::uint32_t rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+constexpr std::uint32_t rgb(unsigned r, unsigned g, unsigned b) {
+    return r | (g << 8) | (b << 16);
+}
 } // namespace
 
 ImportItemColours import_item_colours(const Bytes& entry, SatView view) {

@@ -12,27 +12,27 @@
 namespace sendolin {
 
 namespace import_limits {
-constexpr int entries = 5048;         // room in `import_entries`
-constexpr int group_positions = 500;  // `group_positions` 1..500
+constexpr int entries = 5048;        // room in `import_entries`
+constexpr int group_positions = 500; // `group_positions` 1..500
 /// Headings that still get a position and a `lst_sat` row; a file with more
 /// is read up to the heading that no longer fits.
 constexpr int headings = 498;
-constexpr int satcodx_fields = 25;  // fields kept of one tab-separated piece
+constexpr int satcodx_fields = 25; // fields kept of one tab-separated piece
 } // namespace import_limits
 
 /// Entry layouts of the import table.
 namespace dvb_entry {
 constexpr std::size_t size = 64;
 constexpr std::size_t service_id = 4;
-constexpr std::size_t frequency = 8;  // 0 marks a satellite heading
+constexpr std::size_t frequency = 8; // 0 marks a satellite heading
 constexpr std::size_t symbol_rate = 10;
-constexpr std::size_t fec = 12;           // bits 0-2
-constexpr std::size_t polarisation = 14;  // bit 0 set = vertical
+constexpr std::size_t fec = 12;          // bits 0-2
+constexpr std::size_t polarisation = 14; // bit 0 set = vertical
 constexpr std::size_t video_pid = 16;
-constexpr std::size_t audio_pid = 18;     // heading: orbital position, second choice
-constexpr std::size_t pcr_pid = 20;       // heading: orbital position, first choice
-constexpr std::size_t scrambled = 22;     // bit 0
-constexpr std::size_t kind = 27;          // bits 0-1: 2 = radio
+constexpr std::size_t audio_pid = 18; // heading: orbital position, second choice
+constexpr std::size_t pcr_pid = 20;   // heading: orbital position, first choice
+constexpr std::size_t scrambled = 22; // bit 0
+constexpr std::size_t kind = 27;      // bits 0-1: 2 = radio
 constexpr std::size_t teletext_pid = 28;
 constexpr std::size_t carried_first = 30;
 constexpr std::size_t name = 32;
@@ -45,8 +45,8 @@ namespace analog_entry {
 constexpr std::size_t size = 25;
 constexpr std::size_t name = 9;
 constexpr std::size_t name_size = 16;
-constexpr unsigned heading_frequency = 4;  // bytes 0-1 of a heading
-constexpr unsigned radio_bit = 0x80;       // byte 7
+constexpr unsigned heading_frequency = 4; // bytes 0-1 of a heading
+constexpr unsigned radio_bit = 0x80;      // byte 7
 } // namespace analog_entry
 
 /// Kind flags of a list line: 1 TV, 2 radio, plus 8 when encrypted.
@@ -60,7 +60,7 @@ constexpr unsigned encrypted = 8;
 /// orbital position of each satellite group, the file and the view it was
 /// read for. A refused load leaves it as it was.
 struct ImportTable {
-    std::vector<Bytes> import_entries;  // entry e at index e - 1
+    std::vector<Bytes> import_entries; // entry e at index e - 1
     int import_count = 0;
     /// Index 1..500; index 0 is unused.
     std::array<int, import_limits::group_positions + 1> group_positions{};
@@ -94,7 +94,8 @@ struct LoadResult {
 LoadResult load_import_file(ImportTable& table, const std::string& path, SatView view);
 
 /// The same from bytes already in memory; `path` only decides the kind.
-LoadResult load_import_bytes(ImportTable& table, const Bytes& bytes, const std::string& path, SatView view);
+LoadResult load_import_bytes(ImportTable& table, const Bytes& bytes, const std::string& path,
+                             SatView view);
 
 // Reading entries.
 bool is_heading(const Bytes& entry, SatView view);
@@ -117,7 +118,7 @@ namespace sendolin {
 /// Colours of one `lst_ch` item that do not depend on the selection, as
 /// colour references (red in the low byte).
 struct ImportItemColours {
-    bool scrambled_box = false;      // the number box takes `col_scr`, else the window colour
+    bool scrambled_box = false; // the number box takes `col_scr`, else the window colour
     std::uint32_t name_background = 0;
 };
 

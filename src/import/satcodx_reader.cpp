@@ -12,16 +12,19 @@ constexpr char line_feed = '\x0A';
 constexpr char end_of_text = '\x1A';
 constexpr char tab = '\x09';
 constexpr int min_fields = 16;
-constexpr std::size_t heading_name_from = 10;  // the 11th character
+constexpr std::size_t heading_name_from = 10; // the 11th character
 constexpr std::size_t heading_name_size = 100;
 constexpr long long default_first_audio = 660;
 constexpr long long audio_base = 500;
 constexpr long long undefined_pid = 8191;
 
-bool contains(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
+bool contains(std::string_view s, std::string_view what) {
+    return s.find(what) != std::string_view::npos;
+}
 
 Bytes trim_right(Bytes s) {
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.pop_back();
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.pop_back();
     return s;
 }
 
@@ -37,7 +40,8 @@ std::vector<std::string_view> split_fields(std::string_view piece) {
     std::size_t start = 0;
     while (fields.size() < static_cast<std::size_t>(import_limits::satcodx_fields)) {
         const std::size_t end = piece.find(tab, start);
-        fields.push_back(piece.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        fields.push_back(piece.substr(start, end == std::string_view::npos ? std::string_view::npos
+                                                                           : end - start));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -49,8 +53,9 @@ std::string_view field(const std::vector<std::string_view>& fields, std::size_t 
 }
 
 Bytes heading_name(std::string_view piece) {
-    const std::string_view rest =
-        piece.size() > heading_name_from ? piece.substr(heading_name_from, heading_name_size) : std::string_view{};
+    const std::string_view rest = piece.size() > heading_name_from
+                                      ? piece.substr(heading_name_from, heading_name_size)
+                                      : std::string_view{};
     const std::size_t at = rest.find(" at ");
     // The name keeps the blank in front of "at".
     return at == std::string_view::npos ? Bytes{} : Bytes(rest.substr(0, at + 1));
@@ -62,10 +67,12 @@ AnalogEntryValues analog_line(const std::vector<std::string_view>& f, unsigned k
     v.frequency = digits_of(field(f, 3), 0);
     v.horizontal = contains(field(f, 4), "H");
     const std::string_view audio = field(f, 9);
-    v.first_audio = audio.size() >= 4 ? digits_of(audio.substr(0, 4), default_first_audio) : default_first_audio;
+    v.first_audio = audio.size() >= 4 ? digits_of(audio.substr(0, 4), default_first_audio)
+                                      : default_first_audio;
     const std::size_t amp = audio.find('&');
     // Position p of "&" counts from 1; the field must reach p + 4.
-    if (amp != std::string_view::npos && audio.size() >= amp + 1 + 4) v.second_audio = digits_of(audio.substr(amp + 1, 4), 0);
+    if (amp != std::string_view::npos && audio.size() >= amp + 1 + 4)
+        v.second_audio = digits_of(audio.substr(amp + 1, 4), 0);
     v.name = Bytes(field(f, 5));
     return v;
 }
@@ -78,7 +85,8 @@ DigitalEntryValues digital_line(const std::vector<std::string_view>& f, unsigned
     v.symbol_rate = digits_of(field(f, 10), 0);
     const std::string_view fec = field(f, 11);
     const std::size_t slash = fec.find('/');
-    if (slash != std::string_view::npos && slash + 1 < fec.size() && fec[slash + 1] >= '0' && fec[slash + 1] <= '9')
+    if (slash != std::string_view::npos && slash + 1 < fec.size() && fec[slash + 1] >= '0' &&
+        fec[slash + 1] <= '9')
         v.fec_digit = static_cast<unsigned>(fec[slash + 1] - '0');
     v.video_pid = digits_of(field(f, 12), 0);
     v.audio_pid = digits_of(field(f, 13), 0);
@@ -98,7 +106,8 @@ struct EntrySink {
     bool full = false;
 
     void add(Bytes entry, bool heading) {
-        if (!full && (table.import_count == import_limits::entries || (heading && headings == import_limits::headings)))
+        if (!full && (table.import_count == import_limits::entries ||
+                      (heading && headings == import_limits::headings)))
             full = true;
         if (full) {
             ++left_out;
@@ -144,7 +153,8 @@ Bytes make_digital_entry(const DigitalEntryValues& v) {
 }
 
 Bytes make_analog_entry(const AnalogEntryValues& v) {
-    Bytes e = (Bytes(analog_entry::name, '\0') + v.name + Bytes(analog_entry::name_size, '\0')).substr(0, analog_entry::size);
+    Bytes e = (Bytes(analog_entry::name, '\0') + v.name + Bytes(analog_entry::name_size, '\0'))
+                  .substr(0, analog_entry::size);
     put_word(e, 0, v.frequency * 4);
     put_word(e, 2, v.first_audio - audio_base);
     put_word(e, 4, v.second_audio - audio_base);
@@ -163,7 +173,7 @@ int read_satcodx(const Bytes& text, bool web_page, SatView view, ImportTable& ta
     table.import_count = 0;
     EntrySink sink{table};
     const bool analog = view == SatView::analog;
-    unsigned last_kind = 0;  // an analog heading carries the kind of the line before it
+    unsigned last_kind = 0; // an analog heading carries the kind of the line before it
 
     std::string_view rest(text);
     rest = rest.substr(0, rest.find(end_of_text));
@@ -180,7 +190,8 @@ int read_satcodx(const Bytes& text, bool web_page, SatView view, ImportTable& ta
         std::size_t start = 0;
         while (start <= line.size()) {
             const std::size_t lf = line.find(line_feed, start);
-            const std::string_view piece = line.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+            const std::string_view piece = line.substr(
+                start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
             start = lf == std::string_view::npos ? line.size() + 1 : lf + 1;
 
             if (web_page && contains(piece, "SAT:")) {
@@ -196,7 +207,7 @@ int read_satcodx(const Bytes& text, bool web_page, SatView view, ImportTable& ta
                     v.name = name;
                     sink.add(make_digital_entry(v), true);
                 }
-                break;  // the rest of the line after a heading is skipped
+                break; // the rest of the line after a heading is skipped
             }
             const std::vector<std::string_view> fields = split_fields(piece);
             if (fields.size() < static_cast<std::size_t>(min_fields)) continue;

@@ -8,24 +8,24 @@ namespace sendolin {
 
 /// Values of one digital list line, as Make digital entry takes them.
 struct DigitalEntryValues {
-    long long frequency = 0;     // MHz
-    long long polarisation = 0;  // 0 horizontal, 1 vertical
+    long long frequency = 0;    // MHz
+    long long polarisation = 0; // 0 horizontal, 1 vertical
     long long symbol_rate = 0;
     unsigned fec_digit = 0;
     long long video_pid = 0;
     long long audio_pid = 0;
     long long pcr_pid = 0;
     long long service_id = 0;
-    long long carried_first = 0;   // into bytes 30-31
-    long long carried_second = 0;  // into bytes 62-63
-    unsigned kind = 0;             // kind flags
+    long long carried_first = 0;  // into bytes 30-31
+    long long carried_second = 0; // into bytes 62-63
+    unsigned kind = 0;            // kind flags
     Bytes name;
 };
 
 struct AnalogEntryValues {
-    long long frequency = 0;  // MHz
+    long long frequency = 0; // MHz
     bool horizontal = false;
-    long long first_audio = 0;   // 10 kHz units, 660 = 6.60 MHz
+    long long first_audio = 0; // 10 kHz units, 660 = 6.60 MHz
     long long second_audio = 0;
     unsigned kind = 0;
     Bytes name;

@@ -50,28 +50,32 @@ inline Bytes dvb_heading(const std::string& name, unsigned p20, unsigned p18 = 0
 
 inline Bytes joined(const std::vector<Bytes>& records) {
     Bytes out;
-    for (const Bytes& r : records) out += r;
+    for (const Bytes& r : records)
+        out += r;
     return out;
 }
 
 /// A tab-separated SatcoDX line from fields 1..n.
 inline std::string sdx_line(const std::vector<std::string>& fields) {
     std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + fields[i];
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        line += (i ? "\t" : "") + fields[i];
     return line;
 }
 
 /// A digital SatcoDX line with 17 fields.
-inline std::string sdx_digital(const std::string& type, const std::string& freq, const std::string& pol,
-                               const std::string& name, const std::string& fec = "3/4",
-                               const std::string& system = "MPG2") {
-    return sdx_line({type, "x", freq, pol, name, "x", system, "x", "x", "27500", fec, "160", "80", "8190", "28106",
-                     "5", "6"});
+inline std::string sdx_digital(const std::string& type, const std::string& freq,
+                               const std::string& pol, const std::string& name,
+                               const std::string& fec = "3/4", const std::string& system = "MPG2") {
+    return sdx_line({type, "x", freq, pol, name, "x", system, "x", "x", "27500", fec, "160", "80",
+                     "8190", "28106", "5", "6"});
 }
 
-inline std::string sdx_analog(const std::string& type, const std::string& freq, const std::string& pol,
-                              const std::string& name, const std::string& audio) {
-    return sdx_line({type, "x", freq, pol, name, "x", "PAL", "x", audio, "x", "x", "x", "x", "x", "x", "x"});
+inline std::string sdx_analog(const std::string& type, const std::string& freq,
+                              const std::string& pol, const std::string& name,
+                              const std::string& audio) {
+    return sdx_line(
+        {type, "x", freq, pol, name, "x", "PAL", "x", audio, "x", "x", "x", "x", "x", "x", "x"});
 }
 
 inline ImportTable loaded(const Bytes& bytes, const std::string& path, SatView view) {

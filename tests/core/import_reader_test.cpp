@@ -24,8 +24,8 @@ TEST(Dvb2000Reader, HeadingPositionsAndTheGroupInFrontOfTheFirstHeading) {
         int position;
     };
     const Case cases[] = {
-        {1992, 0, 192}, {300, 0, -300}, {5000, 0, 0}, {0, 2100, 300}, {1992, 2100, 192},
-        {0, 0, 0},      {1800, 0, -1800}, {3600, 0, 1800}, {3601, 0, 0}, {0, 1801, 1},
+        {1992, 0, 192}, {300, 0, -300},   {5000, 0, 0},    {0, 2100, 300}, {1992, 2100, 192},
+        {0, 0, 0},      {1800, 0, -1800}, {3600, 0, 1800}, {3601, 0, 0},   {0, 1801, 1},
     };
     std::vector<Bytes> records;
     for (const Case& c : cases) {
@@ -44,7 +44,8 @@ TEST(Dvb2000Reader, HeadingPositionsAndTheGroupInFrontOfTheFirstHeading) {
 
 TEST(Dvb2000Reader, FirstGroupTakesTheFirstPositionedHeadingAmongTheFirstNine) {
     std::vector<Bytes> records;
-    for (int s = 1; s <= 12; ++s) records.push_back(dvb_heading("h", s == 4 ? 1992 : s == 11 ? 2000 : 0));
+    for (int s = 1; s <= 12; ++s)
+        records.push_back(dvb_heading("h", s == 4 ? 1992 : s == 11 ? 2000 : 0));
     EXPECT_EQ(loaded(joined(records), "a.dvb", SatView::digital).group_positions[1], 192);
 
     records[3] = dvb_heading("h", 0);
@@ -54,11 +55,13 @@ TEST(Dvb2000Reader, FirstGroupTakesTheFirstPositionedHeadingAmongTheFirstNine) {
 
 TEST(Dvb2000Reader, SizesThatAreNoMultipleOf64AreRefusedAndKeepTheOldTable) {
     ImportTable table;
-    ASSERT_TRUE(load_import_bytes(table, joined({dvb_heading("Astra", 1992), dvb_record({})}), "x.dvb",
-                                  SatView::digital).ok());
+    ASSERT_TRUE(load_import_bytes(table, joined({dvb_heading("Astra", 1992), dvb_record({})}),
+                                  "x.dvb", SatView::digital)
+                    .ok());
     for (std::size_t size : {std::size_t{100}, std::size_t{1}, std::size_t{64 * 3 + 10}}) {
         SCOPED_TRACE(size);
-        const LoadResult result = load_import_bytes(table, Bytes(size, '\x55'), "y.dvb", SatView::digital);
+        const LoadResult result =
+            load_import_bytes(table, Bytes(size, '\x55'), "y.dvb", SatView::digital);
         ASSERT_TRUE(result.refusal);
         EXPECT_EQ(result.refusal->en, "Wrong file format");
         EXPECT_EQ(result.refusal->de, "Wrong file format");
@@ -73,7 +76,8 @@ TEST(Dvb2000Reader, SizesThatAreNoMultipleOf64AreRefusedAndKeepTheOldTable) {
 
 TEST(Dvb2000Reader, AnalogViewRefusesDvb2000Files) {
     ImportTable table;
-    const LoadResult result = load_import_bytes(table, joined({dvb_record({})}), "x.dvb", SatView::analog);
+    const LoadResult result =
+        load_import_bytes(table, joined({dvb_record({})}), "x.dvb", SatView::analog);
     ASSERT_TRUE(result.refusal);
     EXPECT_EQ(result.refusal->en, "Wrong file format");
 }
@@ -94,8 +98,9 @@ TEST(Dvb2000Reader, FilesPastTheTableAreCutAndTheRestCounted) {
 }
 
 TEST(SatcodxReader, DigitalLineBecomesTheEntryByteForByte) {
-    const std::string line = sdx_line({"DIG-CRYPT", "x", "11.954", "V", "ZDF  ", "x", "MPG2", "x", "x", "27.500",
-                                       "3/4", "110", "120", "130", "28006", "7", "9"});
+    const std::string line =
+        sdx_line({"DIG-CRYPT", "x", "11.954", "V", "ZDF  ", "x", "MPG2", "x", "x", "27.500", "3/4",
+                  "110", "120", "130", "28006", "7", "9"});
     const ImportTable table = loaded(line + "\r\n", "l.txt", SatView::digital);
     ASSERT_EQ(table.import_count, 1);
     Bytes expected = "DVSO" + Bytes(60, '\0');
@@ -130,7 +135,8 @@ TEST(SatcodxReader, DigitalFieldRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type + " " + c.freq + " " + c.fec);
-        const ImportTable table = loaded(sdx_digital(c.type, c.freq, c.pol, "n", c.fec), "l.txt", SatView::digital);
+        const ImportTable table =
+            loaded(sdx_digital(c.type, c.freq, c.pol, "n", c.fec), "l.txt", SatView::digital);
         ASSERT_EQ(table.import_count, 1);
         const Bytes& e = table.entry(1);
         EXPECT_EQ(rec_word(e, dvb_entry::frequency), c.frequency);
@@ -140,7 +146,8 @@ TEST(SatcodxReader, DigitalFieldRules) {
         EXPECT_EQ(byte_at(e, dvb_entry::scrambled), c.scrambled);
     }
     // Empty PID fields take their defaults; a 16-field line has no field 17.
-    std::vector<std::string> fields = {"DIG-", "x", "11000", "H", "n", "x", "MPG2", "x", "x", "", "", "", "", "", "", ""};
+    std::vector<std::string> fields = {"DIG-", "x", "11000", "H", "n", "x", "MPG2", "x",
+                                       "x",    "",  "",      "",  "",  "",  "",     ""};
     const Bytes e = loaded(sdx_line(fields), "l.txt", SatView::digital).entry(1);
     EXPECT_EQ(rec_word(e, dvb_entry::pcr_pid), 8191u);
     EXPECT_EQ(rec_word(e, dvb_entry::service_id), 8191u);
@@ -150,7 +157,8 @@ TEST(SatcodxReader, DigitalFieldRules) {
 }
 
 TEST(SatcodxReader, LinesThatDoNotQualifyAreIgnored) {
-    std::vector<std::string> fifteen = {"DIG-", "x", "11000", "H", "n", "x", "MPG2", "x", "x", "1", "1", "1", "1", "1", "1"};
+    std::vector<std::string> fifteen = {"DIG-", "x", "11000", "H", "n", "x", "MPG2", "x",
+                                        "x",    "1", "1",     "1", "1", "1", "1"};
     const std::string cases[] = {
         sdx_line(fifteen),
         sdx_digital("DIG-", "11000", "H", "mpeg4", "3/4", "MPG4"),
@@ -161,10 +169,12 @@ TEST(SatcodxReader, LinesThatDoNotQualifyAreIgnored) {
         SCOPED_TRACE(line);
         EXPECT_EQ(loaded(line, "l.txt", SatView::digital).import_count, 0);
     }
-    EXPECT_EQ(loaded(sdx_digital("DIG-", "11000", "H", "n"), "l.txt", SatView::analog).import_count, 0);
+    EXPECT_EQ(loaded(sdx_digital("DIG-", "11000", "H", "n"), "l.txt", SatView::analog).import_count,
+              0);
     // More than 25 fields: the first 25 are kept and the line still counts.
     std::string long_line = sdx_digital("DIG-", "11000", "H", "n");
-    for (int i = 0; i < 40; ++i) long_line += "\textra";
+    for (int i = 0; i < 40; ++i)
+        long_line += "\textra";
     EXPECT_EQ(loaded(long_line, "l.txt", SatView::digital).import_count, 1);
 }
 
@@ -189,7 +199,8 @@ TEST(SatcodxReader, LineAndPieceSplitting) {
         SCOPED_TRACE(std::to_string(c2.text.size()) + " " + c2.names);
         const ImportTable table = loaded(c2.text, "l.txt", SatView::digital);
         std::string names;
-        for (int e = 1; e <= table.import_count; ++e) names += cleaned_name(table.entry(e));
+        for (int e = 1; e <= table.import_count; ++e)
+            names += cleaned_name(table.entry(e));
         EXPECT_EQ(names, c2.names);
     }
 }
@@ -209,7 +220,8 @@ TEST(SatcodxReader, WebPageHeadings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.piece);
-        const ImportTable table = loaded(c.piece + "\r\n" + ch + "\r\n", "page.shtml", SatView::digital);
+        const ImportTable table =
+            loaded(c.piece + "\r\n" + ch + "\r\n", "page.shtml", SatView::digital);
         ASSERT_EQ(table.import_count, 2);
         EXPECT_TRUE(is_heading(table.entry(1), SatView::digital));
         EXPECT_EQ(digital_entry_name(table.entry(1)), c.name);
@@ -217,7 +229,8 @@ TEST(SatcodxReader, WebPageHeadings) {
     }
     // The analog heading keeps the blank before "at", and the kind of the line before it.
     const std::string radio = sdx_analog("ANA-R-CRYPT", "11000", "H", "r", "6.60");
-    const ImportTable analog = loaded(radio + "\r\n<p>  SAT: Astra 1 at 19.2E\r\n", "page.shtml", SatView::analog);
+    const ImportTable analog =
+        loaded(radio + "\r\n<p>  SAT: Astra 1 at 19.2E\r\n", "page.shtml", SatView::analog);
     ASSERT_EQ(analog.import_count, 2);
     const Bytes& heading = analog.entry(2);
     EXPECT_TRUE(is_heading(heading, SatView::analog));
@@ -227,16 +240,20 @@ TEST(SatcodxReader, WebPageHeadings) {
     EXPECT_EQ(rec_word(heading, 2), 0u);
 
     // A heading skips the rest of its line, which is the whole file when it uses bare line feeds.
-    EXPECT_EQ(loaded("SAT: A at 1\n" + ch + "\n" + ch, "page.shtml", SatView::digital).import_count, 1);
+    EXPECT_EQ(loaded("SAT: A at 1\n" + ch + "\n" + ch, "page.shtml", SatView::digital).import_count,
+              1);
     // Only web pages have headings.
-    EXPECT_EQ(loaded("<b>SAT: Astra 1 at 19.2E</b>\r\n" + ch, "l.txt", SatView::digital).import_count, 1);
+    EXPECT_EQ(
+        loaded("<b>SAT: Astra 1 at 19.2E</b>\r\n" + ch, "l.txt", SatView::digital).import_count, 1);
     // Text files leave every position at 0.
-    EXPECT_EQ(loaded("SAT: A at 19.2E\r\n" + ch, "page.shtml", SatView::digital).group_positions[1], 0);
+    EXPECT_EQ(loaded("SAT: A at 19.2E\r\n" + ch, "page.shtml", SatView::digital).group_positions[1],
+              0);
 }
 
 TEST(SatcodxReader, AnalogLineBecomesTheEntryByteForByte) {
     const ImportTable table =
-        loaded(sdx_analog("ANA-CRYPT", "11.475", "H", "RTL Television Deutschland", "7.02&7.20"), "a.txt", SatView::analog);
+        loaded(sdx_analog("ANA-CRYPT", "11.475", "H", "RTL Television Deutschland", "7.02&7.20"),
+               "a.txt", SatView::analog);
     ASSERT_EQ(table.import_count, 1);
     Bytes expected(25, '\0');
     put_word(expected, 0, 11475 * 4);
@@ -254,33 +271,38 @@ TEST(SatcodxReader, AnalogAudioRules) {
         unsigned first, second, video_flags;
     };
     const Case cases[] = {
-        {"ANA-", "7.02&7.20", 202, 220, 0x1F + 0x20},
-        {"ANA-", "6.60", 160, 0, 0x1F + 0x20},
-        {"ANA-", "6.6", 160, 0, 0x1F + 0x20},
-        {"ANA-", "7.02&7.2", 202, 0, 0x1F + 0x20},
-        {"ANA-R-", "abcd", 160, 0, 0x1F + 0x20 + 0x80},
-        {"ANA-", "4.00", 0, 0, 0x1F + 0x20},
+        {"ANA-", "7.02&7.20", 202, 220, 0x1F + 0x20},   {"ANA-", "6.60", 160, 0, 0x1F + 0x20},
+        {"ANA-", "6.6", 160, 0, 0x1F + 0x20},           {"ANA-", "7.02&7.2", 202, 0, 0x1F + 0x20},
+        {"ANA-R-", "abcd", 160, 0, 0x1F + 0x20 + 0x80}, {"ANA-", "4.00", 0, 0, 0x1F + 0x20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.audio);
-        const ImportTable table = loaded(sdx_analog(c.type, "11000", "V", "n", c.audio), "a.txt", SatView::analog);
+        const ImportTable table =
+            loaded(sdx_analog(c.type, "11000", "V", "n", c.audio), "a.txt", SatView::analog);
         ASSERT_EQ(table.import_count, 1);
         EXPECT_EQ(rec_word(table.entry(1), 2), c.first);
         EXPECT_EQ(rec_word(table.entry(1), 4), c.second);
         EXPECT_EQ(byte_at(table.entry(1), 7), c.video_flags);
     }
-    const ImportTable no_frequency = loaded(sdx_analog("ANA-", "", "H", "n", "6.60"), "a.txt", SatView::analog);
+    const ImportTable no_frequency =
+        loaded(sdx_analog("ANA-", "", "H", "n", "6.60"), "a.txt", SatView::analog);
     EXPECT_EQ(byte_at(no_frequency.entry(1), 7), 0x1F + 0x40);
 }
 
 TEST(SatcodxReader, NamesAreCutAndCleaned) {
     const std::string long_name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    EXPECT_EQ(digital_entry_name(loaded(sdx_digital("DIG-", "11000", "H", long_name), "l.txt", SatView::digital).entry(1)),
+    EXPECT_EQ(digital_entry_name(
+                  loaded(sdx_digital("DIG-", "11000", "H", long_name), "l.txt", SatView::digital)
+                      .entry(1)),
               long_name.substr(0, 23));
-    EXPECT_EQ(rec_text(loaded(sdx_analog("ANA-", "11000", "H", long_name, "6.60"), "l.txt", SatView::analog).entry(1), 9),
+    EXPECT_EQ(rec_text(loaded(sdx_analog("ANA-", "11000", "H", long_name, "6.60"), "l.txt",
+                              SatView::analog)
+                           .entry(1),
+                       9),
               long_name.substr(0, 16));
     // DVB emphasis codes stay in the name but not in the cleaned name.
-    const ImportTable table = loaded(sdx_digital("DIG-", "11000", "H", "\x86Pro\x87 7 \x01 "), "l.txt", SatView::digital);
+    const ImportTable table =
+        loaded(sdx_digital("DIG-", "11000", "H", "\x86Pro\x87 7 \x01 "), "l.txt", SatView::digital);
     EXPECT_EQ(digital_entry_name(table.entry(1)), "\x86Pro\x87 7");
     EXPECT_EQ(cleaned_name(table.entry(1)), "Pro 7");
     EXPECT_EQ(item_text(table, 1), "   1 Pro 7");
@@ -289,7 +311,8 @@ TEST(SatcodxReader, NamesAreCutAndCleaned) {
 TEST(SatcodxReader, TablePastItsRoomIsCut) {
     std::string text;
     const std::string line = sdx_digital("DIG-", "11000", "H", "n") + "\r\n";
-    for (int i = 0; i < import_limits::entries + 3; ++i) text += line;
+    for (int i = 0; i < import_limits::entries + 3; ++i)
+        text += line;
     ImportTable table;
     const LoadResult result = load_import_bytes(table, text, "l.txt", SatView::digital);
     EXPECT_EQ(table.import_count, import_limits::entries);
@@ -319,7 +342,8 @@ TEST(ImportFiles, BinaryGarbageGivenAsTextYieldsNothingHarmful) {
         for (const char* path : {"g.txt", "g.shtml"}) {
             const ImportTable table = loaded(garbage, path, view);
             EXPECT_GE(table.import_count, 0);
-            for (int e = 1; e <= table.import_count; ++e) (void)item_text(table, e);
+            for (int e = 1; e <= table.import_count; ++e)
+                (void)item_text(table, e);
         }
     }
 }

@@ -6,6 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace sendolin;
     const Bytes bytes(reinterpret_cast<const char*>(data), size);
     for (const char* path : {"list.txt", "page.shtml"})
-        for (SatView view : {SatView::digital, SatView::analog}) fuzz::exercise(bytes, path, view);
+        for (SatView view : {SatView::digital, SatView::analog})
+            fuzz::exercise(bytes, path, view);
     return 0;
 }

@@ -51,13 +51,15 @@ inline void exercise(const Bytes& bytes, const char* path, SatView view) {
     }
     if (view == SatView::digital) replace_all(tables, false, table, {});
     for (int s = 0; s < layout::satellite_slots; ++s) {
-        check(tables.tv_count(s) <= capacity::digital_list && tables.radio_count(s) <= capacity::digital_list);
+        check(tables.tv_count(s) <= capacity::digital_list &&
+              tables.radio_count(s) <= capacity::digital_list);
         check(tables.tp_count(s) <= capacity::transponders);
         check(tables.a_chnumber[analog_tv][s] <= capacity::analog_list);
         check(tables.a_chnumber[analog_radio][s] <= capacity::analog_list);
         check(tables.d_ch[s].size() == static_cast<std::size_t>(capacity::digital_channels));
         check(tables.d_tp[s].size() == static_cast<std::size_t>(capacity::transponders));
-        for (int t = 0; t < tables.tp_count(s); ++t) check(tables.d_tp[s][t].size() == layout::transponder_size);
+        for (int t = 0; t < tables.tp_count(s); ++t)
+            check(tables.d_tp[s][t].size() == layout::transponder_size);
     }
 }
 

@@ -46,7 +46,8 @@ struct Dialog {
     }
     QStringList items(QListWidget* list) const {
         QStringList texts;
-        for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
         return texts;
     }
     QStringList selected() const {
@@ -65,7 +66,7 @@ struct Dialog {
 
 class ImportDialogTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void activationLoadsWhenEmptyAndAfterAViewChange();
     void cancellingAnAutomaticLoadAsksAgainNextTime();
     void windowActivationRunsTheRulesOncePerActivation();
@@ -86,11 +87,15 @@ void ImportDialogTest::activationLoadsWhenEmptyAndAfterAViewChange() {
     QVERIFY(!d.get<QPushButton>("cmd_addtv")->isEnabled());
     QVERIFY(d.get<QPushButton>("cmd_addradio")->isEnabled());
     d.open(examples + "channels.dvb");
-    QCOMPARE(d.prompts.filters, QStringList{"DVB2000 (*.dvb) SatcoDX (*.txt, *.shtml)|*.dvb;*.txt;*.shtml|Alle Dateien (*.*)|*.*"});
+    QCOMPARE(
+        d.prompts.filters,
+        QStringList{
+            "DVB2000 (*.dvb) SatcoDX (*.txt, *.shtml)|*.dvb;*.txt;*.shtml|Alle Dateien (*.*)|*.*"});
     QCOMPARE(d.prompts.folders, QStringList{"/somewhere"});
     QCOMPARE(QString::fromStdString(d.model.state.dvb_path) + "/", examples);
     QCOMPARE(d.items(d.lst_sat()), (QStringList{"Satellite 1", "Astra 1", "Hot Bird 13", "Thor"}));
-    QVERIFY(d.lst_sat()->isEnabled() && d.lst_ch()->isEnabled() && d.get<QPushButton>("cmd_addtv")->isEnabled());
+    QVERIFY(d.lst_sat()->isEnabled() && d.lst_ch()->isEnabled() &&
+            d.get<QPushButton>("cmd_addtv")->isEnabled());
     QCOMPARE(d.lst_sat()->currentRow(), 0);
     QCOMPARE(d.items(d.lst_ch()), (QStringList{"  12 NRK1", "  13 NRK P1"}));
     QCOMPARE(d.get<QLabel>("Label1")->text(), QString("Get DVB2000 channels from\n"));
@@ -105,7 +110,8 @@ void ImportDialogTest::activationLoadsWhenEmptyAndAfterAViewChange() {
     d.model.state.sat_view = SatView::analog;
     d.prompts.open_answers << examples + "channels.shtml";
     d.form->FormActivate();
-    QCOMPARE(d.prompts.filters.last(), QString("SatcoDX (*.txt, *.shtml)|*.txt;*.shtml|Alle Dateien (*.*)|*.*"));
+    QCOMPARE(d.prompts.filters.last(),
+             QString("SatcoDX (*.txt, *.shtml)|*.txt;*.shtml|Alle Dateien (*.*)|*.*"));
     QCOMPARE(d.get<QLabel>("Label1")->text(), QString("Get Satco Text files from\n"));
     QVERIFY(!d.get<QCheckBox>("chk_pcr")->isVisible());
     QVERIFY(!d.get<QCheckBox>("chk_sid")->isVisible());
@@ -130,8 +136,9 @@ void ImportDialogTest::windowActivationRunsTheRulesOncePerActivation() {
     Dialog d;
     d.form->show();
     d.form->activateWindow();
-    if (!QTest::qWaitForWindowActive(d.form.get())) QSKIP("this platform does not activate windows");
-    QCOMPARE(d.prompts.filters.size(), 1);  // the show and its activation are one
+    if (!QTest::qWaitForWindowActive(d.form.get()))
+        QSKIP("this platform does not activate windows");
+    QCOMPARE(d.prompts.filters.size(), 1); // the show and its activation are one
 
     QWidget other;
     other.show();
@@ -167,8 +174,8 @@ void ImportDialogTest::groupSelectionAndTheSelectionMenu() {
     d.open(examples + "channels.dvb");
     d.click_row(d.lst_sat(), 1);
     QCOMPARE(d.form->group_start(), 2);
-    QCOMPARE(d.items(d.lst_ch()),
-             (QStringList{"   2 Das Erste", "   3 ZDF", "   4 Sky Cinema", "   5 Bayern 3", "   6 Klassik Radio"}));
+    QCOMPARE(d.items(d.lst_ch()), (QStringList{"   2 Das Erste", "   3 ZDF", "   4 Sky Cinema",
+                                               "   5 Bayern 3", "   6 Klassik Radio"}));
     QCOMPARE(d.selected(), QStringList{"   2 Das Erste"});
 
     const auto trigger = [&](const char* item) { d.get<QAction>(item)->trigger(); };
@@ -239,7 +246,7 @@ void ImportDialogTest::analogViewListsEveryEntryAndAddsAnalogChannels() {
     const EditTables& t = d.model.rx.tables;
     QCOMPARE(t.a_chnumber[analog_radio][2], 8);
     QCOMPARE(rec_text(t.a_ch[analog_radio][2][6], 9), Bytes("Premiere"));
-    QCOMPARE(byte_at(t.a_ch[analog_radio][2][6], 6), 0);  // was encrypted
+    QCOMPARE(byte_at(t.a_ch[analog_radio][2][6], 6), 0); // was encrypted
     QCOMPARE(byte_at(t.a_ch[analog_radio][2][6], 7) & 0x80, 0x80);
     QCOMPARE(d.refreshes, 1);
 }
@@ -262,9 +269,9 @@ void ImportDialogTest::checkBoxesExcludeEachOther() {
 
 void ImportDialogTest::itemsAreDrawnInTheirColours() {
     Dialog d;
-    d.model.state.colours.col_scr = 0x102030;  // red 0x30, green 0x20, blue 0x10
+    d.model.state.colours.col_scr = 0x102030; // red 0x30, green 0x20, blue 0x10
     d.open(examples + "channels.dvb");
-    d.click_row(d.lst_sat(), 1);  // Das Erste selected
+    d.click_row(d.lst_sat(), 1); // Das Erste selected
     const QImage image = d.lst_ch()->viewport()->grab().toImage();
     const auto pixel = [&](int row, int x) {
         const QRect rect = d.lst_ch()->visualItemRect(d.lst_ch()->item(row));
@@ -272,11 +279,11 @@ void ImportDialogTest::itemsAreDrawnInTheirColours() {
     };
     const QColor window = d.lst_ch()->palette().color(QPalette::Base);
     const QColor highlight = d.lst_ch()->palette().color(QPalette::Highlight);
-    QCOMPARE(pixel(0, 22), window);                  // free: window colour box
-    QCOMPARE(pixel(0, 200), highlight);              // selected name part
-    QCOMPARE(pixel(2, 22), QColor(0x30, 0x20, 0x10));  // Sky Cinema is encrypted
-    QCOMPARE(pixel(2, 200), QColor(255, 204, 0));    // TV
-    QCOMPARE(pixel(3, 200), QColor(51, 255, 255));   // radio
+    QCOMPARE(pixel(0, 22), window);                   // free: window colour box
+    QCOMPARE(pixel(0, 200), highlight);               // selected name part
+    QCOMPARE(pixel(2, 22), QColor(0x30, 0x20, 0x10)); // Sky Cinema is encrypted
+    QCOMPARE(pixel(2, 200), QColor(255, 204, 0));     // TV
+    QCOMPARE(pixel(3, 200), QColor(51, 255, 255));    // radio
 
     Dialog a(SatView::analog);
     a.open(examples + "channels.txt");
@@ -287,13 +294,13 @@ void ImportDialogTest::itemsAreDrawnInTheirColours() {
     };
     QCOMPARE(analog_pixel(0, 200), QColor(255, 102, 51));
     QCOMPARE(analog_pixel(2, 200), QColor(51, 153, 153));
-    QCOMPARE(analog_pixel(1, 22), QColor(0xFF, 0xC8, 0xC8));  // default col_scr
+    QCOMPARE(analog_pixel(1, 22), QColor(0xFF, 0xC8, 0xC8)); // default col_scr
 }
 
 void ImportDialogTest::replaceAllAsksFirst() {
     Dialog d;
     EditTables& t = d.model.rx.tables;
-    t.d_satdisp[0] = 6;  // Astra at 19.2 east
+    t.d_satdisp[0] = 6; // Astra at 19.2 east
     set_byte(t.a_satinfo2[6], a_satinfo2_field::longitude_low, 192);
     t.set_tv_count(6, 9);
     d.open(examples + "channels.dvb");
@@ -301,7 +308,8 @@ void ImportDialogTest::replaceAllAsksFirst() {
     QTest::mouseClick(d.get<QPushButton>("cmd_replace"), Qt::LeftButton);
     QCOMPARE(t.tv_count(6), 9);
     QCOMPARE(d.refreshes, 0);
-    QVERIFY(d.prompts.questions.first().startsWith("Note: This function replaces all digital channels on the active satellites  this"));
+    QVERIFY(d.prompts.questions.first().startsWith(
+        "Note: This function replaces all digital channels on the active satellites  this"));
     QCOMPARE(d.prompts.captions.first(), QString("Notice"));
 
     QTest::mouseClick(d.get<QPushButton>("cmd_replace"), Qt::LeftButton);
@@ -315,7 +323,8 @@ void ImportDialogTest::replaceAllAsksFirst() {
     d.model.state.language = Language::german;
     d.prompts.ok_cancel_answers << false;
     QTest::mouseClick(d.get<QPushButton>("cmd_replace"), Qt::LeftButton);
-    QVERIFY(d.prompts.questions.last().startsWith(QString::fromUtf8("Hinweis: Diese Funktion ersetzt alle Kanäle")));
+    QVERIFY(d.prompts.questions.last().startsWith(
+        QString::fromUtf8("Hinweis: Diese Funktion ersetzt alle Kanäle")));
     QCOMPARE(d.prompts.captions.last(), QString("Hinweis"));
 }
 

@@ -16,7 +16,7 @@ using namespace sendolin;
 
 struct Channel {
     const char* name;
-    unsigned frequency;  // MHz
+    unsigned frequency; // MHz
     bool horizontal;
     unsigned symbol_rate;
     const char* fec;
@@ -26,24 +26,30 @@ struct Channel {
 };
 
 struct Satellite {
-    const char* name;        // as the list names it
-    const char* position;    // as the web page writes it
-    unsigned heading_word;   // DVB2000 heading bytes 20-21: east tenths, or 1800 + west tenths
+    const char* name;      // as the list names it
+    const char* position;  // as the web page writes it
+    unsigned heading_word; // DVB2000 heading bytes 20-21: east tenths, or 1800 + west tenths
     std::vector<Channel> channels;
 };
 
 const std::vector<Satellite> satellites = {
-    {"Astra 1", "19.2E", 192,
+    {"Astra 1",
+     "19.2E",
+     192,
      {{"Das Erste", 11836, true, 27500, "3/4", 101, 102, 101, 104, 28106, false, false},
       {"ZDF", 11954, true, 27500, "3/4", 110, 120, 110, 130, 28006, false, false},
       {"Sky Cinema", 11797, true, 27500, "3/4", 255, 256, 255, 0, 10, false, true},
       {"Bayern 3", 11836, true, 27500, "3/4", 0, 611, 611, 0, 28203, true, false},
       {"Klassik Radio", 12266, true, 27500, "3/4", 0, 503, 503, 0, 12603, true, true}}},
-    {"Hot Bird 13", "13.0E", 130,
+    {"Hot Bird 13",
+     "13.0E",
+     130,
      {{"Rai 1", 10992, false, 27500, "2/3", 512, 650, 512, 576, 3401, false, false},
       {"Canal Plus", 11013, true, 29900, "5/6", 160, 80, 160, 0, 8011, false, true},
       {"Radio Maria", 11034, false, 27500, "7/8", 0, 1001, 1001, 0, 9041, true, false}}},
-    {"Thor", "0.8W", 1800 + 8,
+    {"Thor",
+     "0.8W",
+     1800 + 8,
      {{"NRK1", 11229, false, 24500, "7/8", 512, 650, 8190, 0, 1001, false, true},
       {"NRK P1", 11229, false, 24500, "7/8", 0, 660, 8190, 0, 1901, true, false}}},
 };
@@ -103,20 +109,24 @@ std::string type_of(const char* base, bool radio, bool encrypted) {
 
 std::string fields(const std::vector<std::string>& values) {
     std::string line;
-    for (std::size_t i = 0; i < values.size(); ++i) line += (i ? "\t" : "") + values[i];
+    for (std::size_t i = 0; i < values.size(); ++i)
+        line += (i ? "\t" : "") + values[i];
     return line + "\r\n";
 }
 
 std::string satcodx_line(const Satellite& s, const Channel& c) {
-    const std::string mhz = std::to_string(c.frequency / 1000) + "." + std::to_string(c.frequency % 1000 + 1000).substr(1);
-    return fields({type_of("DIG-", c.radio, c.encrypted), s.name, mhz, c.horizontal ? "H" : "V", c.name, s.position,
-                   "MPG2", "DVB-S", "", std::to_string(c.symbol_rate), c.fec, std::to_string(c.video),
-                   std::to_string(c.audio), std::to_string(c.pcr), std::to_string(c.service), "1", "2"});
+    const std::string mhz = std::to_string(c.frequency / 1000) + "." +
+                            std::to_string(c.frequency % 1000 + 1000).substr(1);
+    return fields({type_of("DIG-", c.radio, c.encrypted), s.name, mhz, c.horizontal ? "H" : "V",
+                   c.name, s.position, "MPG2", "DVB-S", "", std::to_string(c.symbol_rate), c.fec,
+                   std::to_string(c.video), std::to_string(c.audio), std::to_string(c.pcr),
+                   std::to_string(c.service), "1", "2"});
 }
 
 std::string analog_line(const AnalogChannel& a) {
-    return fields({type_of("ANA-", a.radio, a.encrypted), "Astra 1", a.frequency, a.horizontal ? "H" : "V", a.name,
-                   "19.2E", "PAL", "", a.audio, "", "", "", "", "", "", ""});
+    return fields({type_of("ANA-", a.radio, a.encrypted), "Astra 1", a.frequency,
+                   a.horizontal ? "H" : "V", a.name, "19.2E", "PAL", "", a.audio, "", "", "", "",
+                   "", "", ""});
 }
 
 bool write(const std::string& path, const Bytes& bytes) {
@@ -148,10 +158,12 @@ int main(int argc, char** argv) {
         }
         // The analog channels of the example belong to the first satellite.
         if (&s == &satellites.front())
-            for (const AnalogChannel& a : analog_channels) page += analog_line(a);
+            for (const AnalogChannel& a : analog_channels)
+                page += analog_line(a);
         page += "</pre>\r\n";
     }
-    for (const AnalogChannel& a : analog_channels) text += analog_line(a);
+    for (const AnalogChannel& a : analog_channels)
+        text += analog_line(a);
     page += "</body></html>\r\n";
     const bool ok = write(dir + "/channels.dvb", dvb) && write(dir + "/channels.txt", text) &&
                     write(dir + "/channels.shtml", page);

@@ -18,7 +18,8 @@ const char* const import_list_usage =
     "the channel items of each group and the orbital position of each group.\n";
 
 const char* const import_usage =
-    "Usage: sendolin-tool import IMAGE LISTFILE -o OUT [--receiver N] [--analog] --sat SLOT --group G\n"
+    "Usage: sendolin-tool import IMAGE LISTFILE -o OUT [--receiver N] [--analog] --sat SLOT "
+    "--group G\n"
     "                            --select all|tv|tvfta|radio|radiofta --to tv|radio\n"
     "                            [--force-sid0] [--pcr0 | --pcr-vpid]\n"
     "       sendolin-tool import IMAGE LISTFILE -o OUT --replace-all [--receiver N]\n"
@@ -31,7 +32,8 @@ constexpr int highest_receiver_type = 7;
 
 void print_notice(const Message& notice) {
     std::string text = notice.en;
-    while (!text.empty() && text.back() == '\n') text.pop_back();
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
     if (!text.empty()) std::cerr << "sendolin-tool: " << text << "\n";
 }
 
@@ -59,7 +61,8 @@ std::optional<SelectRule> select_rule(const std::string& word, bool& all) {
 bool slot_active(const Receiver& rx, int receiver_type, SatView view, int slot) {
     if (view == SatView::digital) return in_order(rx.tables.d_satdisp, slot);
     if (rx.ci_flag) return false;
-    return in_order(receiver_type == highest_receiver_type ? rx.tables.a_satdisp2 : rx.tables.a_satdisp, slot);
+    return in_order(
+        receiver_type == highest_receiver_type ? rx.tables.a_satdisp2 : rx.tables.a_satdisp, slot);
 }
 
 } // namespace
@@ -80,14 +83,16 @@ int import_list_command(Arguments args) {
 
     const std::vector<Bytes> groups = group_names(table);
     std::cout << "Groups:\n";
-    for (std::size_t g = 0; g < groups.size(); ++g) std::cout << g << " " << cp1252_to_utf8(groups[g]) << "\n";
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        std::cout << g << " " << cp1252_to_utf8(groups[g]) << "\n";
     for (std::size_t g = 0; g < groups.size(); ++g) {
         std::cout << "Group " << g << ":\n";
         for (int e : select_group(table, static_cast<int>(g)).entries)
             std::cout << cp1252_to_utf8(item_text(table, e)) << "\n";
     }
     std::cout << "Positions:\n";
-    for (std::size_t g = 0; g < groups.size() && g < static_cast<std::size_t>(import_limits::group_positions); ++g)
+    for (std::size_t g = 0;
+         g < groups.size() && g < static_cast<std::size_t>(import_limits::group_positions); ++g)
         std::cout << g << " " << table.group_positions[g + 1] << "\n";
     return exit_ok;
 }
@@ -113,22 +118,28 @@ int import_command(Arguments args) {
     if (!args.error().empty()) return usage_error(args.error(), import_usage);
     if (words.size() != 2) return usage_error("import needs IMAGE and LISTFILE", import_usage);
     if (!out) return usage_error("import needs -o OUT", import_usage);
-    if (pcr0 && pcr_vpid) return usage_error("--pcr0 and --pcr-vpid exclude each other", import_usage);
+    if (pcr0 && pcr_vpid)
+        return usage_error("--pcr0 and --pcr-vpid exclude each other", import_usage);
     options.pcr = pcr0 ? PcrRule::zero : pcr_vpid ? PcrRule::video : PcrRule::keep;
     const int receiver_type = static_cast<int>(receiver.value_or(0));
     if (receiver_type < 0 || receiver_type > highest_receiver_type)
-        return usage_error("--receiver takes 0 to " + std::to_string(highest_receiver_type), import_usage);
+        return usage_error("--receiver takes 0 to " + std::to_string(highest_receiver_type),
+                           import_usage);
 
     bool select_all = false;
     std::optional<SelectRule> rule;
     if (replace) {
         if (analog || sat || group || select || to)
-            return usage_error("--replace-all takes no --analog, --sat, --group, --select or --to", import_usage);
+            return usage_error("--replace-all takes no --analog, --sat, --group, --select or --to",
+                               import_usage);
     } else {
-        if (!sat || !group || !select || !to) return usage_error("import needs --sat, --group, --select and --to", import_usage);
+        if (!sat || !group || !select || !to)
+            return usage_error("import needs --sat, --group, --select and --to", import_usage);
         rule = select_rule(*select, select_all);
-        if (!rule) return usage_error("--select takes all, tv, tvfta, radio or radiofta", import_usage);
-        if (*to != "tv" && *to != "radio") return usage_error("--to takes tv or radio", import_usage);
+        if (!rule)
+            return usage_error("--select takes all, tv, tvfta, radio or radiofta", import_usage);
+        if (*to != "tv" && *to != "radio")
+            return usage_error("--to takes tv or radio", import_usage);
     }
 
     Receiver rx;
@@ -137,11 +148,14 @@ int import_command(Arguments args) {
 
     const SatView view = analog ? SatView::analog : SatView::digital;
     if (!replace && (*sat < 0 || *sat >= layout::satellite_slots))
-        return refused("satellite slot " + std::to_string(*sat) + " does not exist; slots are 0 to 49");
+        return refused("satellite slot " + std::to_string(*sat) +
+                       " does not exist; slots are 0 to 49");
     if (!replace && !slot_active(rx, receiver_type, view, static_cast<int>(*sat)))
         return refused("satellite slot " + std::to_string(*sat) + " is not active in the " +
-                       (analog ? std::string(rx.ci_flag ? "analog view (a CI image has no analog part)" : "analog view")
-                               : std::string("digital view")));
+                       (analog
+                            ? std::string(rx.ci_flag ? "analog view (a CI image has no analog part)"
+                                                     : "analog view")
+                            : std::string("digital view")));
 
     ImportTable table;
     int status = exit_ok;
@@ -151,12 +165,15 @@ int import_command(Arguments args) {
     if (replace) {
         const ReplaceResult result = replace_all(rx.tables, rx.ci_flag, table, options);
         insertion = result.insertion;
-        if (result.groups_matched == 0) std::cerr << "sendolin-tool: no group matched an active satellite; nothing was replaced\n";
+        if (result.groups_matched == 0)
+            std::cerr
+                << "sendolin-tool: no group matched an active satellite; nothing was replaced\n";
     } else {
         const int groups = static_cast<int>(group_names(table).size());
         if (*group < 0 || *group >= groups)
-            return refused("group " + std::to_string(*group) + " does not exist; the list has " + std::to_string(groups) +
-                           " groups (0 to " + std::to_string(groups - 1) + ")");
+            return refused("group " + std::to_string(*group) + " does not exist; the list has " +
+                           std::to_string(groups) + " groups (0 to " + std::to_string(groups - 1) +
+                           ")");
         const std::vector<int> items = select_group(table, static_cast<int>(*group)).entries;
         const std::vector<int> picked = select_all ? items : select_entries(table, items, *rule);
         const TargetList list = *to == "radio" ? TargetList::radio : TargetList::tv;
