@@ -17,7 +17,8 @@ RecordList::RecordList(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
     setAcceptDrops(true);
     setDropIndicatorShown(false);
-    setDragDropMode(QAbstractItemView::DragDrop);
+    // Drags are started here, past the threshold, not by the view itself.
+    setDragEnabled(false);
     setDefaultDropAction(Qt::MoveAction);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -61,7 +62,10 @@ void RecordList::mousePressEvent(QMouseEvent* event) {
 }
 
 void RecordList::mouseMoveEvent(QMouseEvent* event) {
-    if (!drag_armed_ || !(event->buttons() & Qt::LeftButton)) return;
+    if (!drag_armed_ || !(event->buttons() & Qt::LeftButton)) {
+        QListWidget::mouseMoveEvent(event);
+        return;
+    }
     if ((event->position().toPoint() - press_point_).manhattanLength() <
         QApplication::startDragDistance())
         return;
