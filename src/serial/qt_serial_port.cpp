@@ -120,7 +120,8 @@ void QtSerialPort::set_handshaking(Handshaking mode) {
     if (mode == Handshaking::rts_cts) {
         // Not every UART driver raises RTS by itself when flow control comes
         // on, and Qt refuses to set it once it is on: raise it first.
-        if (port_->flowControl() != QSerialPort::HardwareControl && !port_->setRequestToSend(true)) {
+        if (port_->flowControl() != QSerialPort::HardwareControl &&
+            !port_->setRequestToSend(true)) {
             port_->clearError();
             if (!pseudo_terminal_) notes_.push_back("RTS could not be raised on " + device_);
         }
@@ -137,16 +138,19 @@ void QtSerialPort::set_handshaking(Handshaking mode) {
 void QtSerialPort::purge(PurgeWhat what) {
     if (!port_) return;
     drain_output();
+    // Once drained, a UART's output queue is empty anyway. A pseudo-terminal
+    // keeps written bytes until the other end reads them, and flushing its
+    // output would throw those away: there only the input is discarded.
     switch (what) {
     case PurgeWhat::input:
         port_->clear(QSerialPort::Input);
         stale_ = 0;
         break;
     case PurgeWhat::output:
-        port_->clear(QSerialPort::Output);
+        if (!pseudo_terminal_) port_->clear(QSerialPort::Output);
         break;
     case PurgeWhat::both:
-        port_->clear(QSerialPort::AllDirections);
+        port_->clear(pseudo_terminal_ ? QSerialPort::Input : QSerialPort::AllDirections);
         stale_ = 0;
         break;
     }

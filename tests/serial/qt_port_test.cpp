@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
 #include <random>
+#include <thread>
+#include <unistd.h>
 
 namespace sendolin {
 namespace {
@@ -65,6 +70,10 @@ struct Variant {
     const char* name;
     bool ci;
 };
+
+void PrintTo(const Variant& v, std::ostream* os) {
+    *os << v.name;
+}
 
 class QtPortFullTransfer : public ::testing::TestWithParam<Variant> {};
 
@@ -164,6 +173,85 @@ TEST(QtPort, GarbageAndARetriedOpeningStillComplete) {
         Bytes::npos)
         << run.result.transfer_log;
     EXPECT_NE(run.result.transfer_log.find("number of response2 die zweite:= 3\r\n"), Bytes::npos);
+}
+
+/// The far end of a pseudo-terminal, driven by the test itself.
+class RawPty {
+  public:
+    RawPty() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        device_ = ptsname(master_);
+    }
+    ~RawPty() {
+        if (master_ >= 0) close(master_);
+    }
+    const std::string& device() const { return device_; }
+    void put(const Bytes& b) const {
+        ASSERT_EQ(write(master_, b.data(), b.size()), static_cast<ssize_t>(b.size()));
+    }
+    Bytes take(int timeout_ms) const {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, timeout_ms) <= 0) return {};
+        char buffer[4096];
+        const ssize_t got = read(master_, buffer, sizeof buffer);
+        return got > 0 ? Bytes(buffer, static_cast<std::size_t>(got)) : Bytes();
+    }
+
+  private:
+    int master_ = -1;
+    std::string device_;
+};
+
+TEST(QtPort, ReadsSendsAndDiscardsAsTheTransferReliesOn) {
+    RawPty pty;
+    ASSERT_FALSE(pty.device().empty());
+    QtSerialPort port;
+    PortSettings settings;
+    settings.device = pty.device();
+    ASSERT_TRUE(port.open(settings)) << port.error_text();
+    EXPECT_TRUE(port.is_pseudo_terminal());
+    EXPECT_TRUE(port.set_rts()) << "a pseudo-terminal's missing RTS is let through";
+
+    // n bytes as soon as they are there; fewer after the silence.
+    pty.put("abcdef");
+    EXPECT_EQ(port.read_bytes(4, 1000), "abcd");
+    EXPECT_EQ(port.input_count(), 2u);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.read_bytes(4, 200), "ef");
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    EXPECT_GE(waited.count(), 190);
+    EXPECT_LT(waited.count(), 1000);
+
+    // A handshaking change drops what came before the last send but keeps an
+    // answer that came back at once.
+    pty.put("old");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(port.send("\x69\x01"));
+    EXPECT_EQ(pty.take(1000), "\x69\x01");
+    pty.put("answer");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    port.set_handshaking(Handshaking::rts_cts);
+    EXPECT_EQ(port.read_bytes(6, 500), "answer");
+
+    // A purge drops everything waiting.
+    pty.put("noise");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    port.purge(PurgeWhat::both);
+    EXPECT_EQ(port.input_count(), 0u);
+    EXPECT_EQ(port.read_bytes(1, 100), "");
+
+    // Bytes sent just before a purge still reach the line.
+    port.set_handshaking(Handshaking::none);
+    const Bytes block(1028, '\x5A');
+    ASSERT_TRUE(port.send(block));
+    port.purge(PurgeWhat::both);
+    Bytes arrived;
+    for (Bytes chunk; arrived.size() < block.size() && !(chunk = pty.take(500)).empty();)
+        arrived += chunk;
+    EXPECT_EQ(arrived.size(), block.size());
+    port.close();
 }
 
 TEST(QtPort, MissingDeviceIsNotOpened) {
