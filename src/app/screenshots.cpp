@@ -76,6 +76,19 @@ int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_f
         ok = save(*w.help_viewer, dir, "09-help") && ok;
         w.help_viewer->close();
     }
+
+    // The layout for screens below 572 pixels, on the same image.
+    StartOptions small_screen;
+    small_screen.start_dir = QString::fromStdString(w.model.state.start_dir);
+    small_screen.screen_height = 480;
+    TForm1 compact(w.prompts, small_screen);
+    compact.model.rx = w.model.rx;
+    compact.load_save->cmd_loadClick(LoadSource::read_button);
+    ok = save(compact, dir, "10-compact-all") && ok;
+    compact.views->cmd_digitalsatClick();
+    ok = save(compact, dir, "11-compact-digital") && ok;
+    compact.views->cmd_analogsatClick();
+    ok = save(compact, dir, "12-compact-analog") && ok;
     return ok ? 0 : 1;
 }
 
