@@ -317,11 +317,8 @@ void TForm1::read_settings() {
     const SettingsReadResult result =
         read_settings_file(settings_path(model.state.start_dir), model.state);
     if (result.error) prompts.message(this, text_of(result.error->in(model.state.language)));
-    if (result.switch_to_german) {
-        // Switching from English; the settings reader leaves the language itself to the switch.
-        model.state.language = Language::english;
-        cmd_sprClick();
-    }
+    // The reader has set the language already; the captions follow it.
+    if (result.switch_to_german) apply_language_captions();
 }
 
 void TForm1::create_other_windows() {
