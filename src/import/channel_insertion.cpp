@@ -95,7 +95,7 @@ std::vector<int> select_entries(const ImportTable& table, const std::vector<int>
                                 SelectRule rule) {
     std::vector<int> picked;
     for (int e : entries)
-        if (qualifies(table.entry(e), table.view, rule)) picked.push_back(e);
+        if (table.has_entry(e) && qualifies(table.entry(e), table.view, rule)) picked.push_back(e);
     return picked;
 }
 
@@ -153,6 +153,7 @@ InsertionResult add_digital_channels(EditTables& t, int sat, const ImportTable& 
     }
     const bool radio = list == TargetList::radio;
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!table.has_entry(entries[i])) continue;
         const Bytes& e = table.entry(entries[i]);
         const unsigned f = rec_word(e, dvb_entry::frequency);
         const unsigned r = rec_word(e, dvb_entry::symbol_rate);
@@ -221,6 +222,7 @@ InsertionResult add_analog_channels(EditTables& t, int sat, const ImportTable& t
     }
     const int which = list == TargetList::radio ? analog_radio : analog_tv;
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!table.has_entry(entries[i])) continue;
         const int k = t.a_chnumber[which][sat];
         if (k >= capacity::analog_list || k < 0) {
             result.list_full = true;

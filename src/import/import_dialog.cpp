@@ -208,6 +208,12 @@ void Tform_import::FormActivate() {
     if (table_.view != view) {
         table_.import_entries.clear();
         table_.import_count = 0;
+        // The rows name entries of the dropped table.
+        lst_sat->clear();
+        lst_ch->clear();
+        lst_sat->setEnabled(false);
+        lst_ch->setEnabled(false);
+        cmd_addtv->setEnabled(false);
     }
     const bool analog = view == SatView::analog;
     Label1->setText(analog ? "Get Satco Text files from\n" : "Get DVB2000 channels from\n");

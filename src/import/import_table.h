@@ -68,6 +68,7 @@ struct ImportTable {
     SatView view = SatView::all;
 
     const Bytes& entry(int e) const { return import_entries[static_cast<std::size_t>(e - 1)]; }
+    bool has_entry(int e) const { return e >= 1 && e <= import_count; }
     bool web_page() const;
 };
 

@@ -118,6 +118,16 @@ void ImportDialogTest::activationLoadsWhenEmptyAndAfterAViewChange() {
     QCOMPARE(d.items(d.lst_sat()), (QStringList{"Astra 1 ", "Hot Bird 13 ", "Thor "}));
     QCOMPARE(d.items(d.lst_ch()), (QStringList{"   2 RTL", "   3 Premiere", "   4 Radio 21"}));
     QVERIFY(d.prompts.unexpected.isEmpty());
+
+    // Back in the digital view with the load cancelled: no row names a dropped entry.
+    d.model.state.sat_view = SatView::digital;
+    d.form->FormActivate();
+    QCOMPARE(d.form->table().import_count, 0);
+    QCOMPARE(d.lst_ch()->count(), 0);
+    QCOMPARE(d.lst_sat()->count(), 0);
+    QVERIFY(!d.get<QPushButton>("cmd_addtv")->isEnabled());
+    QTest::mouseClick(d.get<QPushButton>("cmd_addradio"), Qt::LeftButton);
+    QCOMPARE(d.model.rx.tables.radio_count(0), 0);
 }
 
 void ImportDialogTest::cancellingAnAutomaticLoadAsksAgainNextTime() {
