@@ -163,7 +163,7 @@ TransferResult Transfer::run() {
     log(settings_.com_toggle ? "com_togglertscts = true" : "com_togglertscts = false");
     log("com_sleep " + std::to_string(settings_.com_sleep));
     log("com_inputtimeout " + std::to_string(settings_.com_inputtimeout));
-    // The label carries an i with acute accent (0xED), as receivers' users know it.
+    // Spelled with an i-acute (0xED) in every log so far; readers of the log match it.
     log("com_poll\xEDngdelay " + std::to_string(settings_.com_pollingdelay));
 
     received_ = segment_header(1);

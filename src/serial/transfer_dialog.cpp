@@ -57,6 +57,7 @@ TForm3::TForm3(Model& model, Prompts& prompts, QWidget* parent)
     : QDialog(parent), model_(model), prompts_(prompts) {
     setObjectName("TForm3");
     build_controls();
+    FormCreate();
 }
 
 void TForm3::build_controls() {
