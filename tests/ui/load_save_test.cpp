@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <random>
 
@@ -283,6 +284,30 @@ class LoadSaveTest : public QObject {
         QVERIFY(h.prompts.messages.isEmpty());
         QVERIFY(h.prompts.unexpected == QStringList{"save file"});
         QCOMPARE(w.lst_asat->currentRow(), 0); // saving leaves the window as it was
+    }
+
+    void save_equals_the_command_line_resave() {
+        const QString tool = SENDOLIN_BINARY_DIR "/tools/sendolin-tool";
+        QVERIFY2(QFileInfo(tool).isExecutable(), "build sendolin-tool first");
+        for (const char* example : {"demo-ad.bin", "demo-ci.bin"}) {
+            const QString source = QString(SENDOLIN_SOURCE_DIR "/examples/") + example;
+            if (!QFileInfo::exists(source)) continue;
+            Harness h;
+            QVERIFY(QFile::copy(source, h.path("in.bin")));
+            // Receiver type 1 also sets the satellite count while saving. (A CI
+            // load selects the first channel, which the demo records already name.)
+            QProcess resave;
+            resave.start(tool, {"resave", h.path("in.bin"), h.path("tool.bin"), "--receiver", "1"});
+            QVERIFY(resave.waitForFinished(30000));
+            QCOMPARE(resave.exitCode(), 0);
+            h.w->model.state.receiver_type = 1;
+            h.prompts.open_answers << h.path("in.bin");
+            h.w->cmd_load->click();
+            h.prompts.save_answers << h.path("window.bin");
+            h.w->cmd_save->click();
+            QVERIFY(!h.read_file("window.bin").isEmpty());
+            QCOMPARE(h.read_file("window.bin"), h.read_file("tool.bin"));
+        }
     }
 
     void save_failures_are_reported() {
