@@ -44,8 +44,10 @@ void draw_focus(QPainter* painter, const QStyleOptionViewItem& option) {
     QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
 }
 
-QSize row_size(const QStyleOptionViewItem& option, int width) {
-    return {width > 0 ? width : option.rect.width(), RecordList::row_height};
+// A single-column list stretches its rows over the viewport; a row asks for
+// no width of its own, so that no horizontal scroll bar appears.
+QSize row_size(const QStyleOptionViewItem&, int width) {
+    return {width > 0 ? width : 1, RecordList::row_height};
 }
 
 } // namespace
