@@ -124,14 +124,15 @@ void ChannelLists::lst_asatClick() {
     AppState& state = model.state;
     const EditTables& t = model.rx.tables;
     const int row = w_.lst_asat->currentRow();
-    if (row < 0) return;
-    if (state.sat_view == SatView::all) {
-        state.current_sat = row;
-    } else {
-        const std::vector<int> rows = view_rows(model.rx, state.sat_view, state.receiver_type);
-        if (row >= static_cast<int>(rows.size())) return;
-        state.current_sat = rows[row];
+    const std::vector<int> rows = state.sat_view == SatView::all
+                                      ? std::vector<int>{}
+                                      : view_rows(model.rx, state.sat_view, state.receiver_type);
+    if (row < 0 || (state.sat_view != SatView::all && row >= static_cast<int>(rows.size()))) {
+        show_no_satellite();
+        return;
     }
+    state.current_sat = state.sat_view == SatView::all ? row : rows[row];
+    w_.txt_satdata->setEnabled(true);
     const int slot = state.current_sat;
     const Language l = state.language;
     w_.frm_ach->setTitle(text_of(analog_tv_caption(t.a_chnumber[analog_tv][slot], l)));
@@ -165,6 +166,22 @@ void ChannelLists::lst_asatClick() {
             lst_dtvClick();
         }
     }
+}
+
+void ChannelLists::show_no_satellite() {
+    // An empty view: nothing may still show, or be edited for, the satellite before.
+    const Language l = w_.model.state.language;
+    for (RecordList* list : {w_.lst_ach, w_.lst_achr, w_.lst_dtr, w_.lst_dtv, w_.lst_dra})
+        list->clear();
+    for (PanelText* panel : {w_.txt_satdata, w_.lbl_ach_data, w_.lbl_dtr_data, w_.lbl_dch_data}) {
+        panel->clear();
+        panel->setEnabled(false);
+    }
+    w_.frm_ach->setTitle(text_of(analog_tv_caption(0, l)));
+    w_.frm_achr->setTitle(text_of(analog_radio_caption(0, l)));
+    w_.frm_dch_tv->setTitle(text_of(digital_tv_caption(0, l)));
+    w_.frm_dch_radio->setTitle(text_of(digital_radio_caption(0, l)));
+    w_.cmd_import->setEnabled(false);
 }
 
 void ChannelLists::lst_achClick(int list) {

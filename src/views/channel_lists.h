@@ -35,6 +35,7 @@ class ChannelLists {
     void fill_digital_list(bool radio);
 
   private:
+    void show_no_satellite();
     void digital_channel_selected(bool radio);
     void show_digital_channel_panel();
 

@@ -168,7 +168,7 @@ void SatelliteViews::popup_asat(QAction* item) {
             fill_view_rows();
             const int row = row_after_removal(selected, w_.lst_asat->count());
             select_row(row);
-            if (row >= 0) w_.lists->lst_asatClick();
+            w_.lists->lst_asatClick();
         }
     }
     // The view of all satellites keeps its rows; their colours follow the orders.

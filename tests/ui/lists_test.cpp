@@ -69,10 +69,16 @@ class ListsTest : public QObject {
         w.cmd_analogsat->click();
         QCOMPARE(w.frm_sat->title(), QString("0 analog Sats"));
         QCOMPARE(w.lst_asat->count(), 0);
+        // Nothing of the satellite shown before stays on screen or editable.
+        QCOMPARE(w.lst_ach->count() + w.lst_achr->count(), 0);
+        QVERIFY(w.txt_satdata->text().isEmpty() && !w.txt_satdata->isEnabled());
+        QVERIFY(!w.lbl_ach_data->isEnabled() && !w.cmd_import->isEnabled());
+        QCOMPARE(w.frm_ach->title(), QString("TV ch: 0"));
         for (int s = 0; s < 50; ++s)
             w.model.rx.tables.d_satdisp[s] = static_cast<char>(49 - s);
         w.cmd_digitalsat->click();
         QCOMPARE(w.frm_sat->title(), QString("50 digital Sats"));
+        QVERIFY(w.txt_satdata->isEnabled());
         QCOMPARE(w.model.state.current_sat, 49);
         w.cmd_spr->click();
         w.cmd_digitalsat->click();
@@ -222,6 +228,8 @@ class ListsTest : public QObject {
             w.popup_deldigital->trigger();
         QCOMPARE(w.lst_asat->currentRow(), -1);
         QCOMPARE(w.frm_sat->title(), QString("0 digital Sats"));
+        QCOMPARE(w.lst_dtv->count() + w.lst_dtr->count(), 0);
+        QVERIFY(w.txt_satdata->text().isEmpty());
         QCOMPARE(byte_at(t.d_satdisp, 0), 0xFFu);
     }
 
