@@ -5,6 +5,7 @@
 
 #include "app/help_viewer.h"
 #include "image/demo_image.h"
+#include "image/load_save_commands.h"
 #include "import/import_dialog.h"
 #include "views/satellite_views.h"
 
@@ -248,6 +249,12 @@ class MainWindowTest : public QObject {
             QVERIFY(!w.frm_sat->isHidden() && !w.frm_dtr->isHidden() && !w.cmd_help->isHidden());
             QCOMPARE(w.cmd_analogsat->isHidden(), ci);
             QCOMPARE(w.lst_dtv->currentRow(), 1);
+
+            // A serial read while enlarged brings back the normal layout.
+            w.cmd_zoom->click();
+            w.load_save->cmd_loadClick(LoadSource::read_button);
+            QVERIFY(!w.frm_sat->isHidden() && !w.cmd_load->isHidden());
+            QCOMPARE(w.frm_dch_tv->x(), 416);
         }
     }
 
