@@ -21,9 +21,9 @@ std::string satellite_de(int s) { return " von Satellit " + std::to_string(s + 1
 /// Writes `record` at `at`, exactly `width` bytes: a short record is padded
 /// with zeros so that no stale byte of the area survives.
 void write_record(Bytes& image, std::size_t at, const Bytes& record, std::size_t width) {
-    Bytes field = record.substr(0, width);
-    field.resize(width, '\0');
-    image.replace(at, width, field);
+    const std::size_t n = std::min(record.size(), width);
+    std::copy_n(record.begin(), n, image.begin() + static_cast<std::ptrdiff_t>(at));
+    std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at + n), width - n, '\0');
 }
 
 /// The digital-active slots in `d_satdisp` order, up to the first entry that

@@ -91,20 +91,20 @@ refuse "IN larger than the buffer" -- resave too-large.bin keep.bin
 refuse "IN is a folder" -- resave in-folder.bin keep.bin
 refuse "analog totals over capacity" -- resave too-many-analog.bin keep.bin
 grep -q "700" err.txt || fail "capacity refusal should name the limit: $(cat err.txt)"
-refuse "list longer than the editor holds" -- resave long-list.bin keep.bin
-grep -q -- "--cut" err.txt || fail "cut refusal should name --cut: $(cat err.txt)"
 expect 1 "OUT in a missing folder" -- "$tool" resave demo-ad.bin no/such/folder/out.bin
 [ -e no ] && fail "a refused write left something behind"
 
 expect 0 "info of an image with a long list" -- "$tool" info long-list.bin
 grep -q "Satellite 1: 700 digital TV channels in the image, 600 read, 100 left out" out.txt ||
   fail "info should report the cut list: $(cat out.txt)"
-expect 0 "--cut saves what fits" -- "$tool" resave long-list.bin cut.bin --cut
+expect 0 "a list longer than the editor holds is saved cut" -- "$tool" resave long-list.bin cut.bin
+grep -q "warning: long-list.bin: Satellite 1: 700 digital TV channels in the image, 600 read, 100 left out; saved with these lists cut" err.txt ||
+  fail "resave should warn about the cut list: $(cat err.txt)"
 expect 0 "info of the cut image" -- "$tool" info cut.bin
 grep -q "^   1  analog+digital .* 600 " out.txt || fail "cut image should hold 600 TV channels on slot 1: $(cat out.txt)"
 
 # An empty file is an AD image of zeros: loaded and saved without fault.
-expect 0 "resave of an empty file" -- "$tool" resave empty.bin empty-out.bin --cut
+expect 0 "resave of an empty file" -- "$tool" resave empty.bin empty-out.bin
 [ "$(size_of empty-out.bin)" -eq 147648 ] || fail "empty file saved as $(size_of empty-out.bin) bytes"
 
 # Usage errors: exit 2, OUT untouched.

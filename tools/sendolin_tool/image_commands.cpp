@@ -37,7 +37,7 @@ const char* const dump_usage =
     "                 it decides the analog view order and the positioner fields\n";
 
 const char* const resave_usage =
-    "Usage: sendolin-tool resave IN OUT [--receiver N] [--cut]\n"
+    "Usage: sendolin-tool resave IN OUT [--receiver N]\n"
     "\n"
     "Reads IN as the editor's \"load\" does, rebuilds the image as \"save\" does\n"
     "and writes OUT (133248 bytes for a CI image, 147648 for an AD image).\n"
@@ -46,8 +46,9 @@ const char* const resave_usage =
     "\n"
     "  --receiver N   receiver type 0 (none) to 7; type 1 sets the\n"
     "                 satellite-count byte to 50\n"
-    "  --cut          save an image whose lists were longer than the editor\n"
-    "                 holds, with those lists cut (refused without it)\n";
+    "\n"
+    "Lists that IN claims longer than the editor holds are cut to what it\n"
+    "holds, as the editor does; a warning on stderr says what was cut.\n";
 
 const char* const demo_usage =
     "Usage: sendolin-tool demo --variant ad|ci OUT\n"
@@ -170,7 +171,7 @@ std::string cut_summary(const DecodeReport& report) {
                            ? first
                            : std::to_string(lists) +
                                  " lists are longer than the editor holds (first: " + first + ")";
-    return text + "; nothing was written (--cut saves the image with these lists cut)";
+    return text + "; saved with these lists cut";
 }
 
 /// Where resave writes: like cp, a folder receives the file under IN's name.
@@ -214,7 +215,6 @@ int resave_command(Arguments args) {
     int receiver_type = 0;
     if (!receiver_option(args, receiver_type))
         return usage_error(receiver_error(args), resave_usage);
-    const bool cut = args.flag("--cut");
     const auto words = args.positional();
     if (!args.error().empty()) return usage_error(args.error(), resave_usage);
     if (words.size() != 2) return usage_error("resave takes IN and OUT", resave_usage);
@@ -223,10 +223,11 @@ int resave_command(Arguments args) {
 
     auto loaded = std::make_unique<LoadedImage>();
     if (auto refusal = load(in, *loaded)) return refused(about(in, *refusal));
-    if (!loaded->report.clean() && !cut) return refused(in + ": " + cut_summary(loaded->report));
     if (auto refusal = rebuild(loaded->rx, receiver_type))
         return refused(in + ": " + one_line(refusal->en));
     if (auto refusal = write_image_file(loaded->rx, out)) return refused(about(out, *refusal));
+    if (!loaded->report.clean())
+        std::cerr << "sendolin-tool: warning: " << in << ": " << cut_summary(loaded->report) << "\n";
     return exit_ok;
 }
 
