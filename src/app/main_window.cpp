@@ -11,6 +11,7 @@
 #include "views/satellite_views.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
@@ -130,16 +131,17 @@ TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
     setObjectName("TForm1");
     show_modal = [](QDialog& dialog) { dialog.exec(); };
 
-    // The windows are laid out in pixels for this font; take the closest one there is.
+    // The windows are laid out in pixels for this font; take the closest one
+    // there is. Every window of the program uses it.
     QFont::insertSubstitutions("MS Sans Serif",
                                {"Liberation Sans", "Arial", "Nimbus Sans", "DejaVu Sans"});
     QFont font("MS Sans Serif");
     font.setPixelSize(11);
+    QApplication::setFont(font);
     setFont(font);
     // Frame titles sit on the frame's top line, so that the controls placed
     // 16 pixels down lie inside it.
     setStyleSheet(
-        "* { font-family: \"MS Sans Serif\"; font-size: 11px; }"
         "QGroupBox { border: 1px solid palette(mid); border-radius: 0px; margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
         " left: 7px; top: 0px; padding: 0px 1px; }");

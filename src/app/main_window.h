@@ -165,6 +165,9 @@ class TForm1 : public QWidget {
     /// The help file the help button opens.
     QString help_file() const;
 
+    /// For screenshots: the first activation neither asks nor opens anything.
+    void skip_first_activation() { activated_ = true; }
+
     // Handlers of this window.
     void FormActivate();
     void cmd_sprClick();

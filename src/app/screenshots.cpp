@@ -39,6 +39,9 @@ int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_f
         std::fprintf(stderr, "cannot create %s\n", qPrintable(dir_name));
         return 1;
     }
+    // Shown, so that scroll bars and lists are laid out as on screen.
+    w.skip_first_activation();
+    w.show();
     bool ok = save(w, dir, "01-start");
 
     if (!image_file.isEmpty() && QFileInfo(image_file).isFile()) {
@@ -82,6 +85,8 @@ int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_f
     small_screen.start_dir = QString::fromStdString(w.model.state.start_dir);
     small_screen.screen_height = 480;
     TForm1 compact(w.prompts, small_screen);
+    compact.skip_first_activation();
+    compact.show();
     compact.model.rx = w.model.rx;
     compact.load_save->cmd_loadClick(LoadSource::read_button);
     ok = save(compact, dir, "10-compact-all") && ok;
