@@ -292,8 +292,10 @@ void Tform_import::fill_channels(const std::vector<int>& entries) {
 
 void Tform_import::lst_satClick() {
     if (lists_all_entries(table_)) return;
-    const int row = lst_sat->currentRow();
-    if (row < 0) return;
+    // A web page without headings has no rows; the entries in front of the
+    // first heading (all of them) are then listed as if no row were chosen.
+    const int row = lst_sat->count() == 0 ? -1 : lst_sat->currentRow();
+    if (row < 0 && lst_sat->count() > 0) return;
     const GroupSelection group = select_group(table_, row);
     group_start_ = group.group_start;
     fill_channels(group.entries);

@@ -199,6 +199,19 @@ void ImportDialogTest::groupSelectionAndTheSelectionMenu() {
     QCOMPARE(d.selected(), (QStringList{"   5 Bayern 3", "   6 Klassik Radio"}));
     QCOMPARE(d.get<QAction>("sel_tvfta")->text(), QString("select all tv channels (fta)"));
 
+    // A web page without headings has no groups; its channels are listed all the same.
+    QTemporaryDir dir;
+    QFile page(dir.filePath("headless.shtml"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    QFile text(examples + "channels.txt");
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    page.write(text.readAll());
+    page.close();
+    Dialog headless;
+    headless.open(dir.filePath("headless.shtml"));
+    QCOMPARE(headless.lst_sat()->count(), 0);
+    QCOMPARE(headless.lst_ch()->count(), 10);
+
     // Offscreen, a synthesized double click does not reach the view; the signal stands in for it.
     d.click_row(d.lst_sat(), 2);
     emit d.lst_sat()->itemDoubleClicked(d.lst_sat()->item(2));
