@@ -82,6 +82,9 @@ row "$work/radio.bin" 2 | grep -q ' 8 \+6 \+' || fail "all into radio: $(row "$w
 # Analog channels of a text list into slot 0's analog radio list: 3 + 3.
 expect 0 "" -- "$tool" import "$work/demo.bin" "$examples/channels.txt" -o "$work/analog.bin" --analog --sat 0 --group 0 --select all --to radio
 row "$work/analog.bin" 1 | grep -q ' 7 \+6 \+15 ' || fail "analog into radio: $(row "$work/analog.bin" 1)"
+# An analog record keeps 7 of the 16 name characters of the list.
+"$tool" dump "$work/analog.bin" >"$work/analog.json"
+grep -q '"name": "Premier",' "$work/analog.json" || fail "analog names are cut to 7 characters in the image"
 
 # Replace all: Astra gets group 1 (3 TV, 2 radio on 4 transponders), Thor group 3.
 expect 0 "" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/replaced.bin" --replace-all
