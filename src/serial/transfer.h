@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "image/edit_tables.h"
+#include "image/layout.h"
 #include "serial/clock.h"
 #include "serial/serial_port.h"
 
@@ -23,10 +24,10 @@ constexpr std::size_t read_block_lead = 2;
 constexpr int segment1_blocks = 128;
 constexpr int segment2_blocks = 2;
 constexpr int segment3_blocks = 14;
-constexpr std::size_t segment1_header = 0;
-constexpr std::size_t segment2_header = 131136;
-constexpr std::size_t segment3_header = 133248;
-constexpr std::size_t header_size = 64;
+constexpr std::size_t segment1_header = layout::segment1_header;
+constexpr std::size_t segment2_header = layout::segment2_header;
+constexpr std::size_t segment3_header = layout::segment3_header;
+constexpr std::size_t header_size = layout::segment_header_size;
 constexpr int announcement_wait_s = 10;
 } // namespace segment
 
