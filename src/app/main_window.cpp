@@ -9,8 +9,10 @@
 #include "views/channel_lists.h"
 #include "views/record_list.h"
 #include "views/satellite_views.h"
+#include "views/view_rules.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -328,12 +330,26 @@ void TForm1::create_other_windows() {
     form3 = new TForm3(model, prompts, this);
     form_change = new Tform_change(model, this);
     form_import = new Tform_import(
-        model, prompts, [this] { lists->lst_asatClick(); }, this);
+        model, prompts, [this] { show_current_satellite(); }, this);
     transfer = std::make_unique<TransferFlows>(model, prompts, *form3, this, [this] {
         load_save->cmd_loadClick(LoadSource::read_button);
     });
     help_viewer = new HelpViewer(this);
     set_value_editor_caption();
+}
+
+/// After an import the satellite the import worked on may differ from the
+/// selected row (replace all walks through them): select its row, then show it.
+void TForm1::show_current_satellite() {
+    const AppState& state = model.state;
+    if (state.sat_view == SatView::all) {
+        lst_asat->setCurrentRow(state.current_sat);
+    } else {
+        const std::vector<int> rows = view_rows(model.rx, state.sat_view, state.receiver_type);
+        const auto at = std::find(rows.begin(), rows.end(), state.current_sat);
+        if (at != rows.end()) lst_asat->setCurrentRow(static_cast<int>(at - rows.begin()));
+    }
+    lists->lst_asatClick();
 }
 
 void TForm1::connect_controls() {

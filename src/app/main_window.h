@@ -74,6 +74,8 @@ class TForm1 : public QWidget {
     /// Creates the transfer dialog, the value editor and the import dialog, in
     /// that order, after the main window exists.
     void create_other_windows();
+    /// Selects the row of `current_sat` and runs the satellite selection.
+    void show_current_satellite();
 
     Model model;
     Prompts& prompts;

@@ -1,0 +1,54 @@
+// The import dialog opened from the main window: what the main window shows
+// after an insertion.
+
+#include "window_harness.h"
+
+#include "import/import_dialog.h"
+#include "views/view_rules.h"
+
+#include <algorithm>
+
+#include <QtTest>
+
+namespace sendolin::testing {
+
+class ImportMainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void replaceAllLeavesTheLastReplacedSatelliteShown();
+};
+
+void ImportMainWindowTest::replaceAllLeavesTheLastReplacedSatelliteShown() {
+    Harness h;
+    h.prompts.open_answers << SENDOLIN_SOURCE_DIR "/examples/demo-ad.bin";
+    h.w->cmd_load->click();
+    h.w->cmd_digitalsat->click();
+    QCOMPARE(h.w->lst_asat->currentRow(), 0);
+
+    h.prompts.open_answers << SENDOLIN_SOURCE_DIR "/examples/channels.dvb";
+    h.w->cmd_import->click();
+    auto* dialog = h.w->form_import;
+    QTRY_VERIFY(dialog->findChild<QListWidget*>("lst_sat")->count() == 4);
+
+    h.prompts.ok_cancel_answers << true;
+    dialog->findChild<QPushButton*>("cmd_replace")->click();
+
+    // Thor (slot 3, 0.8 W) is the last satellite replaced; its row is selected and its lists shown.
+    const std::vector<int> rows = view_rows(h.w->model.rx, SatView::digital, 0);
+    const int thor_row = static_cast<int>(std::find(rows.begin(), rows.end(), 3) - rows.begin());
+    QCOMPARE(h.w->model.state.current_sat, 3);
+    QCOMPARE(h.w->lst_asat->currentRow(), thor_row);
+    QCOMPARE(Harness::rows(h.w->lst_dtv), QStringList{"1 NRK1"});
+    QCOMPARE(Harness::rows(h.w->lst_dra), QStringList{"1 NRK P1"});
+    QCOMPARE(h.w->frm_dch_tv->title(), QString("1 TV channels"));
+
+    // Astra got the channels of its own group only.
+    Harness::click_row(h.w->lst_asat, 0);
+    QCOMPARE(Harness::rows(h.w->lst_dtv), (QStringList{"1 Das Erste", "2 ZDF", "3 Sky Cinema"}));
+    QVERIFY(h.prompts.unexpected.isEmpty());
+}
+
+} // namespace sendolin::testing
+
+QTEST_MAIN(sendolin::testing::ImportMainWindowTest)
+#include "import_main_window_test.moc"
