@@ -35,8 +35,8 @@ int channels_on_transponder(const EditTables& t, int slot, int row, bool radio);
 // Value texts. A code without an entry in its table is shown as its number
 // in parentheses, e.g. "(7)", so that nothing is hidden from the user.
 
-/// True when the analog and digital values of this property are shown from
-/// the positioner fields (AD variant, or CI with the D 2500 receiver).
+/// True when the positioner values (limits, loop, satellite positions) are
+/// shown: the AD variant, or a CI image with receiver type 3.
 bool has_positioner(bool ci_flag, int receiver_type);
 /// "%5.1f e" / "%5.1f w" of a 12-bit longitude in tenths of a degree.
 std::string longitude_text(unsigned longitude, char decimal_separator = '.');

@@ -177,7 +177,11 @@ TEST_F(AdSatellite, DifferingSidesShowPerView) {
         {"position", 12, 0xD3, 3, "Pos: different A/D!", "Pos: 1234", "Pos: 1235"},
         {"lof low", 2, 0x0B, 5, "LOF low: different A/D!", "LOF low: 10750", "LOF low: 10000"},
         {"lof high", 3, 0x08, 6, "LOF high: diff. A/D!", "LOF high: 9750", "LOF high: not found"},
+        {"skew vert", 14, 100, 8, "Skew vert: diff. A/D!", "Skew vert: -90", "Skew vert: 10"},
+        {"diseqc", 4, 0x04, 9, "Diseqc: diff. A/D!", "Diseqc: 1", "Diseqc: 2"},
+        {"12 V", 5, 0x40, 10, "12V: diff. A/D!", "12V:  on", "12V:  off"},
         {"22 kHz", 5, 0x43, 11, "22 kHz: diff. A/D!", "22 kHz:  off", "22 kHz:  on"},
+        {"band", 5, 0x21, 12, "Freq. band: diff. A/D!", "Freq. band: 22 kHz", "Freq. band: 0/12 V"},
         {"pol", 10, 0x03, 13, "Pol. contr.: diff. A/D!", "Pol. contr.: Diseqc",
          "Pol. contr.: 22 kHz"},
     };
@@ -267,6 +271,10 @@ TEST(GeneralPanel, LimitsBlockOnlyWithPositioner) {
     EXPECT_EQ(general_panel_text(*rx, context(SatView::all, false, 0, Language::german)),
               "Ost Limit: keine Limits\rWest Limit: 4999\rPosition : 77\rLoop: B\rLNB Power: On "
               "\rPIN: 0007");
+
+    set_byte(image, layout::loop_through, 0xFC); // bits 0-1 = 0
+    EXPECT_NE(general_panel_text(*rx, context(SatView::all, false)).find("\rLoop: off\r"),
+              std::string::npos);
 
     rx->ci_flag = true;
     EXPECT_EQ(general_panel_text(*rx, context(SatView::all, true)), "\rLNB Power: Off \rPIN: 0007");
