@@ -157,6 +157,8 @@ void ChannelLists::lst_asatClick() {
         w_.lbl_dtr_data->setEnabled(false);
         fill_digital_list(false);
         w_.frm_dch_tv->setTitle(text_of(digital_tv_caption(w_.lst_dtv->count(), l)));
+        // Without a TV channel to select, the panel would keep the last satellite's channel.
+        w_.lbl_dch_data->clear();
         w_.lbl_dch_data->setEnabled(false);
         // The radio list is filled first so that the TV selection can deselect it.
         fill_digital_list(true);
@@ -245,6 +247,12 @@ void ChannelLists::digital_channel_selected(bool radio) {
         if (tp >= 0 && tp < w_.lst_dtr->count()) {
             w_.lst_dtr->setCurrentRow(tp);
             lst_dtrClick(false);
+        } else {
+            // A channel on no transponder of the satellite: neither the list
+            // nor the panel may go on showing the one chosen before.
+            w_.lst_dtr->setCurrentRow(-1);
+            w_.lbl_dtr_data->clear();
+            w_.lbl_dtr_data->setEnabled(false);
         }
         w_.lbl_dch_data->setEnabled(true);
     }

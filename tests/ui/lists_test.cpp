@@ -11,7 +11,10 @@
 #include "views/view_rules.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QTimer>
 
 using namespace sendolin;
 using namespace sendolin::testing;
@@ -314,6 +317,68 @@ class ListsTest : public QObject {
         QCOMPARE(w.frm_dch_tv->title(), QString("0 TV channels"));
         QCOMPARE(w.frm_dch_radio->title(), QString("0 Radio channels"));
         QVERIFY(!w.lbl_dtr_data->isEnabled() && !w.lbl_dch_data->isEnabled());
+    }
+
+    void panels_show_nothing_of_an_earlier_selection() {
+        Receiver rx = small_ad_receiver();
+        // "Gamma" names a transponder that slot 0 does not have.
+        put_word(rx.tables.d_ch[0][2], digital_channel::tp_index, 40);
+        QVERIFY(!rebuild(rx, 3));
+        Harness h;
+        h.load(rx);
+        TForm1& w = *h.w;
+        w.show();
+        w.cmd_digitalsat->click();
+        QCOMPARE(Harness::lines(w.lbl_dtr_data).value(0), QString("Transponder 1"));
+
+        Harness::click_row(w.lst_dtv, 2);
+        QCOMPARE(Harness::lines(w.lbl_dch_data).value(0), QString("Gamma"));
+        QVERIFY(Harness::selected(w.lst_dtr).isEmpty());
+        QVERIFY(w.lbl_dtr_data->text().isEmpty() && !w.lbl_dtr_data->isEnabled());
+        Harness::click_row(w.lst_dtv, 3); // a channel on a real transponder again
+        QCOMPARE(Harness::selected(w.lst_dtr), QList<int>{3});
+        QVERIFY(w.lbl_dtr_data->isEnabled());
+
+        // A satellite without TV channels selects none: the channel panel is empty.
+        Harness::click_row(w.lst_asat, 2);
+        QVERIFY(w.lbl_dch_data->text().isEmpty() && !w.lbl_dch_data->isEnabled());
+    }
+
+    void context_menu_keeps_the_selection() {
+        Harness h;
+        h.load(small_ad_receiver());
+        TForm1& w = *h.w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.cmd_digitalsat->click();
+        Harness::click_row(w.lst_asat, 1);
+        // The menu runs its own loop; read it and close it from inside.
+        const auto right_click_row = [&](int row) {
+            QStringList shown;
+            bool opened = false;
+            QTimer::singleShot(50, [&] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    opened = true;
+                    for (QAction* item : menu->actions())
+                        if (item->isVisible()) shown << item->text();
+                    menu->close();
+                }
+            });
+            const QPoint point = row < w.lst_asat->count()
+                                     ? w.lst_asat->visualItemRect(w.lst_asat->item(row)).center()
+                                     : QPoint(20, 5);
+            QTest::mouseClick(w.windowHandle(), Qt::RightButton, {},
+                              w.lst_asat->viewport()->mapTo(&w, point));
+            QTest::qWait(100);
+            return opened ? shown : QStringList{"(closed)"};
+        };
+        QCOMPARE(right_click_row(3), (QStringList{"del digital", "delete all channels"}));
+        QCOMPARE(w.lst_asat->currentRow(), 1);
+        QCOMPARE(w.model.state.current_sat, 1);
+
+        w.model.rx.tables.d_satdisp = Bytes(50, '\xFF');
+        w.cmd_digitalsat->click();
+        QCOMPARE(right_click_row(0), QStringList{"(closed)"}); // no row selected: no menu
     }
 
     void dec_and_hex() {
