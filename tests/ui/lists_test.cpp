@@ -488,12 +488,21 @@ class ListsTest : public QObject {
         // A changed setting shows at the next drawing.
         w.model.state.colours.col_scr = 0x8080FF;
         QCOMPARE(right_end(w.lst_dtv, 1), QColor(255, 128, 128));
+        // Selected, the scrambled channel's name takes the selection colour; its cell stays.
+        Harness::click_row(w.lst_dtv, 1, Qt::ControlModifier);
+        QCOMPARE(right_end(w.lst_dtv, 1), highlight);
+        QCOMPARE(pixel(w.lst_dtv, 1, ChannelRowDelegate::number_cell_width - 2),
+                 colour_of(c.col_horlow));
 
         w.cmd_analogsat->click();
         Harness::click_row(w.lst_achr, 0);
         QCOMPARE(pixel(w.lst_ach, 0, 18), colour_of(c.col_cvert));  // vertical, 1100.5 MHz
         QCOMPARE(pixel(w.lst_ach, 1, 18), colour_of(c.col_horlow)); // horizontal, 8000 MHz
         QCOMPARE(right_end(w.lst_ach, 1), base);
+        // Radio rows come from the radio list, also where the TV list has none.
+        Harness::click_row(w.lst_asat, 1);
+        QCOMPARE(w.lst_ach->count(), 0);
+        QCOMPARE(pixel(w.lst_achr, 1, 18), colour_of(c.col_cvert));
     }
 };
 
