@@ -87,6 +87,36 @@ TEST(ToolTransfer, BackupOfATwoSegmentReceiverKeepsItsImage) {
     EXPECT_TRUE(backup.substr(131200) == memory.substr(131200));
 }
 
+TEST(ToolTransfer, LogBeginsWithTheModeWordOfTheSettingsLanguage) {
+    const std::string folder = testing::scratch_folder("tool-german");
+    testing::write_file(folder + "/vorlak.reg", "language=0\r\ncom_sleep=0\r\n");
+    testing::write_file(folder + "/ci.bin", random_bytes(133248, 5));
+    const struct {
+        std::vector<std::string> sim, tool;
+        int status;
+        const char* first_line;
+    } cases[] = {
+        {{"--short-block", "1"},
+         {"backup", "--input-timeout", "300", "out.bin"},
+         1,
+         "sichern \r\ncomflushbuffers = false\r\n"},
+        {{"--two-segment"}, {"restore", "ci.bin"}, 0, "schreiben \r\ncomflushbuffers = false\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool.front());
+        std::vector<std::string> sim_options = {"--delay", "0"};
+        sim_options.insert(sim_options.end(), c.sim.begin(), c.sim.end());
+        ReceiverSimProcess sim(folder, sim_options);
+        ASSERT_FALSE(sim.device().empty()) << sim.messages();
+        std::vector<std::string> command = {tool, c.tool.front(), "--port", sim.device()};
+        command.insert(command.end(), c.tool.begin() + 1, c.tool.end());
+        std::string output;
+        EXPECT_EQ(testing::run_program(command, folder, output), c.status) << output;
+        const std::string log = testing::read_file(folder + "/vorlak_error.txt");
+        EXPECT_EQ(log.rfind(c.first_line, 0), 0u) << log;
+    }
+}
+
 TEST(ToolTransfer, FailuresExitOneWithTheReason) {
     const std::string folder = testing::scratch_folder("tool-fail");
     std::string output;

@@ -37,8 +37,8 @@ const char* const transfer_options =
 /// each segment and every 32 blocks otherwise.
 class StderrProgress : public TransferObserver {
   public:
-    StderrProgress(std::string word, TransferMode mode)
-        : word_(std::move(word)), mode_(mode), tty_(isatty(2) != 0) {}
+    StderrProgress(std::string word, TransferMode mode, Language language)
+        : word_(std::move(word)), mode_(mode), language_(language), tty_(isatty(2) != 0) {}
     ~StderrProgress() override {
         if (tty_ && shown_) std::cerr << "\n";
     }
@@ -46,7 +46,8 @@ class StderrProgress : public TransferObserver {
     void waiting(int seconds_left) override {
         if (seconds_left == last_wait_) return;
         last_wait_ = seconds_left;
-        show("waiting for data " + std::to_string(seconds_left), true);
+        show(pick(language_, "waiting for data ", "Warte auf Daten ") + std::to_string(seconds_left),
+             true);
     }
     void block(int blocks, int block, std::size_t assembled) override {
         show(block_progress_text(word_, mode_, blocks, block, assembled),
@@ -63,6 +64,7 @@ class StderrProgress : public TransferObserver {
     }
     std::string word_;
     TransferMode mode_;
+    Language language_;
     bool tty_;
     bool shown_ = false;
     int last_wait_ = -1;
@@ -74,6 +76,8 @@ struct TransferSetup {
     std::string start_dir;
     std::string file;
     bool two_segment = false;
+    /// The log's first line uses the mode word of the program's language.
+    Language language = Language::english;
 };
 
 /// Reads the options shared by both commands; returns the exit status on error.
@@ -88,6 +92,7 @@ std::optional<int> parse(Arguments& args, const char* usage, bool backup, Transf
     const SettingsReadResult read = read_settings_file(settings_path(setup.start_dir), state);
     if (read.error) std::cerr << "sendolin-tool: " << read.error->en << "\n";
     setup.settings = state.serial;
+    setup.language = state.language;
 
     const auto device = args.option("--port");
     if (const auto v = args.number_option("--sleep"))
@@ -131,7 +136,7 @@ std::optional<int> transfer(const TransferSetup& setup, TransferMode mode, const
     request.device = setup.device;
     TransferResult result;
     {
-        StderrProgress progress(word, mode);
+        StderrProgress progress(word, mode, setup.language);
         result = run_transfer(request, rx, port, clock, progress);
     }
     const std::string log_path = error_log_path(setup.start_dir);
@@ -162,7 +167,9 @@ int backup_command(Arguments args) {
     if (const auto status = parse(args, backup_usage, true, setup)) return *status;
     Receiver rx;
     rx.ci_flag = setup.two_segment;
-    if (const auto status = transfer(setup, TransferMode::read, "saving ", rx)) return *status;
+    if (const auto status = transfer(setup, TransferMode::read,
+                                     pick(setup.language, "saving ", "sichern "), rx))
+        return *status;
     const std::size_t size = layout::image_size(rx.ci_flag);
     if (const auto error = write_file_atomically(setup.file, rx.image.substr(0, size)))
         return refused(error->en);
@@ -184,7 +191,9 @@ int restore_command(Arguments args) {
     Receiver rx;
     rx.image.replace(0, file.bytes.size(), file.bytes);
     rx.ci_flag = file.bytes.size() == layout::ci_image_size;
-    if (const auto status = transfer(setup, TransferMode::write, "writing ", rx)) return *status;
+    if (const auto status = transfer(setup, TransferMode::write,
+                                     pick(setup.language, "writing ", "schreiben "), rx))
+        return *status;
     std::cerr << "sendolin-tool: " << file.bytes.size() << " bytes of " << setup.file
               << " sent to the receiver\n";
     return exit_ok;
