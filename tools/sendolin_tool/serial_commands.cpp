@@ -46,7 +46,8 @@ class StderrProgress : public TransferObserver {
     void waiting(int seconds_left) override {
         if (seconds_left == last_wait_) return;
         last_wait_ = seconds_left;
-        show(pick(language_, "waiting for data ", "Warte auf Daten ") + std::to_string(seconds_left),
+        show(pick(language_, "waiting for data ", "Warte auf Daten ") +
+                 std::to_string(seconds_left),
              true);
     }
     void block(int blocks, int block, std::size_t assembled) override {
@@ -167,8 +168,8 @@ int backup_command(Arguments args) {
     if (const auto status = parse(args, backup_usage, true, setup)) return *status;
     Receiver rx;
     rx.ci_flag = setup.two_segment;
-    if (const auto status = transfer(setup, TransferMode::read,
-                                     pick(setup.language, "saving ", "sichern "), rx))
+    if (const auto status =
+            transfer(setup, TransferMode::read, pick(setup.language, "saving ", "sichern "), rx))
         return *status;
     const std::size_t size = layout::image_size(rx.ci_flag);
     if (const auto error = write_file_atomically(setup.file, rx.image.substr(0, size)))
