@@ -52,6 +52,9 @@ void RecordList::mousePressEvent(QMouseEvent* event) {
         return;
     }
     press_point_ = event->position().toPoint();
+    left_pressed_ = true;
+    row_at_press_ = currentRow();
+    selection_at_press_ = selectedItems();
     // A press below the last row keeps the selection, as the panels show it.
     if (row_at(press_point_) < 0) {
         event->accept();
@@ -81,7 +84,13 @@ void RecordList::mouseReleaseEvent(QMouseEvent* event) {
     drag_armed_ = false;
     const bool left = event->button() == Qt::LeftButton;
     QListWidget::mouseReleaseEvent(event);
-    if (left && row_at(event->position().toPoint()) >= 0) emit user_clicked();
+    if (!left) return;
+    // Released off the rows, a press or a move over them may still have chosen one.
+    const bool chosen =
+        left_pressed_ && (currentRow() != row_at_press_ || selectedItems() != selection_at_press_);
+    left_pressed_ = false;
+    selection_at_press_.clear();
+    if (row_at(event->position().toPoint()) >= 0 || chosen) emit user_clicked();
 }
 
 void RecordList::keyPressEvent(QKeyEvent* event) {

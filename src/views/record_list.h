@@ -58,6 +58,10 @@ class RecordList : public QListWidget {
   private:
     QPoint press_point_;
     bool drag_armed_ = false;
+    // What a left press found, so that a release off the rows can tell a new choice.
+    bool left_pressed_ = false;
+    int row_at_press_ = -1;
+    QList<QListWidgetItem*> selection_at_press_;
     int columns_ = 1;
 };
 

@@ -310,6 +310,14 @@ class ListsTest : public QObject {
         QTest::mouseClick(w.lst_dtv->viewport(), Qt::LeftButton, {},
                           QPoint(30, w.lst_dtv->viewport()->height() - 3));
         QCOMPARE(Harness::selected(w.lst_dtv), (QList<int>{1, 3}));
+        // A press on a row released below the last one still chooses that row.
+        const QPoint on_row = w.lst_dtr->visualItemRect(w.lst_dtr->item(2)).center();
+        const QPoint below(on_row.x(), w.lst_dtr->viewport()->height() - 3);
+        QTest::mousePress(w.lst_dtr->viewport(), Qt::LeftButton, {}, on_row);
+        QTest::mouseMove(w.lst_dtr->viewport(), below);
+        QTest::mouseRelease(w.lst_dtr->viewport(), Qt::LeftButton, {}, below);
+        QCOMPARE(Harness::lines(w.lbl_dtr_data).value(0), QString("Transponder 3"));
+        QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{2});
 
         // A satellite with nothing digital.
         Harness::click_row(w.lst_asat, 2);
