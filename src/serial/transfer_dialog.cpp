@@ -6,6 +6,7 @@
 #include "serial/qt_serial_port.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -321,8 +322,8 @@ void TransferFlows::backup_to(const QString& path) {
     saved_image_ = model_.rx.image;
     if (dialog_.run(FlowMode::backup) == FlowOutcome::completed) {
         const std::size_t size = layout::image_size(model_.rx.ci_flag);
-        if (const auto error =
-                write_file_atomically(path.toStdString(), model_.rx.image.substr(0, size)))
+        if (const auto error = write_file_atomically(QFile::encodeName(path).toStdString(),
+                                                     model_.rx.image.substr(0, size)))
             show(*error);
     }
     model_.rx.image = saved_image_;
@@ -353,15 +354,17 @@ void TransferFlows::cmd_writeClick(bool restore) {
 }
 
 void TransferFlows::restore_from(const QString& path) {
-    const std::string file = path.toStdString();
+    // File calls take the platform's 8-bit name; messages show the name as typed.
+    const std::string file = QFile::encodeName(path).toStdString();
+    const std::string name = path.toStdString();
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (!ec && size > layout::image_buffer_size) {
         const std::string n = std::to_string(size),
                           limit = std::to_string(layout::image_buffer_size);
-        show({file + " holds " + n + " bytes, more than the receiver's memory buffer of " + limit +
+        show({name + " holds " + n + " bytes, more than the receiver's memory buffer of " + limit +
                   " bytes. Nothing was sent.",
-              file + " enthält " + n + " Bytes, mehr als der Speicherpuffer des Receivers mit " +
+              name + " enthält " + n + " Bytes, mehr als der Speicherpuffer des Receivers mit " +
                   limit + " Bytes. Es wurde nichts gesendet."});
         return;
     }
