@@ -12,7 +12,6 @@
 #include "views/view_rules.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -26,6 +25,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace sendolin {
 
@@ -452,9 +455,10 @@ void TForm1::cmd_helpClick() {
     const QString file = help_file();
     const Language l = model.state.language;
     if (!QDir::setCurrent(dir)) {
-        prompts.message(
-            this,
-            pick(l, "Cannot change to the folder ", "Kann nicht in den Ordner wechseln: ") + dir);
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        prompts.message(this, QString(pick(l, "Cannot change to the folder %1: %2",
+                                           "Kann nicht in den Ordner %1 wechseln: %2"))
+                                  .arg(QDir::toNativeSeparators(dir), reason));
         return;
     }
     if (!QFileInfo(file).isFile()) {

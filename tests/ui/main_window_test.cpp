@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QTextBrowser>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace sendolin;
 using namespace sendolin::testing;
 
@@ -275,6 +278,17 @@ class MainWindowTest : public QObject {
               "Serielle Übertragung", "Schalten Sie den Receiver aus"})
             QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
         h.w->help_viewer->close();
+
+        // A start folder that is gone: the message names it and the reason; no help opens.
+        Harness gone;
+        QVERIFY(gone.dir.remove());
+        gone.w->cmd_help->click();
+        QCOMPARE(gone.prompts.messages.size(), 1);
+        QVERIFY(gone.prompts.messages[0].startsWith("Cannot change to the folder " +
+                                                    QDir::toNativeSeparators(gone.dir.path())));
+        QVERIFY(gone.prompts.messages[0].contains(QString::fromLocal8Bit(std::strerror(ENOENT))));
+        QVERIFY(!gone.w->help_viewer->isVisible());
+        QDir::setCurrent(QDir::tempPath());
     }
 
     void panels_open_their_pages() {
