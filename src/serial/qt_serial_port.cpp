@@ -184,7 +184,8 @@ Bytes QtSerialPort::read_bytes(std::size_t n, int timeout_ms) {
             consume(static_cast<std::size_t>(chunk.size()));
             continue;
         }
-        if (!port_->waitForReadyRead(timeout_ms)) {
+        // Qt waits for ever on a negative time-out; a bad setting must not hang the window.
+        if (!port_->waitForReadyRead(std::max(timeout_ms, 0))) {
             port_->clearError();
             break;
         }

@@ -223,6 +223,18 @@ TEST(QtPort, ReadsSendsAndDiscardsAsTheTransferReliesOn) {
         std::chrono::steady_clock::now() - start);
     EXPECT_GE(waited.count(), 190);
     EXPECT_LT(waited.count(), 1000);
+    {
+        // A negative time-out is no wait, not an endless one.
+        std::thread late([&pty] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            pty.put("z");
+        });
+        const auto before = std::chrono::steady_clock::now();
+        EXPECT_EQ(port.read_bytes(1, -1), "");
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
+        late.join();
+        EXPECT_EQ(port.read_bytes(1, 500), "z");
+    }
 
     // A handshaking change drops what came before the last send but keeps an
     // answer that came back at once.
