@@ -201,7 +201,8 @@ void ChannelLists::lst_achClick(int list) {
 
 void ChannelLists::lst_dtrClick(bool by_user) {
     const int row = w_.lst_dtr->currentRow();
-    if (row < 0) return;
+    // A Ctrl click can leave the current row unselected.
+    if (row < 0 || !w_.lst_dtr->item(row)->isSelected()) return;
     const AppState& state = w_.model.state;
     const int slot = state.current_sat;
     const EditTables& t = w_.model.rx.tables;

@@ -318,6 +318,12 @@ class ListsTest : public QObject {
         QTest::mouseRelease(w.lst_dtr->viewport(), Qt::LeftButton, {}, below);
         QCOMPARE(Harness::lines(w.lbl_dtr_data).value(0), QString("Transponder 3"));
         QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{2});
+        // Ctrl on the selected transponder leaves none selected: nothing else changes.
+        Harness::click_row(w.lst_dtv, 0);
+        Harness::click_row(w.lst_dtr, 0, Qt::ControlModifier);
+        QVERIFY(Harness::selected(w.lst_dtr).isEmpty());
+        QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{0});
+        QVERIFY(w.lbl_dch_data->isEnabled());
 
         // A satellite with nothing digital.
         Harness::click_row(w.lst_asat, 2);
