@@ -331,8 +331,11 @@ void ImportDialogTest::replaceAllAsksFirst() {
     QTest::mouseClick(d.get<QPushButton>("cmd_replace"), Qt::LeftButton);
     QCOMPARE(t.tv_count(6), 9);
     QCOMPARE(d.refreshes, 0);
-    QVERIFY(d.prompts.questions.first().startsWith(
-        "Note: This function replaces all digital channels on the active satellites  this"));
+    QCOMPARE(d.prompts.questions.first(),
+             QString("Note: This function replaces all digital channels on the active satellites  "
+                     "this is done by the geographic position, if you don't like that a satellite "
+                     "is replaced please change the geographic position of this satellite (e.g. "
+                     "Astra from 19.2 to 19.3 east), continue?"));
     QCOMPARE(d.prompts.captions.first(), QString("Notice"));
 
     QTest::mouseClick(d.get<QPushButton>("cmd_replace"), Qt::LeftButton);
@@ -346,8 +349,13 @@ void ImportDialogTest::replaceAllAsksFirst() {
     d.model.state.language = Language::german;
     d.prompts.ok_cancel_answers << false;
     QTest::mouseClick(d.get<QPushButton>("cmd_replace"), Qt::LeftButton);
-    QVERIFY(d.prompts.questions.last().startsWith(
-        QString::fromUtf8("Hinweis: Diese Funktion ersetzt alle Kanäle")));
+    QCOMPARE(d.prompts.questions.last(),
+             QString::fromUtf8("Hinweis: Diese Funktion ersetzt alle Kanäle der aktiven Satelliten "
+                               "mit den DVB2000 Kanälen. Die Zuordnung erfolgt über die "
+                               "geographischen Positionen. Wenn Sie nicht wünschen daß die Kanäle "
+                               "eines Satelliten ersetzt werden so ändern Sie einfach dessen "
+                               "geographische Position (z.B. Astra von 19.2 auf 19.3 Ost). "
+                               "Fortfahren?"));
     QCOMPARE(d.prompts.captions.last(), QString("Hinweis"));
 }
 
