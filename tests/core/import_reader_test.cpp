@@ -242,6 +242,12 @@ TEST(SatcodxReader, WebPageHeadings) {
     // A heading skips the rest of its line, which is the whole file when it uses bare line feeds.
     EXPECT_EQ(loaded("SAT: A at 1\n" + ch + "\n" + ch, "page.shtml", SatView::digital).import_count,
               1);
+    // Pieces in front of the heading on the same line are still read.
+    const ImportTable middle =
+        loaded(ch + "\nSAT: A at 1\n" + ch + "\r\n" + ch, "page.shtml", SatView::digital);
+    ASSERT_EQ(middle.import_count, 3);
+    EXPECT_TRUE(is_heading(middle.entry(2), SatView::digital));
+    EXPECT_FALSE(is_heading(middle.entry(3), SatView::digital));
     // Only web pages have headings.
     EXPECT_EQ(
         loaded("<b>SAT: Astra 1 at 19.2E</b>\r\n" + ch, "l.txt", SatView::digital).import_count, 1);
