@@ -18,6 +18,14 @@ inline Bytes bytes_of(std::initializer_list<int> values) {
     return out;
 }
 
+/// `n` bytes of a seeded random stream.
+inline Bytes random_bytes(std::size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    Bytes b(n, '\0');
+    for (char& c : b) c = static_cast<char>(gen() & 0xFF);
+    return b;
+}
+
 /// An empty image of the variant: no lists, no active satellites.
 inline Receiver empty_receiver(bool ci) {
     Receiver rx;

@@ -1,5 +1,6 @@
 #include "serial/crc32.h"
 #include "serial/transfer.h"
+#include "image_builder.h"
 #include "serial_fake_receiver.h"
 
 #include "image/codecs.h"
@@ -14,6 +15,7 @@ namespace {
 
 using testing::FakeReceiverPort;
 using testing::PortEvent;
+using testing::random_bytes;
 using testing::VirtualClock;
 
 class Recorder : public TransferObserver {
@@ -25,14 +27,6 @@ class Recorder : public TransferObserver {
     void block(int n, int k, std::size_t a) override { blocks.emplace_back(n, k, a); }
     void pump() override { ++pumps; }
 };
-
-Bytes random_bytes(std::size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    Bytes b(n, '\0');
-    for (char& c : b)
-        c = static_cast<char>(gen() & 0xFF);
-    return b;
-}
 
 Bytes hex(std::initializer_list<unsigned> values) {
     Bytes b;

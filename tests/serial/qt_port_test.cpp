@@ -1,5 +1,6 @@
 // The real Qt serial port against the receiver simulator over a pseudo-terminal.
 
+#include "../core/image_builder.h"
 #include "receiver_sim_process.h"
 
 #include "image/layout.h"
@@ -21,15 +22,8 @@
 namespace sendolin {
 namespace {
 
+using testing::random_bytes;
 using testing::ReceiverSimProcess;
-
-Bytes random_bytes(std::size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    Bytes b(n, '\0');
-    for (char& c : b)
-        c = static_cast<char>(gen() & 0xFF);
-    return b;
-}
 
 /// What a read must deliver: the served memory under the host's own headers.
 Bytes as_received(Bytes memory, bool ci) {

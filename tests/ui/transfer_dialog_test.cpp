@@ -1,6 +1,7 @@
 // The transfer dialog and the read, backup, write and restore flows, driven
 // offscreen against an in-process receiver on a virtual clock.
 
+#include "../core/image_builder.h"
 #include "../core/serial_fake_receiver.h"
 #include "../serial/receiver_sim_process.h"
 
@@ -26,15 +27,8 @@ namespace sendolin {
 namespace {
 
 using testing::FakeReceiverPort;
+using testing::random_bytes;
 using testing::VirtualClock;
-
-Bytes random_bytes(std::size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    Bytes b(n, '\0');
-    for (char& c : b)
-        c = static_cast<char>(gen() & 0xFF);
-    return b;
-}
 
 /// Lends the test's fake receiver to the dialog for one transfer.
 class LentPort : public SerialPort {
