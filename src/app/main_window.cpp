@@ -334,6 +334,7 @@ void TForm1::create_other_windows() {
     form_change = new Tform_change(model, this);
     form_import = new Tform_import(
         model, prompts, [this] { show_current_satellite(); }, this);
+    form_import->set_analog_list_refresh([this](int list) { lists->analog_list_grown(list); });
     transfer = std::make_unique<TransferFlows>(model, prompts, *form3, this, [this] {
         load_save->cmd_loadClick(LoadSource::read_button);
     });

@@ -348,7 +348,11 @@ void Tform_import::cmd_addtvClick(TargetList list) {
                      : add_digital_channels(model_.rx.tables, sat, table_, entries, list,
                                             digital_options());
     }
-    if (refresh_main_window_) refresh_main_window_();
+    const bool analog = table_.view == SatView::analog && model_.state.sat_view == SatView::analog;
+    if (analog && refresh_analog_list_)
+        refresh_analog_list_(list == TargetList::tv ? analog_tv : analog_radio);
+    else if (refresh_main_window_)
+        refresh_main_window_();
     show_notice(result.notice());
 }
 

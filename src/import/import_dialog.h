@@ -34,6 +34,12 @@ class Tform_import : public QDialog {
     /// The activation rules; also run when the dialog becomes the active window.
     void FormActivate();
 
+    /// After analog channels were added, the main window rebuilds only the
+    /// analog list that grew (0 TV, 1 radio) instead of the whole satellite.
+    void set_analog_list_refresh(std::function<void(int list)> refresh) {
+        refresh_analog_list_ = std::move(refresh);
+    }
+
     // Handlers, named after their controls.
     void cmd_loadClick();
     void lst_satClick();
@@ -60,6 +66,7 @@ class Tform_import : public QDialog {
     Model& model_;
     Prompts& prompts_;
     std::function<void()> refresh_main_window_;
+    std::function<void(int list)> refresh_analog_list_;
     ImportTable table_;
     int group_start_ = 1;
     bool activating_ = false;

@@ -186,6 +186,22 @@ void ChannelLists::show_no_satellite() {
     w_.cmd_import->setEnabled(false);
 }
 
+void ChannelLists::analog_list_grown(int list) {
+    const EditTables& t = w_.model.rx.tables;
+    const int slot = w_.model.state.current_sat;
+    const int n = t.a_chnumber[list][slot];
+    RecordList* widget = list == analog_tv ? w_.lst_ach : w_.lst_achr;
+    widget->clear();
+    const auto& records = t.a_ch[list][slot];
+    for (int k = 0; k < row_count_of(n, static_cast<int>(records.size())); ++k)
+        widget->addItem(text_of(analog_channel_row_text(k, records[k])));
+    const Language l = w_.model.state.language;
+    if (list == analog_tv) w_.frm_ach->setTitle(text_of(analog_tv_caption(n, l)));
+    else w_.frm_achr->setTitle(text_of(analog_radio_caption(n, l, true)));
+    widget->setCurrentRow(-1);
+    lst_achClick(list);
+}
+
 void ChannelLists::lst_achClick(int list) {
     RecordList* widget = list == analog_tv ? w_.lst_ach : w_.lst_achr;
     const int row = widget->currentRow();

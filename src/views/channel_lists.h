@@ -17,6 +17,9 @@ class ChannelLists {
     void lst_asatClick();
     /// A row of the analog TV (`list` 0) or radio (`list` 1) list was chosen.
     void lst_achClick(int list);
+    /// Channels were appended to an analog list: its rows and caption are
+    /// rebuilt and no row stays selected (the selection lies past the end).
+    void analog_list_grown(int list);
     /// A transponder row was chosen. `by_user` false: shown for a selected
     /// channel, whose selection stays as it is.
     void lst_dtrClick(bool by_user = true);

@@ -16,6 +16,7 @@ class ImportMainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void replaceAllLeavesTheLastReplacedSatelliteShown();
+    void analogInsertionRebuildsOnlyTheGrownList();
 };
 
 void ImportMainWindowTest::replaceAllLeavesTheLastReplacedSatelliteShown() {
@@ -45,6 +46,35 @@ void ImportMainWindowTest::replaceAllLeavesTheLastReplacedSatelliteShown() {
     // Astra got the channels of its own group only.
     Harness::click_row(h.w->lst_asat, 0);
     QCOMPARE(Harness::rows(h.w->lst_dtv), (QStringList{"1 Das Erste", "2 ZDF", "3 Sky Cinema"}));
+    QVERIFY(h.prompts.unexpected.isEmpty());
+}
+
+void ImportMainWindowTest::analogInsertionRebuildsOnlyTheGrownList() {
+    Harness h;
+    h.prompts.open_answers << SENDOLIN_SOURCE_DIR "/examples/demo-ad.bin";
+    h.w->cmd_load->click();
+    h.w->cmd_analogsat->click();
+    const int tv_before = h.w->lst_ach->count();
+    const int radio_before = h.w->lst_achr->count();
+    QCOMPARE(h.w->lst_ach->currentRow(), 0);
+
+    h.prompts.open_answers << SENDOLIN_SOURCE_DIR "/examples/channels.txt";
+    h.w->cmd_import->click();
+    auto* dialog = h.w->form_import;
+    auto* channels = dialog->findChild<QListWidget*>("lst_ch");
+    QTRY_VERIFY(channels->count() > 0);
+    channels->selectAll();
+    const int added = static_cast<int>(channels->selectedItems().size());
+    dialog->findChild<QPushButton*>("cmd_addtv")->click();
+
+    QCOMPARE(h.w->lst_ach->count(), tv_before + added);
+    QCOMPARE(h.w->frm_ach->title(), QString("TV ch: %1").arg(tv_before + added));
+    QVERIFY(h.w->lst_ach->selectedItems().isEmpty());
+    QCOMPARE(h.w->lst_achr->count(), radio_before);
+
+    dialog->findChild<QPushButton*>("cmd_addradio")->click();
+    QCOMPARE(h.w->frm_achr->title(), QString("Radio ch: %1").arg(radio_before + added));
+    QVERIFY(h.w->lst_achr->selectedItems().isEmpty());
     QVERIFY(h.prompts.unexpected.isEmpty());
 }
 
