@@ -8,8 +8,8 @@
 #include "capacity_model.h"
 #include "offscreen_window.h"
 
-#include "app/find_window.h"
-#include "app/main_window.h"
+#include "ui/find/find_window.h"
+#include "ui/main/main_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // The main window as the window benchmarks time it: shown, its other windows
 // made, the first activation done, settings in a scratch folder.
 
-#include "app/main_window.h"
-#include "app/scripted_prompts.h"
+#include "ui/main/main_window.h"
+#include "ui/main/scripted_prompts.h"
 
 #include <QTemporaryDir>
 

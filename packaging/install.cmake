@@ -1,7 +1,7 @@
 # Install rules and the Debian package.
 #
 # An installed tree is recognised by the program itself: its executable in
-# PREFIX/bin next to PREFIX/share/sendolin/vorlak.hlp (src/app/start_folder.h).
+# PREFIX/bin next to PREFIX/share/sendolin/vorlak.hlp (src/ui/main/start_folder.h).
 # Keep the help file's place here and there in step.
 include(GNUInstallDirs)
 

@@ -1,10 +1,10 @@
 #include "editing/edit_script.h"
 
-#include "editor/analog_channel_values.h"
-#include "editor/digital_channel_values.h"
-#include "editor/general_values.h"
-#include "editor/satellite_values.h"
-#include "editor/transponder_values.h"
+#include "editing/values/analog_channel_values.h"
+#include "editing/values/digital_channel_values.h"
+#include "editing/values/general_values.h"
+#include "editing/values/satellite_values.h"
+#include "editing/values/transponder_values.h"
 #include "model/step_names.h"
 
 #include <charconv>

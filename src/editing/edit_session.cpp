@@ -1,10 +1,10 @@
 #include "editing/edit_session.h"
 
 #include "editing/list_operations.h"
-#include "editor/general_values.h"
+#include "editing/values/general_values.h"
 #include "image/layout.h"
-#include "views/selection_rules.h"
-#include "views/view_rules.h"
+#include "model/selection_rules.h"
+#include "model/view_rules.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app_state.h"
-#include "editor/input_rules.h"
+#include "model/app_state.h"
+#include "editing/values/input_rules.h"
 #include "image/message.h"
 #include "model/edit_history.h"
 

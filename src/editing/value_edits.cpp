@@ -3,15 +3,15 @@
 
 #include "editing/edit_session.h"
 
-#include "editor/analog_channel_values.h"
-#include "editor/config_values.h"
-#include "editor/digital_channel_values.h"
-#include "editor/general_values.h"
-#include "editor/satellite_values.h"
-#include "editor/transponder_values.h"
+#include "editing/values/analog_channel_values.h"
+#include "editing/values/config_values.h"
+#include "editing/values/digital_channel_values.h"
+#include "editing/values/general_values.h"
+#include "editing/values/satellite_values.h"
+#include "editing/values/transponder_values.h"
 #include "image/codecs.h"
 #include "image/layout.h"
-#include "image/panel_texts.h"
+#include "model/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
 

@@ -1,18 +1,12 @@
-target_sources(sendolin_core PRIVATE
+# The image format: the buffer, codecs, records, edit tables, decode, rebuild, file access.
+target_sources(sendolin_image PRIVATE
   src/image/codecs.cpp
-  src/image/edit_tables.cpp
   src/image/decode.cpp
-  src/image/rebuild.cpp
+  src/image/demo_image.cpp
+  src/image/edit_tables.cpp
   src/image/file_access.cpp
   src/image/image_file.cpp
-  src/image/text_encoding.cpp
-  src/image/demo_image.cpp
-  src/image/panel_texts.cpp
-  src/image/image_diff.cpp
+  src/image/rebuild.cpp
   src/image/size_warning.cpp
+  src/image/text_encoding.cpp
 )
-if(SENDOLIN_UI)
-  target_sources(sendolin_ui PRIVATE
-    src/image/load_save_commands.cpp
-  )
-endif()

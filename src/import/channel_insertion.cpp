@@ -1,7 +1,7 @@
 #include "import/channel_insertion.h"
 
 #include "image/codecs.h"
-#include "image/panel_texts.h"
+#include "model/panel_texts.h"
 #include "image/records.h"
 
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "image/records.h"
 #include "image/text_encoding.h"
-#include "views/view_rules.h"
+#include "model/view_rules.h"
 
 #include <algorithm>
 #include <array>

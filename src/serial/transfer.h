@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "image/edit_tables.h"
 #include "image/layout.h"
 #include "serial/clock.h"

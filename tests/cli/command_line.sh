@@ -21,7 +21,7 @@ run() {
 has() { grep -qF -- "$2" "$1" || fail "$3: no \"$2\" in: $(head -c 400 "$1")"; }
 
 run 0 "--version" -- "$tool" --version
-[ "$(cat out.txt)" = "sendolin-tool $(sed -n 's/.*version_text = "\(.*\)";/\1/p' "$examples/../src/app/app_state.h")" ] ||
+[ "$(cat out.txt)" = "sendolin-tool $(sed -n 's/.*version_text = "\(.*\)";/\1/p' "$examples/../src/model/app_state.h")" ] ||
   fail "--version printed \"$(cat out.txt)\""
 
 # --opt=value and --opt value give the same file.

@@ -2,9 +2,9 @@
 // each click or entry as a table of stored bytes before and after, with the
 // text the field shows, and the bits outside the field kept.
 
-#include "editor/analog_channel_values.h"
-#include "editor/digital_channel_values.h"
-#include "editor/transponder_values.h"
+#include "editing/values/analog_channel_values.h"
+#include "editing/values/digital_channel_values.h"
+#include "editing/values/transponder_values.h"
 
 #include "image/codecs.h"
 #include "image/records.h"

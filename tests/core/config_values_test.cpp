@@ -1,4 +1,4 @@
-#include "editor/config_values.h"
+#include "editing/values/config_values.h"
 
 #include <gtest/gtest.h>
 

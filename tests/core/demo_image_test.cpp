@@ -2,7 +2,7 @@
 #include "image/decode.h"
 #include "image/demo_image.h"
 #include "image/image_file.h"
-#include "image/panel_texts.h"
+#include "model/panel_texts.h"
 #include "image/rebuild.h"
 #include "image/records.h"
 #include "image/text_encoding.h"

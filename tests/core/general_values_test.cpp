@@ -1,4 +1,4 @@
-#include "editor/general_values.h"
+#include "editing/values/general_values.h"
 
 #include "image/codecs.h"
 #include "image/layout.h"

@@ -1,7 +1,7 @@
 // The comparison behind verify and diff: each kind of edit, made on the
 // demo image and saved, gives the lines the user reads.
 
-#include "image/image_diff.h"
+#include "model/image_diff.h"
 
 #include "image/codecs.h"
 #include "image/decode.h"

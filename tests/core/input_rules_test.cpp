@@ -1,4 +1,4 @@
-#include "editor/input_rules.h"
+#include "editing/values/input_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "views/list_colours.h"
+#include "model/list_colours.h"
 
 #include "image/codecs.h"
 #include "image/layout.h"

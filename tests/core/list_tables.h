@@ -2,7 +2,7 @@
 
 // Comparing and reading the lists of the edit tables in the list-editing tests.
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "image/codecs.h"
 #include "image/edit_tables.h"
 #include "image/records.h"

@@ -1,4 +1,4 @@
-#include "image/panel_texts.h"
+#include "model/panel_texts.h"
 
 #include "image/codecs.h"
 #include "image/layout.h"

@@ -1,7 +1,7 @@
-#include "editor/satellite_values.h"
+#include "editing/values/satellite_values.h"
 
 #include "image/codecs.h"
-#include "image/panel_texts.h"
+#include "model/panel_texts.h"
 
 #include "image_builder.h"
 

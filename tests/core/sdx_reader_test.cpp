@@ -1,5 +1,5 @@
 #include "image/codecs.h"
-#include "image/panel_texts.h"
+#include "model/panel_texts.h"
 #include "image_builder.h"
 #include "import/channel_insertion.h"
 #include "import/sdx_reader.h"

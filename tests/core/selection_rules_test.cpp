@@ -1,4 +1,4 @@
-#include "views/selection_rules.h"
+#include "model/selection_rules.h"
 
 #include "image_builder.h"
 

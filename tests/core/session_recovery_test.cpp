@@ -1,4 +1,4 @@
-#include "app/session_recovery.h"
+#include "settings/session_recovery.h"
 
 #include "image/codecs.h"
 #include "image/demo_image.h"

@@ -1,6 +1,6 @@
-#include "app/settings_file.h"
+#include "settings/settings_file.h"
 
-#include "views/list_colours.h"
+#include "model/list_colours.h"
 
 #include <gtest/gtest.h>
 

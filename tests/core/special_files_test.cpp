@@ -2,7 +2,7 @@
 // meets them: refused with a message that says what they are, never waited
 // on, never replaced, and nothing else written beside them.
 
-#include "app/settings_file.h"
+#include "settings/settings_file.h"
 #include "image/file_access.h"
 #include "image/image_file.h"
 #include "import/import_table.h"

@@ -5,7 +5,7 @@
 
 #include "editing/edit_script.h"
 
-#include "editor/satellite_values.h"
+#include "editing/values/satellite_values.h"
 #include "image/codecs.h"
 #include "image/decode.h"
 #include "image/demo_image.h"

@@ -1,4 +1,4 @@
-#include "views/view_rules.h"
+#include "model/view_rules.h"
 
 #include "image/codecs.h"
 #include "image/layout.h"

@@ -1,6 +1,6 @@
 // Reading the settings file must never crash, and whatever it accepted must
 // come back unchanged through writing and reading again.
-#include "app/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <cstdint>
 #include <cstdlib>

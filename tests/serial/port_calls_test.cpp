@@ -9,7 +9,7 @@
 
 #include "image/layout.h"
 #include "serial/clock.h"
-#include "serial/qt_serial_port.h"
+#include "port/qt_serial_port.h"
 #include "serial/transfer.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "window_harness.h"
 
 #include "editing/edit_script.h"
-#include "views/view_rules.h"
+#include "model/view_rules.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // The import dialog driven offscreen through its controls.
 
-#include "app/scripted_prompts.h"
+#include "ui/main/scripted_prompts.h"
 #include "image/codecs.h"
 #include "image/records.h"
-#include "import/import_dialog.h"
+#include "ui/import/import_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 
 #include "window_harness.h"
 
-#include "app/help_viewer.h"
-#include "app/qt_prompts.h"
-#include "app/start_folder.h"
+#include "ui/help/help_viewer.h"
+#include "ui/main/qt_prompts.h"
+#include "ui/main/start_folder.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>

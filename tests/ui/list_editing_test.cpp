@@ -5,13 +5,13 @@
 
 #include "window_harness.h"
 
-#include "editing/analog_editing.h"
-#include "editing/digital_editing.h"
-#include "editing/transponder_editing.h"
+#include "ui/lists/analog_editing.h"
+#include "ui/lists/digital_editing.h"
+#include "ui/lists/transponder_editing.h"
 #include "image/codecs.h"
-#include "views/channel_lists.h"
-#include "views/satellite_views.h"
-#include "views/view_rules.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/satellite_views.h"
+#include "model/view_rules.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The export and reorder flows the menu bar will call, answered through the scripted prompts.
 
-#include "app/scripted_prompts.h"
+#include "ui/main/scripted_prompts.h"
 #include "image/decode.h"
 #include "image/image_file.h"
-#include "import/list_transfer_flows.h"
+#include "ui/import/list_transfer_flows.h"
 
 #include <QFile>
 #include <QTemporaryDir>

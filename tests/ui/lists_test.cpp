@@ -3,13 +3,13 @@
 
 #include "window_harness.h"
 
-#include "app/qt_convert.h"
+#include "ui/main/qt_convert.h"
 #include "image/codecs.h"
 #include "image/demo_image.h"
-#include "views/channel_lists.h"
-#include "views/list_delegates.h"
-#include "views/satellite_views.h"
-#include "views/view_rules.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/list_delegates.h"
+#include "ui/lists/satellite_views.h"
+#include "model/view_rules.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,11 +3,11 @@
 
 #include "window_harness.h"
 
-#include "app/help_viewer.h"
+#include "ui/help/help_viewer.h"
 #include "image/demo_image.h"
-#include "image/load_save_commands.h"
-#include "import/import_dialog.h"
-#include "views/satellite_views.h"
+#include "ui/files/load_save_commands.h"
+#include "ui/import/import_dialog.h"
+#include "ui/lists/satellite_views.h"
 
 #include <QAction>
 #include <QDir>

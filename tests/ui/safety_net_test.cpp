@@ -2,10 +2,10 @@
 
 #include "window_harness.h"
 
-#include "app/main_menu.h"
-#include "app/session_recovery.h"
-#include "image/load_save_commands.h"
-#include "serial/transfer_dialog.h"
+#include "ui/main/main_menu.h"
+#include "settings/session_recovery.h"
+#include "ui/files/load_save_commands.h"
+#include "ui/transfer/transfer_dialog.h"
 
 #include <QAction>
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include "window_harness.h"
 
-#include "app/qt_convert.h"
+#include "ui/main/qt_convert.h"
 #include "serial/transfer.h"
 
 #include <QDir>

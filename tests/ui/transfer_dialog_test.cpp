@@ -5,12 +5,12 @@
 #include "../core/serial_fake_receiver.h"
 #include "../serial/receiver_sim_process.h"
 
-#include "app/scripted_prompts.h"
+#include "ui/main/scripted_prompts.h"
 #include "image/layout.h"
 #include "image/decode.h"
 #include "image/demo_image.h"
 #include "image/rebuild.h"
-#include "serial/transfer_dialog.h"
+#include "ui/transfer/transfer_dialog.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 
 #include "window_harness.h"
 
-#include "app/find_window.h"
-#include "app/window_history.h"
-#include "views/view_rules.h"
+#include "ui/find/find_window.h"
+#include "ui/main/window_history.h"
+#include "model/view_rules.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -3,15 +3,15 @@
 
 #include "window_harness.h"
 
-#include "app/qt_convert.h"
-#include "editor/config_page.h"
-#include "editor/general_page.h"
-#include "editor/satellite_page.h"
-#include "editor/value_controls.h"
+#include "ui/main/qt_convert.h"
+#include "ui/editor/config_page.h"
+#include "ui/editor/general_page.h"
+#include "ui/editor/satellite_page.h"
+#include "ui/editor/value_controls.h"
 #include "image/codecs.h"
 #include "image/demo_image.h"
 #include "image/records.h"
-#include "views/channel_lists.h"
+#include "ui/lists/channel_lists.h"
 
 #include <QClipboard>
 #include <QComboBox>

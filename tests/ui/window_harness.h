@@ -5,13 +5,13 @@
 
 #include "../core/image_builder.h"
 
-#include "app/main_window.h"
-#include "app/scripted_prompts.h"
-#include "editor/value_editor.h"
+#include "ui/main/main_window.h"
+#include "ui/main/scripted_prompts.h"
+#include "ui/editor/value_editor.h"
 #include "image/decode.h"
 #include "image/image_file.h"
 #include "image/rebuild.h"
-#include "views/record_list.h"
+#include "ui/lists/record_list.h"
 
 #include <QApplication>
 #include <QDialog>

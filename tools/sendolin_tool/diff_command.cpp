@@ -2,7 +2,7 @@
 #include "image_io.h"
 #include "json_writer.h"
 
-#include "image/image_diff.h"
+#include "model/image_diff.h"
 #include "image/size_warning.h"
 
 #include <iostream>

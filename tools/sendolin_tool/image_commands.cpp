@@ -6,7 +6,7 @@
 #include "image/demo_image.h"
 #include "image/image_file.h"
 #include "image/layout.h"
-#include "image/panel_texts.h"
+#include "model/panel_texts.h"
 #include "image/rebuild.h"
 #include "image/receiver_type.h"
 #include "image/size_warning.h"

@@ -2,10 +2,10 @@
 
 #include "image/codecs.h"
 #include "image/layout.h"
-#include "image/panel_texts.h"
+#include "model/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
-#include "views/view_rules.h"
+#include "model/view_rules.h"
 
 #include <cstdio>
 

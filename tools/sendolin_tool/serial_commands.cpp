@@ -1,13 +1,13 @@
 #include "commands.h"
 
-#include "app/settings_file.h"
+#include "settings/settings_file.h"
 #include "image/decode.h"
-#include "image/image_diff.h"
+#include "model/image_diff.h"
 #include "image/image_file.h"
 #include "image/layout.h"
 #include "image/size_warning.h"
 #include "image_io.h"
-#include "serial/qt_serial_port.h"
+#include "port/qt_serial_port.h"
 #include "serial/received_copies.h"
 #include "serial/transfer.h"
 

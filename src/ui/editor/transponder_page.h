@@ -1,0 +1,44 @@
+#pragma once
+
+#include "editing/values/transponder_values.h"
+
+#include <QGroupBox>
+
+namespace sendolin {
+
+class Tform_change;
+class ValueEdit;
+class ValueField;
+
+/// The transponder page: the record of the selected row of the transponder list.
+class TransponderPage {
+  public:
+    TransponderPage(Tform_change& form, QWidget* container);
+
+    /// A transponder was selected: every control shows its value.
+    void transponder_selected();
+    /// The launcher's captions.
+    void opened();
+
+    void txt_dfreqCommit();
+    void txt_dsymbolrateCommit();
+    void lbl_dpolMouseDown();
+    void lbl_dfecMouseDown(const Click& click);
+
+    QGroupBox* frm_dtr_frequency = nullptr;
+    QGroupBox* frm_dtr_polarity = nullptr;
+    QGroupBox* frm_dtr3 = nullptr;
+    QGroupBox* frm_dtr4 = nullptr;
+    ValueEdit* txt_dfreq = nullptr;
+    ValueField* lbl_dpol = nullptr;
+    ValueEdit* txt_dsymbolrate = nullptr;
+    ValueField* lbl_dfec = nullptr;
+
+  private:
+    /// The record being edited and its row, or none without a selected row.
+    Bytes* record(int* row = nullptr) const;
+
+    Tform_change& form_;
+};
+
+} // namespace sendolin

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "model/app_state.h"
+#include "ui/main/prompts.h"
+#include "ui/editor/value_controls.h"
+#include "model/panel_texts.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QPushButton;
+class QStackedWidget;
+
+namespace sendolin {
+
+class AnalogChannelPage;
+class ConfigPage;
+class DigitalChannelPage;
+class GeneralPage;
+class SatellitePage;
+class TransponderPage;
+
+/// The pages of the value editor, in the order of its page stack.
+enum class ValuePage {
+    satellite,
+    general,
+    analog_channel,
+    transponder,
+    digital_channel,
+    configuration
+};
+
+/// What the value editor changes in the main window while it is open.
+struct ValueEditorHooks {
+    /// A satellite got a new name: the selected row of the satellite list shows it.
+    std::function<void(const Bytes& name)> satellite_renamed;
+    /// The colour chooser closed: the lists repaint what they show at once.
+    std::function<void()> colours_chosen;
+    /// Runs one edit of a value control of `page`; without it the edit runs as it is.
+    std::function<void(ValuePage page, const std::function<void()>& edit)> edit_step;
+};
+
+/// The lists of the main window whose rows the record pages edit.
+enum class MainList { atv, aradio, transponders, dtv, dradio };
+
+/// The main window's lists as the record pages see them while the dialog is
+/// open: where the record is, and the rows and panels an edit rewrites.
+struct ChannelListHooks {
+    /// The list's current row when it is selected, else -1.
+    std::function<int(MainList list)> selected_row;
+    /// The rows the transponder list shows.
+    std::function<int()> transponder_rows;
+    /// Row `row` of analog list `list` (0 TV, 1 radio) shows its record again.
+    std::function<void(int list, int row)> analog_row_changed;
+    /// Row `row` of the transponder list reads `text` (UTF-8).
+    std::function<void(int row, const std::string& text)> transponder_row_changed;
+    /// Row `row` of the digital TV or radio list shows its record again and
+    /// is selected again.
+    std::function<void(bool radio, int row)> digital_row_changed;
+    /// The number-display refresh of "hex" or "dec", whichever is down: the
+    /// digital channel panel and page show the selected channel again.
+    std::function<void()> digital_refresh;
+    /// The transponder list's selection moves from row `from` to row `to`,
+    /// and the transponder panel's text is cleared.
+    std::function<void(int from, int to)> transponder_moved;
+};
+
+/// The value editor: one modal dialog with six pages. Every value control
+/// writes into the model at once; "Exit" only closes it.
+class Tform_change : public QDialog, public ValueEditRunner {
+    Q_OBJECT
+  public:
+    Tform_change(Model& model, Prompts& prompts, QWidget* parent = nullptr);
+    ~Tform_change() override;
+
+    void set_hooks(ValueEditorHooks hooks) { hooks_ = std::move(hooks); }
+    const ValueEditorHooks& hooks() const { return hooks_; }
+    void set_list_hooks(ChannelListHooks hooks) { list_hooks_ = std::move(hooks); }
+    const ChannelListHooks& list_hooks() const { return list_hooks_; }
+
+    /// Shows the group boxes of the page and hides every other one, places
+    /// "Exit", sizes the form and applies the page's variant rules and
+    /// captions; the configuration page also loads the program settings.
+    void show_page(ValuePage page);
+    ValuePage current_page() const { return page_; }
+    /// The container of a page's group boxes.
+    QWidget* page(ValuePage page) const;
+
+    // The main window's selections preload the pages' controls through these.
+    void satellite_selected();
+    void general_loaded();
+    void analog_channel_selected();
+    void transponder_selected();
+    /// `with_name` false for the hexadecimal refresh, which leaves the name box as it is.
+    void digital_channel_selected(bool hex, bool with_name = true);
+
+    void cmd_exitClick();
+    void run_value_edit(const std::function<void()>& edit) override;
+    /// Runs every time the dialog becomes active.
+    void FormActivate();
+
+    Model& model() { return model_; }
+    Prompts& prompts() { return prompts_; }
+    /// The texts' context of the current view, variant, receiver and language.
+    PanelContext panel_context() const;
+    /// Shows the message of a typed entry that was no valid integer.
+    void invalid_integer(const Message& message);
+
+    QStackedWidget* pages = nullptr;
+    QPushButton* cmd_exit = nullptr;
+    std::unique_ptr<SatellitePage> satellite;
+    std::unique_ptr<GeneralPage> general;
+    std::unique_ptr<AnalogChannelPage> analog_channel;
+    std::unique_ptr<TransponderPage> transponder;
+    std::unique_ptr<DigitalChannelPage> digital_channel;
+    std::unique_ptr<ConfigPage> config;
+
+  signals:
+    /// The dialog became active; pages that rebuild a list on each opening listen.
+    void activated();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    Model& model_;
+    Prompts& prompts_;
+    ValueEditorHooks hooks_;
+    ChannelListHooks list_hooks_;
+    ValuePage page_ = ValuePage::satellite;
+};
+
+} // namespace sendolin

@@ -1,0 +1,198 @@
+#include "ui/find/find_window.h"
+
+#include "ui/main/main_window.h"
+#include "ui/main/qt_convert.h"
+#include "ui/main/window_history.h"
+#include "ui/lists/record_list.h"
+#include "model/view_rules.h"
+
+#include <QAbstractListModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sendolin {
+
+namespace {
+
+bool analog_list(ChannelList list) {
+    return list == ChannelList::analog_tv_list || list == ChannelList::analog_radio_list;
+}
+
+const char* list_caption(ChannelList list, Language l) {
+    switch (list) {
+    case ChannelList::analog_tv_list:
+        return pick(l, "analog TV", "analoges TV");
+    case ChannelList::analog_radio_list:
+        return pick(l, "analog radio", "analoges Radio");
+    case ChannelList::digital_tv_list:
+        return pick(l, "digital TV", "digitales TV");
+    case ChannelList::digital_radio_list:
+        break;
+    }
+    return pick(l, "digital radio", "digitales Radio");
+}
+
+RecordList* list_widget(TForm1& w, ChannelList list) {
+    switch (list) {
+    case ChannelList::analog_tv_list:
+        return w.lst_ach;
+    case ChannelList::analog_radio_list:
+        return w.lst_achr;
+    case ChannelList::digital_tv_list:
+        return w.lst_dtv;
+    case ChannelList::digital_radio_list:
+        break;
+    }
+    return w.lst_dra;
+}
+
+QString satellite_name(const Bytes& field) {
+    return text_of_cp1252(field.substr(0, field.find('\0'))).trimmed();
+}
+
+} // namespace
+
+/// The found channels as list rows, each text made when the view asks for it.
+class FindWindow::Rows : public QAbstractListModel {
+  public:
+    Rows(const TForm1& window, const std::vector<FoundChannel>& results, QObject* parent)
+        : QAbstractListModel(parent), w_(window), results_(results) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(results_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+        const FoundChannel& found = results_[static_cast<std::size_t>(index.row())];
+        const Model& model = w_.model;
+        return QString("%1 | %2 | %3 | %4")
+            .arg(satellite_name(model.rx.tables.a_satname[found.slot]),
+                 list_caption(found.list, model.state.language), QString::number(found.row + 1),
+                 text_of(found.name));
+    }
+
+    /// The results changed (or the language): every row anew.
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+  private:
+    const TForm1& w_;
+    const std::vector<FoundChannel>& results_;
+};
+
+FindWindow::FindWindow(TForm1& window) : QWidget(&window, Qt::Window), w_(window) {
+    setObjectName("find_window");
+    resize(360, 300);
+    auto* layout = new QVBoxLayout(this);
+    lbl_find = new QLabel(this);
+    txt_find = new QLineEdit(this);
+    txt_find->setObjectName("txt_find");
+    lst_found = new QListView(this);
+    lst_found->setObjectName("lst_found");
+    lst_found->setUniformItemSizes(true);
+    lst_found->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rows_ = new Rows(window, results_, this);
+    lst_found->setModel(rows_);
+    layout->addWidget(lbl_find);
+    layout->addWidget(txt_find);
+    layout->addWidget(lst_found);
+    apply_language();
+
+    connect(txt_find, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(txt_find, &QLineEdit::returnPressed, this,
+            [this] { go_to(std::max(0, current_row())); });
+    connect(lst_found, &QListView::doubleClicked, this,
+            [this](const QModelIndex& index) { go_to(index.row()); });
+    lst_found->installEventFilter(this);
+    auto* next = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(next, &QShortcut::activated, this, [this] { go_to_next(); });
+    w_.history->on_change([this] {
+        if (isVisible() && !jumping_) refresh();
+    });
+}
+
+bool FindWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lst_found && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            go_to(current_row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FindWindow::apply_language() {
+    const Language l = w_.model.state.language;
+    setWindowTitle(pick(l, "find channel", "Kanal suchen"));
+    lbl_find->setText(pick(l, "channel name contains:", "Kanalname enthält:"));
+    refresh();
+}
+
+void FindWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+    txt_find->setFocus();
+}
+
+void FindWindow::refresh() {
+    const Model& model = w_.model;
+    const int current = current_row();
+    results_ = find_channels(model.rx, model.state.receiver_type, txt_find->text().toStdString());
+    rows_->reset();
+    if (!results_.empty())
+        set_current_row(std::clamp(current, 0, static_cast<int>(results_.size()) - 1));
+}
+
+int FindWindow::current_row() const {
+    const QModelIndex index = lst_found->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+void FindWindow::set_current_row(int row) {
+    lst_found->setCurrentIndex(rows_->index(row));
+}
+
+void FindWindow::go_to(int index) {
+    if (index < 0 || index >= static_cast<int>(results_.size())) return;
+    const FoundChannel found = results_[index];
+    set_current_row(index);
+    TForm1& w = w_;
+    jumping_ = true;
+    const SatView view = analog_list(found.list) ? SatView::analog : SatView::digital;
+    if (w.model.state.sat_view != view)
+        (view == SatView::analog ? w.cmd_analogsat : w.cmd_digitalsat)->click();
+    const AppState& state = w.model.state;
+    const int sat_row = row_of_slot(w.model.rx, state.sat_view, state.receiver_type, found.slot);
+    if (state.sat_view == view && sat_row >= 0) {
+        w.lst_asat->setCurrentRow(sat_row);
+        w.lst_asat->scrollToItem(w.lst_asat->item(sat_row));
+        emit w.lst_asat->user_clicked();
+        RecordList* list = list_widget(w, found.list);
+        if (found.row < list->count()) {
+            // The press makes the list the one the channel menus act on.
+            emit list->mouse_pressed(Qt::LeftButton, {});
+            list->setCurrentRow(found.row, QItemSelectionModel::ClearAndSelect);
+            list->scrollToItem(list->item(found.row));
+            emit list->user_clicked();
+        }
+    }
+    jumping_ = false;
+    refresh();
+    set_current_row(index);
+}
+
+void FindWindow::go_to_next() {
+    if (results_.empty()) return;
+    go_to((current_row() + 1) % static_cast<int>(results_.size()));
+}
+
+} // namespace sendolin

@@ -1,0 +1,251 @@
+#include "ui/lists/satellite_views.h"
+
+#include "ui/main/main_window.h"
+#include "ui/main/qt_convert.h"
+#include "ui/main/window_history.h"
+#include "image/layout.h"
+#include "model/step_names.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/list_delegates.h"
+#include "ui/lists/record_list.h"
+#include "model/view_rules.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace sendolin {
+
+SatelliteViews::SatelliteViews(TForm1& window) : w_(window) {
+    w_.lst_asat->setItemDelegate(new SatelliteRowDelegate(w_.model, w_.lst_asat));
+    w_.lst_asat->drag_allowed = [this] { return drag_allowed(); };
+    w_.lst_asat->drop_accepted = [this](QObject* source) { return source == w_.lst_asat; };
+    w_.lst_asat->dropped = [this](QObject* source, int row) { lst_asatDragDrop(source, row); };
+    w_.lst_asat->popup_allowed = [this] { return w_.lst_asat->currentRow() >= 0; };
+    QObject::connect(w_.lst_asat, &RecordList::mouse_pressed, w_.lst_asat,
+                     [this](Qt::MouseButton button, Qt::KeyboardModifiers) {
+                         lst_asatmousedown(button == Qt::RightButton);
+                     });
+    QObject::connect(w_.lst_asat, &RecordList::user_clicked, w_.lst_asat, [this] {
+        w_.history->step(step_name::select_satellite(), [this] { w_.lists->lst_asatClick(); });
+    });
+    QObject::connect(w_.cmd_allsat, &QToolButton::clicked, w_.cmd_allsat, [this] {
+        w_.history->step(step_name::change_view(), [this] { cmd_allsatClick(); });
+    });
+    QObject::connect(w_.cmd_analogsat, &QToolButton::clicked, w_.cmd_analogsat, [this] {
+        w_.history->step(step_name::change_view(), [this] { cmd_analogsatClick(); });
+    });
+    QObject::connect(w_.cmd_digitalsat, &QToolButton::clicked, w_.cmd_digitalsat, [this] {
+        w_.history->step(step_name::change_view(), [this] { cmd_digitalsatClick(); });
+    });
+    for (QAction* item :
+         {w_.popup_addanalog, w_.popup_delanalog, w_.popup_adddigital, w_.popup_deldigital})
+        QObject::connect(item, &QAction::triggered, item, [this, item] { popup_asat(item); });
+}
+
+void SatelliteViews::show_view_frames(bool analog, bool digital) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{w_.lst_ach, w_.frm_ach, w_.frm_achr, w_.frm_ach_data})
+        widget->setVisible(analog);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{w_.frm_dtr, w_.frm_dtr_data, w_.frm_dch_data,
+                                         w_.frm_dch_tv, w_.frm_dch_radio, w_.cmd_dec, w_.cmd_hex})
+        widget->setVisible(digital);
+}
+
+void SatelliteViews::select_row(int row) {
+    if (row >= 0 && row < w_.lst_asat->count())
+        w_.lst_asat->setCurrentRow(row);
+    else
+        w_.lst_asat->setCurrentRow(-1);
+}
+
+QToolButton* SatelliteViews::view_button(SatView view) const {
+    switch (view) {
+    case SatView::analog:
+        return w_.cmd_analogsat;
+    case SatView::digital:
+        return w_.cmd_digitalsat;
+    case SatView::all:
+        break;
+    }
+    return w_.cmd_allsat;
+}
+
+void SatelliteViews::switch_view(SatView view, bool after_load) {
+    AppState& state = w_.model.state;
+    state.sat_view = view;
+    view_button(view)->setChecked(true);
+    w_.cmd_zoom->setVisible(view == SatView::digital);
+    if (view == SatView::all) {
+        fill_all_rows();
+        w_.frm_sat->setTitle(text_of(after_load
+                                         ? load_caption(w_.model.rx)
+                                         : view_caption(w_.model.rx, SatView::all,
+                                                        layout::satellite_slots, state.language)));
+    } else {
+        fill_view_rows();
+    }
+    select_row(0);
+    // After a load the window update has set the frames already.
+    if (!after_load) show_view_frames(view == SatView::analog, view == SatView::digital);
+    w_.lists->lst_asatClick();
+}
+
+void SatelliteViews::cmd_allsatClick() {
+    switch_view(SatView::all);
+}
+
+void SatelliteViews::cmd_analogsatClick() {
+    switch_view(SatView::analog);
+}
+
+void SatelliteViews::cmd_digitalsatClick() {
+    switch_view(SatView::digital);
+}
+
+void SatelliteViews::fill_all_rows() {
+    if (auto* delegate = qobject_cast<SatelliteRowDelegate*>(w_.lst_asat->itemDelegate()))
+        delegate->owner_drawn = true;
+    w_.lst_asat->clear();
+    const EditTables& t = w_.model.rx.tables;
+    for (int slot = 0; slot < layout::satellite_slots; ++slot)
+        w_.lst_asat->addItem(text_of(satellite_row_text(slot, t.a_satname[slot])));
+}
+
+void SatelliteViews::show_loaded_list() {
+    switch_view(SatView::all, true);
+}
+
+void SatelliteViews::leave_enlarged_layout() {
+    if (enlarged_) cmd_zoomClick();
+}
+
+void SatelliteViews::fill_view_rows() {
+    const AppState& state = w_.model.state;
+    if (auto* delegate = qobject_cast<SatelliteRowDelegate*>(w_.lst_asat->itemDelegate()))
+        delegate->owner_drawn = false;
+    w_.lst_asat->clear();
+    const std::vector<int> rows = view_rows(w_.model.rx, state.sat_view, state.receiver_type);
+    const EditTables& t = w_.model.rx.tables;
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        w_.lst_asat->addItem(
+            text_of(satellite_row_text(static_cast<int>(row), t.a_satname[rows[row]])));
+    w_.frm_sat->setTitle(text_of(
+        view_caption(w_.model.rx, state.sat_view, static_cast<int>(rows.size()), state.language)));
+}
+
+void SatelliteViews::lst_asatmousedown(bool right_button) {
+    const AppState& state = w_.model.state;
+    const ActivationMenu menu = activation_menu(w_.model.rx, state.sat_view, state.current_sat);
+    w_.popup_delallch->setVisible(menu.delete_all_channels);
+    if (!right_button) return;
+    const ActivationCaptions captions = activation_captions(state.language);
+    w_.popup_addanalog->setText(captions.add_analog);
+    w_.popup_delanalog->setText(captions.del_analog);
+    w_.popup_adddigital->setText(captions.add_digital);
+    w_.popup_deldigital->setText(captions.del_digital);
+    w_.popup_delallch->setText(captions.delete_all_channels);
+    w_.popup_addanalog->setVisible(menu.add_analog);
+    w_.popup_delanalog->setVisible(menu.del_analog);
+    w_.popup_adddigital->setVisible(menu.add_digital);
+    w_.popup_deldigital->setVisible(menu.del_digital);
+}
+
+void SatelliteViews::popup_asat(QAction* item) {
+    w_.history->step(
+        step_name::activation(item == w_.popup_addanalog || item == w_.popup_adddigital,
+                              item == w_.popup_adddigital || item == w_.popup_deldigital),
+        [&] {
+            AppState& state = w_.model.state;
+            EditTables& t = w_.model.rx.tables;
+            const int slot = state.current_sat;
+            const int selected = w_.lst_asat->currentRow();
+            if (item == w_.popup_addanalog) {
+                add_analog(t, slot);
+            } else if (item == w_.popup_adddigital) {
+                add_digital(t, slot);
+            } else if (item == w_.popup_deldigital || item == w_.popup_delanalog) {
+                const bool digital = item == w_.popup_deldigital;
+                if (digital)
+                    del_digital(t, slot);
+                else
+                    del_analog(t, slot);
+                const SatView rebuilt_view = digital ? SatView::digital : SatView::analog;
+                if (state.sat_view == rebuilt_view) {
+                    fill_view_rows();
+                    const int row = row_after_removal(selected, w_.lst_asat->count());
+                    select_row(row);
+                    w_.lists->lst_asatClick();
+                }
+            }
+            // The view of all satellites keeps its rows; their colours follow the orders.
+            w_.lst_asat->viewport()->update();
+        });
+}
+
+bool SatelliteViews::drag_allowed() const {
+    const SatView view = w_.model.state.sat_view;
+    return view != SatView::all && w_.lst_asat->count() >= 2;
+}
+
+void SatelliteViews::lst_asatDragDrop(QObject* source, int drop_row) {
+    w_.history->step(step_name::move_satellite(), [&] {
+        if (source != w_.lst_asat) return;
+        AppState& state = w_.model.state;
+        const int rows = w_.lst_asat->count();
+        // The reordering counts rows from 1; a drop below the last row goes past them.
+        const int dragged = w_.lst_asat->currentRow() + 1;
+        const int target = drop_row < 0 || drop_row >= rows ? rows + 1 : drop_row + 1;
+        const int landed = reorder_by_drop(w_.model.rx.tables, state.sat_view, state.receiver_type,
+                                           dragged, target);
+        if (landed == 0) return;
+        // The caption keeps its count; only the rows are rebuilt.
+        const QString caption = w_.frm_sat->title();
+        fill_view_rows();
+        w_.frm_sat->setTitle(caption);
+        select_row(landed - 1);
+        w_.lists->lst_asatClick();
+    });
+}
+
+void SatelliteViews::cmd_zoomClick() {
+    TForm1& w = w_;
+    const int tv_row = w.lst_dtv->currentRow();
+    const int radio_row = w.lst_dra->currentRow();
+    const bool enlarge = !w.frm_sat->isHidden();
+    enlarged_ = enlarge;
+    const bool digital = w.model.state.sat_view == SatView::digital;
+    const Language l = w.model.state.language;
+    const std::initializer_list<QWidget*> hidden_when_enlarged = {
+        w.frm_sat,    w.cmd_load,        w.cmd_save,       w.cmd_read,      w.cmd_write,
+        w.cmd_backup, w.cmd_allsat,      w.cmd_digitalsat, w.cmd_analogsat, w.cmd_hex,
+        w.cmd_dec,    w.frm_generaldata, w.frm_satdata,    w.cmd_help};
+    const int left = enlarge ? 8 : 416;
+    const int frame_width = enlarge ? 550 : 145;
+    const int list_width = enlarge ? 534 : 129;
+    const int columns = enlarge ? 5 : 1;
+    w.cmd_zoom->setText(enlarge ? QString("normal") : QString(pick(l, "channels", "Kanäle")));
+    for (QGroupBox* frame : {w.frm_dch_tv, w.frm_dch_radio})
+        frame->setGeometry(left, frame->y(), frame_width, frame->height());
+    for (RecordList* list : {w.lst_dtv, w.lst_dra}) {
+        list->setGeometry(list->x(), list->y(), list_width, list->height());
+        if (auto* delegate = qobject_cast<ChannelRowDelegate*>(list->itemDelegate()))
+            delegate->column_width = columns > 1 ? list_width / columns : 0;
+        list->set_columns(columns);
+    }
+    for (QWidget* widget : hidden_when_enlarged)
+        widget->setVisible(!enlarge);
+    if (digital)
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{w.frm_dtr_data, w.frm_dtr, w.frm_dch_data})
+            widget->setVisible(!enlarge);
+    if (!enlarge) w.cmd_analogsat->setVisible(!w.model.rx.ci_flag);
+    if (tv_row >= 0 && tv_row < w.lst_dtv->count())
+        w.lst_dtv->setCurrentRow(tv_row, QItemSelectionModel::Current);
+    if (radio_row >= 0 && radio_row < w.lst_dra->count())
+        w.lst_dra->setCurrentRow(radio_row, QItemSelectionModel::Current);
+}
+
+} // namespace sendolin

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/app_state.h"
+
+class QAction;
+class QObject;
+class QToolButton;
+
+namespace sendolin {
+
+class TForm1;
+
+/// The satellite list: its three views, the activation menu and reordering
+/// by drag and drop; also the enlarged layout of the digital lists.
+class SatelliteViews {
+  public:
+    explicit SatelliteViews(TForm1& window);
+
+    void cmd_allsatClick();
+    void cmd_analogsatClick();
+    void cmd_digitalsatClick();
+    /// Every mouse press in the list: prepares the menu for the current view.
+    void lst_asatmousedown(bool right_button);
+    /// The four activation items of the menu.
+    void popup_asat(QAction* item);
+    /// True when the list may start a drag (analog or digital view, 2 rows or more).
+    bool drag_allowed() const;
+    /// A drop of the list on itself; `drop_row` is the 0-based row under the
+    /// point, -1 below the last row.
+    void lst_asatDragDrop(QObject* source, int drop_row);
+    void cmd_zoomClick();
+    bool enlarged() const { return enlarged_; }
+    void leave_enlarged_layout();
+    /// The list as a load leaves it: every slot, owner-drawn, the caption
+    /// with the image's satellite count, the first satellite selected.
+    void show_loaded_list();
+
+  private:
+    /// Every view switch: rows, caption, the first row selected and shown,
+    /// the view's frames. `after_load` gives the caption a load shows and
+    /// leaves the frames to the window update.
+    void switch_view(SatView view, bool after_load = false);
+    QToolButton* view_button(SatView view) const;
+    /// Rows and caption of the analog or digital view from its order.
+    void fill_view_rows();
+    void show_view_frames(bool analog, bool digital);
+    void select_row(int row);
+
+    void fill_all_rows();
+
+    TForm1& w_;
+    bool enlarged_ = false;
+};
+
+} // namespace sendolin

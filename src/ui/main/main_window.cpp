@@ -1,0 +1,804 @@
+#include "ui/main/main_window.h"
+
+#include "ui/find/find_window.h"
+#include "ui/help/help_viewer.h"
+#include "ui/main/main_menu.h"
+#include "ui/main/qt_convert.h"
+#include "ui/main/qt_translation.h"
+#include "settings/settings_file.h"
+#include "ui/main/window_history.h"
+#include "ui/lists/analog_editing.h"
+#include "ui/lists/digital_editing.h"
+#include "ui/lists/transponder_editing.h"
+#include "ui/editor/value_editor.h"
+#include "ui/files/load_save_commands.h"
+#include "image/receiver_type.h"
+#include "ui/import/import_dialog.h"
+#include "ui/import/list_transfer_flows.h"
+#include "model/step_names.h"
+#include "ui/transfer/transfer_dialog.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/record_list.h"
+#include "ui/lists/satellite_views.h"
+#include "model/view_rules.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace sendolin {
+
+namespace {
+
+template <typename Widget> Widget* make(QWidget* parent, const char* name, QRect place) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(name);
+    widget->setGeometry(place);
+    return widget;
+}
+
+QPushButton* make_button(QWidget* parent, const char* name, const char* caption, QRect place) {
+    auto* button = make<QPushButton>(parent, name, place);
+    button->setText(caption);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+QToolButton* make_speed_button(QWidget* parent, const char* name, const char* caption, QRect place,
+                               QButtonGroup* group) {
+    auto* button = make<QToolButton>(parent, name, place);
+    button->setText(caption);
+    button->setCheckable(true);
+    group->addButton(button);
+    return button;
+}
+
+QGroupBox* make_frame(QWidget* parent, const char* name, const char* caption, QRect place) {
+    auto* frame = make<QGroupBox>(parent, name, place);
+    frame->setTitle(caption);
+    return frame;
+}
+
+RecordList* make_list(QGroupBox* frame, const char* name, QSize size, bool multi_select) {
+    auto* list = make<RecordList>(frame, name, QRect(QPoint(8, 16), size));
+    list->setSelectionMode(multi_select ? QAbstractItemView::ExtendedSelection
+                                        : QAbstractItemView::SingleSelection);
+    return list;
+}
+
+PanelText* make_panel(QGroupBox* frame, const char* name, QSize size) {
+    return make<PanelText>(frame, name, QRect(QPoint(8, 16), size));
+}
+
+QAction* make_action(QMenu* menu, const char* name, const char* caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+Message value_step_name(ValuePage page) {
+    switch (page) {
+    case ValuePage::satellite:
+        return step_name::satellite_data();
+    case ValuePage::general:
+        return step_name::general_settings();
+    case ValuePage::analog_channel:
+    case ValuePage::digital_channel:
+        return step_name::channel_data();
+    case ValuePage::transponder:
+        return step_name::transponder_data();
+    case ValuePage::configuration:
+        break;
+    }
+    return step_name::configuration();
+}
+
+void set_height(QWidget* widget, int height) {
+    widget->setGeometry(widget->x(), widget->y(), widget->width(), height);
+}
+
+void set_top_height(QWidget* widget, int top, int height) {
+    widget->setGeometry(widget->x(), top, widget->width(), height);
+}
+
+} // namespace
+
+PanelText::PanelText(QWidget* parent) : QLabel(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setAutoFillBackground(true);
+}
+
+void PanelText::set_panel_text(const std::string& utf8_text) {
+    QString text = text_of(utf8_text);
+    text.replace('\r', '\n');
+    setText(text);
+}
+
+void PanelText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = contentsRect().adjusted(2, 1, -1, -1);
+    painter.setClipRect(area);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    int top = area.top();
+    for (const QString& line : text().split('\n')) {
+        painter.drawText(QRect(area.left(), top, area.width(), line_height),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+        top += line_height;
+    }
+}
+
+void PanelText::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
+    : QWidget(parent), prompts(prompts_in), options_(std::move(options)) {
+    setObjectName("TForm1");
+    show_modal = [](QDialog& dialog) { dialog.exec(); };
+
+    // The windows are laid out in pixels for this font; take the closest one
+    // there is. Every window of the program uses it. The fixed controls were
+    // sized for its narrow glyphs: at the same height only a narrow sans
+    // (Arial Narrow's metrics) fits their longest texts, such as a 20-character
+    // channel name in the channel panel; the wider ones are the fallback.
+    QFont::insertSubstitutions("MS Sans Serif",
+                               {"Liberation Sans Narrow", "Arial Narrow", "Nimbus Sans Narrow",
+                                "Liberation Sans", "Arial", "Nimbus Sans", "DejaVu Sans"});
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+    setFont(font);
+    // Frame titles sit on the frame's top line, so that the controls placed
+    // 16 pixels down lie inside it.
+    setStyleSheet(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 0px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 7px; top: 0px; padding: 0px 1px; }");
+
+    build_controls();
+    build_menus();
+    build_main_menu();
+
+    const int screen_height = options_.screen_height >= 0 ? options_.screen_height
+                              : QGuiApplication::primaryScreen()
+                                  ? QGuiApplication::primaryScreen()->size().height()
+                                  : design_height + 100;
+    if (screen_height < compact_below_screen_height)
+        apply_compact_layout();
+    else
+        place_client_area(design_height);
+
+    set_initial_state();
+
+    history = std::make_unique<WindowHistory>(*this);
+    history->set_menu_items(menu_undo, menu_redo);
+    views = std::make_unique<SatelliteViews>(*this);
+    lists = std::make_unique<ChannelLists>(*this);
+    analog_editing = std::make_unique<AnalogEditing>(*this, *lists);
+    digital_editing = std::make_unique<DigitalEditing>(*this, *lists);
+    transponder_editing = std::make_unique<TransponderEditing>(*this, *lists);
+    load_save = std::make_unique<LoadSaveCommands>(*this);
+    connect_controls();
+
+    read_settings();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::build_controls() {
+    // The specified window is the client area below the menu bar; every
+    // control is placed relative to it.
+    menu_bar = new QMenuBar(this);
+    menu_bar->setObjectName("menu_bar");
+    // Inside the window on every desktop, so that the window's layout is the same everywhere.
+    menu_bar->setNativeMenuBar(false);
+    client_area = new QWidget(this);
+    client_area->setObjectName("client_area");
+
+    cmd_load = make_button(client_area, "cmd_load", "load", {8, 8, 57, 17});
+    cmd_save = make_button(client_area, "cmd_save", "save", {64, 8, 57, 17});
+    cmd_read = make_button(client_area, "cmd_read", "read", {120, 8, 57, 17});
+    cmd_write = make_button(client_area, "cmd_write", "write", {176, 8, 57, 17});
+    cmd_backup = make_button(client_area, "cmd_backup", "backup", {232, 8, 57, 17});
+    cmd_restore = make_button(client_area, "cmd_restore", "restore", {288, 8, 57, 17});
+    cmd_config = make_button(client_area, "cmd_config", "config", {363, 8, 70, 17});
+    cmd_import = make_button(client_area, "cmd_import", "import", {432, 8, 65, 17});
+    cmd_spr = make_button(client_area, "cmd_spr", "deutsch", {496, 8, 57, 17});
+
+    view_buttons = new QButtonGroup(this);
+    view_buttons->setExclusive(true);
+    cmd_allsat = make_speed_button(client_area, "cmd_allsat", "all", {8, 32, 41, 25}, view_buttons);
+    cmd_analogsat =
+        make_speed_button(client_area, "cmd_analogsat", "analog", {48, 32, 41, 25}, view_buttons);
+    cmd_digitalsat =
+        make_speed_button(client_area, "cmd_digitalsat", "dig", {88, 32, 41, 25}, view_buttons);
+    base_buttons = new QButtonGroup(this);
+    base_buttons->setExclusive(true);
+    cmd_dec = make_speed_button(client_area, "cmd_dec", "dec", {280, 32, 57, 25}, base_buttons);
+    cmd_hex = make_speed_button(client_area, "cmd_hex", "hex", {336, 32, 49, 25}, base_buttons);
+    cmd_zoom = make_button(client_area, "cmd_zoom", "channels", {488, 32, 65, 25});
+
+    frm_sat = make_frame(client_area, "frm_sat", "Satellites", {8, 64, 121, 337});
+    lst_asat = make_list(frm_sat, "lst_asat", {105, 313}, false);
+    frm_generaldata =
+        make_frame(client_area, "frm_generaldata", "General data", {8, 400, 121, 105});
+    txt_general = make_panel(frm_generaldata, "txt_general", {105, 81});
+    frm_satdata = make_frame(client_area, "frm_satdata", "Satellite data", {136, 64, 129, 233});
+    txt_satdata = make_panel(frm_satdata, "txt_satdata", {113, 209});
+    txt_satdata->setToolTip("Click here to change data");
+    frm_ach_data = make_frame(client_area, "frm_ach_data", "Channel Data", {136, 296, 129, 241});
+    lbl_ach_data = make_panel(frm_ach_data, "lbl_ach_data", {113, 217});
+    frm_dtr_data =
+        make_frame(client_area, "frm_dtr_data", "Transponder data", {136, 296, 129, 241});
+    lbl_dtr_data = make_panel(frm_dtr_data, "lbl_dtr_data", {113, 217});
+    frm_ach = make_frame(client_area, "frm_ach", "TV ch: 0", {272, 64, 145, 473});
+    lst_ach = make_list(frm_ach, "lst_ach", {129, 449}, false);
+    frm_achr = make_frame(client_area, "frm_achr", "radio ch: 0", {416, 64, 145, 473});
+    lst_achr = make_list(frm_achr, "lst_achr", {129, 449}, false);
+    frm_dch_data = make_frame(client_area, "frm_dch_data", "Channel data", {272, 64, 137, 177});
+    lbl_dch_data = make_panel(frm_dch_data, "lbl_dch_data", {121, 153});
+    frm_dtr = make_frame(client_area, "frm_dtr", "transponders", {272, 248, 137, 289});
+    lst_dtr = make_list(frm_dtr, "lst_dtr", {121, 265}, false);
+    frm_dch_tv = make_frame(client_area, "frm_dch_tv", "TV channels", {416, 64, 145, 241});
+    lst_dtv = make_list(frm_dch_tv, "lst_dtv", {129, 217}, true);
+    frm_dch_radio =
+        make_frame(client_area, "frm_dch_radio", "Radio channels", {416, 304, 145, 233});
+    lst_dra = make_list(frm_dch_radio, "lst_dra", {129, 209}, true);
+
+    cmd_exit = make_button(client_area, "cmd_exit", "Exit", {8, 512, 57, 25});
+    cmd_help = make_button(client_area, "cmd_help", "Help", {72, 512, 49, 25});
+
+    // Fixed single border, minimise box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+}
+
+void TForm1::build_menus() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    popup_addanalog = make_action(PopupMenu1, "popup_addanalog", "add analog");
+    popup_delanalog = make_action(PopupMenu1, "popup_delanalog", "del analog");
+    popup_adddigital = make_action(PopupMenu1, "popup_adddigital", "add digital");
+    popup_deldigital = make_action(PopupMenu1, "popup_deldigital", "del digital");
+    popup_delallch = make_action(PopupMenu1, "popup_delallch", "delete all channels");
+    lst_asat->popup = PopupMenu1;
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName("PopupMenu2");
+    popup_acut = make_action(PopupMenu2, "popup_acut", "cut [Del]");
+    popup_acopy = make_action(PopupMenu2, "popup_acopy", "copy [Ctrl c]");
+    popup_apaste = make_action(PopupMenu2, "popup_apaste", "paste [Ins.]");
+    popup_adupl = make_action(PopupMenu2, "popup_adupl", "duplicate [Ctrl d]");
+    lst_ach->popup = PopupMenu2;
+    lst_achr->popup = PopupMenu2;
+
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName("PopupMenu3");
+    popup_dcut = make_action(PopupMenu3, "popup_dcut", "cut [Del]");
+    popup_dcopy = make_action(PopupMenu3, "popup_dcopy", "copy [Ctrl c]");
+    popup_dpaste = make_action(PopupMenu3, "popup_dpaste", "paste [Ins.]");
+    popup_ddupl = make_action(PopupMenu3, "popup_ddupl", "duplicate [Ctrl d]");
+    qq = PopupMenu3->addSeparator();
+    qq->setObjectName("qq");
+    popup_dselscrambled = make_action(PopupMenu3, "popup_dselscrambled", "select all scrambled");
+    popup_fdupl = make_action(PopupMenu3, "popup_fdupl", "find duplicates");
+    lst_dtv->popup = PopupMenu3;
+    lst_dra->popup = PopupMenu3;
+
+    PopupMenu4 = new QMenu(this);
+    PopupMenu4->setObjectName("PopupMenu4");
+    popup_dtr_new = make_action(PopupMenu4, "popup_dtr_new", "new");
+    popup_dtr_del = make_action(PopupMenu4, "popup_dtr_del", "del");
+    lst_dtr->popup = PopupMenu4;
+}
+
+void TForm1::build_main_menu() {
+    main_menu = new MainMenu(menu_bar);
+    MainMenu& m = *main_menu;
+    QMenu* file = m.menu("menu_file", "File", "Datei");
+    m.item(file, "menu_load", "load", "laden", cmd_load, QKeySequence(Qt::CTRL | Qt::Key_O));
+    m.item(file, "menu_save", "save", "speichern", cmd_save, QKeySequence(Qt::CTRL | Qt::Key_S));
+    m.item(file, "menu_received", "open received copy...", "empfangene Kopie öffnen...",
+           [this] { load_save->open_received_copy(); });
+    menu_recover =
+        m.item(file, "menu_recover", "recover last session", "letzte Sitzung wiederherstellen",
+               [this] { load_save->recover_last_session(); });
+    menu_recover->setEnabled(false);
+    // The channels of every active satellite; the command line exports one.
+    m.follow(m.item(file, "menu_export", "export channels...", "Kanäle exportieren...",
+                    [this] { export_channels(this, model, prompts, std::nullopt); }),
+             cmd_save);
+    file->addSeparator();
+    m.item(file, "menu_exit", "exit", "Ende", cmd_exit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    QMenu* edit = m.menu("menu_edit", "Edit", "Bearbeiten");
+    // Named after the step they take; the history sets their texts.
+    menu_undo = m.item(edit, "menu_undo", "undo", "rückgängig", [this] { history->undo(); });
+    menu_undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    menu_redo = m.item(edit, "menu_redo", "redo", "wiederherstellen", [this] { history->redo(); });
+    menu_redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addSeparator();
+    menu_find = m.item(
+        edit, "menu_find", "find channel...", "Kanal suchen...", [this] { find_channelClick(); },
+        QKeySequence(Qt::CTRL | Qt::Key_F));
+    edit->addSeparator();
+    m.follow(m.item(edit, "menu_order_like", "order like another image...",
+                    "wie ein anderes Image ordnen...",
+                    [this] {
+                        // The orders of every slot may change.
+                        history->step(step_name::order_like_image(), StepScope::everything(),
+                                      [this] {
+                                          if (order_like_another_image(this, model, prompts))
+                                              show_current_satellite();
+                                      });
+                    }),
+             cmd_save);
+
+    QMenu* receiver = m.menu("menu_receiver", "Receiver", "Receiver");
+    m.item(receiver, "menu_read", "read", "lesen", cmd_read);
+    m.item(receiver, "menu_write", "write", "schreiben", cmd_write);
+    m.item(receiver, "menu_backup", "backup", "Backup", cmd_backup);
+    m.item(receiver, "menu_restore", "restore", "Backup zurückschreiben", cmd_restore);
+    receiver->addSeparator();
+    m.item(receiver, "menu_verify", "verify", "prüfen", [this] {
+        if (transfer) transfer->cmd_verifyClick();
+    });
+
+    QMenu* help = m.menu("menu_help", "Help", "Hilfe");
+    m.item(help, "menu_help_index", "help", "Hilfe", cmd_help, QKeySequence(Qt::Key_F1));
+    m.item(help, "menu_about", "about", "über Sendolin", [this] { aboutClick(); });
+}
+
+void TForm1::place_client_area(int client_height) {
+    const int bar_height = menu_bar->sizeHint().height();
+    menu_bar->setGeometry(0, 0, design_width, bar_height);
+    client_area->setGeometry(0, bar_height, design_width, client_height);
+    setFixedSize(design_width, bar_height + client_height);
+}
+
+void TForm1::apply_compact_layout() {
+    compact_ = true;
+    place_client_area(compact_height);
+    cmd_exit->move(cmd_exit->x(), 429);
+    cmd_help->move(cmd_help->x(), 429);
+    frm_generaldata->move(frm_generaldata->x(), 320);
+    set_height(frm_sat, 255);
+    set_height(lst_asat, 230);
+    set_top_height(frm_satdata, 26, 210);
+    set_height(txt_satdata, 188);
+    set_top_height(frm_ach_data, 235, 220);
+    set_height(lbl_ach_data, 200);
+    set_top_height(frm_ach, 26, 430);
+    set_top_height(frm_achr, 26, 430);
+    set_height(lst_ach, 408);
+    set_height(lst_achr, 408);
+    set_height(frm_dch_tv, 172);
+    set_height(frm_dch_data, 172);
+    set_height(lst_dtv, 150);
+    set_height(lbl_dch_data, 150);
+    for (QWidget* frame : {static_cast<QWidget*>(frm_dtr_data), static_cast<QWidget*>(frm_dtr),
+                           static_cast<QWidget*>(frm_dch_radio)})
+        set_top_height(frame, 235, 217);
+    for (QWidget* inner : {static_cast<QWidget*>(lbl_dtr_data), static_cast<QWidget*>(lst_dtr),
+                           static_cast<QWidget*>(lst_dra)})
+        set_height(inner, 197);
+}
+
+void TForm1::set_initial_state() {
+    AppState& state = model.state;
+    state = AppState{};
+    use_qt_texts(state.language);
+    QString dir = options_.start_dir.isEmpty() ? QDir::currentPath() : options_.start_dir;
+    while (dir.size() > 1 && (dir.endsWith('/') || dir.endsWith('\\')))
+        dir.chop(1);
+    state.start_dir = file_name_of(dir);
+    state.filepath = state.start_dir;
+    state.dvb_path = state.start_dir;
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             cmd_allsat, cmd_analogsat, cmd_digitalsat, cmd_save, cmd_write, txt_satdata,
+             txt_general, lst_asat, lbl_dtr_data, cmd_import})
+        widget->setEnabled(false);
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             lst_ach, frm_ach, frm_achr, frm_ach_data, frm_dtr, frm_dtr_data, frm_dch_data,
+             frm_dch_tv, frm_dch_radio, cmd_dec, cmd_hex, cmd_zoom})
+        widget->setVisible(false);
+    cmd_dec->setChecked(true);
+
+    setWindowTitle(QString("Sendolin version ") + version_text);
+}
+
+void TForm1::read_settings() {
+    const SettingsReadResult result =
+        read_settings_file(settings_path(model.state.start_dir), model.state);
+    if (result.error) prompts.message(this, text_of(result.error->in(model.state.language)));
+    // The reader has set the language already; the captions follow it.
+    if (result.switch_to_german) apply_language_captions();
+}
+
+void TForm1::create_other_windows() {
+    if (form3) return;
+    form3 = new TForm3(model, prompts, this);
+    form_change = new Tform_change(model, prompts, this);
+    ValueEditorHooks editor_hooks;
+    editor_hooks.satellite_renamed = [this](const Bytes& name) {
+        const int row = lst_asat->currentRow();
+        if (row >= 0 && row < lst_asat->count())
+            lst_asat->item(row)->setText(text_of(satellite_row_text(row, name)));
+    };
+    // The digital TV list shows the new colours at once; the others at their next repaint.
+    editor_hooks.colours_chosen = [this] { lst_dtv->viewport()->update(); };
+    editor_hooks.edit_step = [this](ValuePage page, const std::function<void()>& edit) {
+        history->step(value_step_name(page), edit);
+    };
+    form_change->set_hooks(std::move(editor_hooks));
+    form_import = new Tform_import(
+        model, prompts, [this] { show_current_satellite(); }, this);
+    form_import->set_analog_list_refresh([this](int list) { lists->analog_list_grown(list); });
+    form_import->set_step_runner(
+        [this](const Message& name, const StepScope& scope, const std::function<void()>& edit) {
+            history->step(name, scope, edit);
+        });
+    transfer = std::make_unique<TransferFlows>(
+        model, prompts, *form3, this, [this] { load_save->cmd_loadClick(LoadSource::read_button); },
+        [this] { set_value_editor_caption(); });
+    help_viewer = new HelpViewer(this);
+    set_value_editor_caption();
+}
+
+/// After an import the satellite the import worked on may differ from the
+/// selected row (replace all walks through them): select its row, then show it.
+void TForm1::show_current_satellite() {
+    const AppState& state = model.state;
+    const int row = row_of_slot(model.rx, state.sat_view, state.receiver_type, state.current_sat);
+    if (row >= 0) lst_asat->setCurrentRow(row);
+    lists->lst_asatClick();
+}
+
+void TForm1::connect_controls() {
+    connect(cmd_load, &QPushButton::clicked, this,
+            [this] { load_save->cmd_loadClick(LoadSource::load_button); });
+    connect(cmd_save, &QPushButton::clicked, this, [this] { load_save->cmd_saveClick(); });
+    connect(cmd_read, &QPushButton::clicked, this, [this] {
+        if (transfer) transfer->cmd_readClick(false);
+    });
+    connect(cmd_backup, &QPushButton::clicked, this, [this] {
+        if (transfer) transfer->cmd_readClick(true);
+    });
+    connect(cmd_write, &QPushButton::clicked, this, [this] {
+        if (transfer) transfer->cmd_writeClick(false);
+    });
+    connect(cmd_restore, &QPushButton::clicked, this, [this] {
+        if (transfer) transfer->cmd_writeClick(true);
+    });
+    connect(cmd_config, &QPushButton::clicked, this, &TForm1::cmd_configClick);
+    connect(cmd_import, &QPushButton::clicked, this, &TForm1::cmd_importClick);
+    connect(cmd_spr, &QPushButton::clicked, this, &TForm1::cmd_sprClick);
+    connect(cmd_help, &QPushButton::clicked, this, &TForm1::cmd_helpClick);
+    connect(cmd_exit, &QPushButton::clicked, this, &TForm1::cmd_exitClick);
+    connect(cmd_zoom, &QPushButton::clicked, this, &TForm1::cmd_zoomClick);
+    connect(txt_satdata, &PanelText::clicked, this, &TForm1::txt_satdataClick);
+    connect(txt_general, &PanelText::clicked, this, &TForm1::txt_generalClick);
+    connect(lbl_ach_data, &PanelText::clicked, this, &TForm1::lbl_ach_dataClick);
+    connect(lbl_dtr_data, &PanelText::clicked, this, &TForm1::lbl_dtr_dataClick);
+    connect(lbl_dch_data, &PanelText::clicked, this, &TForm1::lbl_dch_dataClick);
+    connect_list_editing();
+}
+
+void TForm1::connect_list_editing() {
+    AnalogEditing& analog = *analog_editing;
+    for (int list : {analog_tv, analog_radio}) {
+        RecordList* widget = list == analog_tv ? lst_ach : lst_achr;
+        connect(widget, &RecordList::mouse_pressed, this,
+                [&analog, list](Qt::MouseButton button, Qt::KeyboardModifiers) {
+                    analog.lst_achMouseDown(list, button);
+                });
+        widget->key_handler = [&analog, list](QKeyEvent* event) {
+            return analog.key(list, *event);
+        };
+        widget->drag_allowed = [&analog, list] { return analog.drag_allowed(list); };
+        // A menu opened from the keyboard had no press to prepare it.
+        widget->popup_allowed = [&analog, list] {
+            analog.lst_achMouseDown(list, Qt::RightButton);
+            return true;
+        };
+        widget->drop_accepted = [&analog](QObject* source) {
+            return analog.lst_achDragOver(source);
+        };
+        widget->dropped = [&analog, list](QObject* source, int row) {
+            analog.lst_achDragDrop(list, source, row);
+        };
+    }
+    connect(popup_acut, &QAction::triggered, this, [&analog] { analog.popup_acutClick(); });
+    connect(popup_acopy, &QAction::triggered, this, [&analog] { analog.popup_acopyClick(); });
+    connect(popup_apaste, &QAction::triggered, this, [&analog] { analog.popup_apasteClick(); });
+    connect(popup_adupl, &QAction::triggered, this, [&analog] { analog.popup_aduplClick(); });
+
+    DigitalEditing& digital = *digital_editing;
+    connect(lst_dtv, &RecordList::mouse_pressed, this,
+            [&digital](Qt::MouseButton button, Qt::KeyboardModifiers) {
+                digital.lst_dtvMouseDown(button);
+            });
+    connect(lst_dra, &RecordList::mouse_pressed, this,
+            [&digital](Qt::MouseButton button, Qt::KeyboardModifiers) {
+                digital.lst_draMouseDown(button);
+            });
+    lst_dtv->drop_accepted = [&digital](QObject* source) {
+        return digital.lst_dtvDragOver(source);
+    };
+    lst_dra->drop_accepted = [&digital](QObject* source) {
+        return digital.lst_draDragOver(source);
+    };
+    for (bool radio : {false, true}) {
+        RecordList* widget = radio ? lst_dra : lst_dtv;
+        widget->key_handler = [&digital, radio](QKeyEvent* event) {
+            return digital.key(radio, *event);
+        };
+        widget->drag_allowed = [&digital, radio] { return digital.drag_allowed(radio); };
+        widget->popup_allowed = [&digital, radio] {
+            if (radio)
+                digital.lst_draMouseDown(Qt::RightButton);
+            else
+                digital.lst_dtvMouseDown(Qt::RightButton);
+            return true;
+        };
+        widget->dropped = [&digital, widget](QObject* source, int row) {
+            digital.lst_draDragDrop(widget, source, row);
+        };
+    }
+    connect(popup_dcut, &QAction::triggered, this, [&digital] { digital.popup_dcutClick(); });
+    connect(popup_dcopy, &QAction::triggered, this, [&digital] { digital.popup_dcopyClick(); });
+    connect(popup_dpaste, &QAction::triggered, this, [&digital] { digital.popup_dpasteClick(); });
+    connect(popup_ddupl, &QAction::triggered, this, [&digital] { digital.popup_dduplClick(); });
+    connect(popup_dselscrambled, &QAction::triggered, this,
+            [&digital] { digital.popup_dselscrambledClick(); });
+    connect(popup_fdupl, &QAction::triggered, this, [&digital] { digital.popup_fduplClick(); });
+
+    TransponderEditing& transponders = *transponder_editing;
+    connect(lst_dtr, &RecordList::mouse_pressed, this,
+            [&transponders](Qt::MouseButton button, Qt::KeyboardModifiers) {
+                transponders.lst_dtrMouseDown(button);
+            });
+    lst_dtr->popup_allowed = [&transponders] {
+        transponders.lst_dtrMouseDown(Qt::RightButton);
+        return true;
+    };
+    connect(popup_dtr_new, &QAction::triggered, this,
+            [&transponders] { transponders.popup_dtr_newClick(); });
+    connect(popup_dtr_del, &QAction::triggered, this,
+            [&transponders] { transponders.popup_dtr_delClick(); });
+    connect(popup_delallch, &QAction::triggered, this,
+            [&transponders] { transponders.popup_delallchClick(); });
+}
+
+QString TForm1::help_file() const {
+    const QString own = QDir(file_name_text(model.state.start_dir)).filePath("vorlak.hlp");
+    if (options_.data_dir.isEmpty() || QFileInfo(own).isFile()) return own;
+    return QDir(options_.data_dir).filePath("vorlak.hlp");
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Without a window manager the window may never be activated; run the
+    // first activation once the window is on screen either way.
+    if (!activated_) QMetaObject::invokeMethod(this, &TForm1::FormActivate, Qt::QueuedConnection);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_)
+        QMetaObject::invokeMethod(this, &TForm1::FormActivate, Qt::QueuedConnection);
+}
+
+void TForm1::FormActivate() {
+    if (activated_) return;
+    activated_ = true;
+    const Language language = model.state.language;
+    if (!options_.arguments.isEmpty()) {
+        const QFileInfo argument(options_.arguments.first());
+        setWindowTitle(argument.isFile() ? options_.arguments.first() : QString("not exist"));
+    }
+    if (model.state.receiver_type == no_receiver_type) {
+        prompts.message(this, pick(language, "Please enter the receiver type you use",
+                                   "Bitte geben Sie den Receivertyp an den Sie verwenden"));
+        cmd_configClick();
+    }
+    if (QFileInfo(file_name_text(recovery_path(model.state.start_dir))).isFile()) {
+        prompts.message(this,
+                        pick(model.state.language,
+                             "The unsaved edits of the last session were kept. File → "
+                             "recover last session opens them.",
+                             "Die ungespeicherten Änderungen der letzten Sitzung wurden "
+                             "aufbewahrt. Datei → letzte Sitzung wiederherstellen öffnet sie."));
+        menu_recover->setEnabled(true);
+    }
+}
+
+void TForm1::cmd_sprClick() {
+    AppState& state = model.state;
+    state.language = state.language == Language::english ? Language::german : Language::english;
+    apply_language_captions();
+}
+
+void TForm1::apply_language_captions() {
+    const Language l = model.state.language;
+    cmd_spr->setText(pick(l, "deutsch", "english"));
+    cmd_load->setText(pick(l, "load", "laden"));
+    cmd_save->setText(pick(l, "save", "speichern"));
+    cmd_read->setText(pick(l, "read", "lesen"));
+    cmd_write->setText(pick(l, "write", "schreiben"));
+    cmd_config->setText(pick(l, "config", "konfigurieren"));
+    cmd_import->setText(pick(l, "import", "importieren"));
+    cmd_exit->setText(pick(l, "exit", "Ende"));
+    cmd_help->setText(pick(l, "help", "Hilfe"));
+    frm_sat->setTitle(pick(l, "Satellites", "Satelliten"));
+    frm_satdata->setTitle(pick(l, "Satellite data", "Satelliteneinstellungen"));
+    frm_generaldata->setTitle(pick(l, "General data", "Allg. Einstellungen"));
+    frm_dtr_data->setTitle(pick(l, "Tansponder data", "Tansponder Daten"));
+    frm_dch_data->setTitle(pick(l, "Channel data", "Kanaleinstellungen"));
+    frm_dtr->setTitle(pick(l, "transponders", "Transponder"));
+    cmd_zoom->setText(pick(l, "channels", "Kanäle"));
+    cmd_allsat->setText(pick(l, "all", "Alle"));
+    main_menu->apply_language(l);
+    history->update_menu();
+    if (find_window) find_window->apply_language();
+    set_value_editor_caption();
+    use_qt_texts(l);
+}
+
+void TForm1::set_value_editor_caption() {
+    if (form_change)
+        form_change->setWindowTitle(
+            pick(model.state.language, "change values", "Parameter ändern"));
+}
+
+void TForm1::cmd_helpClick() {
+    const QString dir = file_name_text(model.state.start_dir);
+    const QString file = help_file();
+    const Language l = model.state.language;
+    if (!QDir::setCurrent(dir)) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        prompts.message(this, QString(pick(l, "Cannot change to the folder %1: %2",
+                                           "Kann nicht in den Ordner %1 wechseln: %2"))
+                                  .arg(QDir::toNativeSeparators(dir), reason));
+        return;
+    }
+    if (!QFileInfo(file).isFile()) {
+        prompts.message(this, pick(l, "The help file was not found: ",
+                                   "Die Hilfedatei wurde nicht gefunden: ") +
+                                  QDir::toNativeSeparators(file));
+        return;
+    }
+    if (!help_viewer) help_viewer = new HelpViewer(this);
+    if (const auto error = help_viewer->open(file, "index")) {
+        prompts.message(this, text_of(error->in(l)));
+        return;
+    }
+    help_viewer->show();
+    help_viewer->raise();
+    help_viewer->activateWindow();
+}
+
+void TForm1::cmd_exitClick() {
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormCloseQuery();
+    event->accept();
+}
+
+void TForm1::FormCloseQuery() {
+    keep_unsaved_edits();
+    const Language l = model.state.language;
+    if (const auto error = write_settings_file(settings_path(model.state.start_dir), model.state))
+        prompts.message(this, text_of(error->in(l)) +
+                                  pick(l, "\nThe settings were not saved; Sendolin closes anyway.",
+                                       "\nDie Einstellungen wurden nicht gespeichert; Sendolin "
+                                       "wird trotzdem beendet."));
+}
+
+void TForm1::keep_unsaved_edits() {
+    const int type = model.state.receiver_type;
+    if (!unsaved_changes.changed(model.rx, type)) return;
+    const Language l = model.state.language;
+    const SavedForm form = saved_form(model.rx, type);
+    std::optional<Message> error = form.refusal;
+    if (!error) error = write_recovery(model.state.start_dir, form.image);
+    if (error)
+        prompts.message(this, pick(l, "The unsaved edits could not be kept: ",
+                                   "Die ungespeicherten Änderungen konnten nicht aufbewahrt "
+                                   "werden: ") +
+                                  text_of(error->in(l)));
+}
+
+void TForm1::aboutClick() {
+    prompts.message(this,
+                    QString("Sendolin version ") + version_text + "\n" +
+                        pick(model.state.language,
+                             "An editor for the channel lists and settings of satellite receivers.",
+                             "Ein Editor für die Kanallisten und Einstellungen von Satelliten-"
+                             "Receivern."),
+                    pick(model.state.language, "about", "über Sendolin"));
+}
+
+void TForm1::cmd_zoomClick() {
+    views->cmd_zoomClick();
+}
+
+void TForm1::cmd_configClick() {
+    set_value_editor_caption();
+    open_value_page(ValuePage::configuration, {});
+}
+
+void TForm1::cmd_importClick() {
+    if (!form_import) return;
+    form_import->show();
+    form_import->raise();
+    form_import->activateWindow();
+}
+
+void TForm1::find_channelClick() {
+    if (!find_window) find_window = new FindWindow(*this);
+    find_window->show();
+    find_window->raise();
+    find_window->activateWindow();
+}
+
+void TForm1::open_value_page(ValuePage page, const std::function<void()>& refresh) {
+    if (!form_change) return;
+    form_change->show_page(page);
+    show_modal(*form_change);
+    if (refresh) refresh();
+}
+
+void TForm1::txt_satdataClick() {
+    open_value_page(ValuePage::satellite, [this] { lists->lst_asatClick(); });
+}
+
+void TForm1::txt_generalClick() {
+    open_value_page(ValuePage::general, [this] { lists->show_general_panel(); });
+}
+
+void TForm1::lbl_ach_dataClick() {
+    open_value_page(ValuePage::analog_channel,
+                    [this] { lists->lst_achClick(model.state.current_analog_list); });
+}
+
+void TForm1::lbl_dtr_dataClick() {
+    open_value_page(ValuePage::transponder, [this] { lists->lst_dtrClick(); });
+}
+
+void TForm1::lbl_dch_dataClick() {
+    // Each edit of the digital channel page refreshes the panel itself.
+    open_value_page(ValuePage::digital_channel, {});
+}
+
+} // namespace sendolin

@@ -1,0 +1,185 @@
+#include "ui/main/window_history.h"
+
+#include "ui/main/main_window.h"
+#include "ui/main/qt_convert.h"
+#include "editing/edit_session.h"
+#include "ui/lists/list_widget_state.h"
+#include "ui/editor/value_editor.h"
+#include "model/step_names.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/record_list.h"
+#include "ui/lists/satellite_views.h"
+#include "model/view_rules.h"
+
+#include <QAction>
+
+#include <algorithm>
+
+namespace sendolin {
+
+namespace {
+
+RecordList* list_widget(TForm1& w, ListId list) {
+    switch (list) {
+    case ListId::atv:
+        return w.lst_ach;
+    case ListId::aradio:
+        return w.lst_achr;
+    case ListId::dtv:
+        return w.lst_dtv;
+    case ListId::dradio:
+        return w.lst_dra;
+    case ListId::tp:
+        break;
+    }
+    return w.lst_dtr;
+}
+
+} // namespace
+
+WindowHistory::WindowHistory(TForm1& window) : w_(window) {}
+
+void WindowHistory::step(const Message& name, const std::function<void()>& edit) {
+    step(name, StepScope::lists_of(w_.model.state.current_sat), edit);
+}
+
+void WindowHistory::step(const Message& name, const StepScope& scope,
+                         const std::function<void()>& edit) {
+    if (depth_ > 0 || showing_) {
+        edit();
+        return;
+    }
+    history_.begin(w_.model, scope, name, place());
+    ++depth_;
+    edit();
+    --depth_;
+    if (history_.commit(w_.model, place())) changed();
+}
+
+StepPlace WindowHistory::place() const {
+    const AppState& state = w_.model.state;
+    StepPlace p;
+    p.view = state.sat_view;
+    const int row = w_.lst_asat->currentRow();
+    if (slot_of_row(w_.model.rx, state.sat_view, state.receiver_type, row) >= 0)
+        p.slot = state.current_sat;
+    std::optional<ListId> list;
+    if (state.sat_view == SatView::analog)
+        list = state.current_analog_list == analog_radio ? ListId::aradio : ListId::atv;
+    else if (state.sat_view == SatView::digital && state.current_digital_list != 0)
+        list = state.current_digital_list == 2 ? ListId::dradio : ListId::dtv;
+    if (list) {
+        p.list = static_cast<int>(*list);
+        p.rows = selected_rows(*list_widget(w_, *list));
+    }
+    return p;
+}
+
+void WindowHistory::show_place(const StepPlace& place) {
+    Model& model = w_.model;
+    const SatView view =
+        place.view == SatView::analog && model.rx.ci_flag ? model.state.sat_view : place.view;
+    // The view switch refills the satellite list from the restored orders.
+    if (view == SatView::analog)
+        w_.views->cmd_analogsatClick();
+    else if (view == SatView::digital)
+        w_.views->cmd_digitalsatClick();
+    else
+        w_.views->cmd_allsatClick();
+    const AppState& state = model.state;
+    const int row = row_of_slot(model.rx, state.sat_view, state.receiver_type, place.slot);
+    w_.lst_asat->setCurrentRow(row);
+    w_.lists->lst_asatClick();
+    w_.lists->show_general_panel();
+    // The general page's boxes are filled only by a load; show the restored settings there too.
+    if (w_.form_change) w_.form_change->general_loaded();
+    if (place.list < 0 || place.rows.empty() || row < 0) return;
+    const auto id = static_cast<ListId>(place.list);
+    RecordList* list = list_widget(w_, id);
+    if (!std::all_of(place.rows.begin(), place.rows.end(),
+                     [&](int r) { return r >= 0 && r < list->count(); }))
+        return;
+    list->clearSelection();
+    for (int r : place.rows)
+        list->item(r)->setSelected(true);
+    list->setCurrentRow(place.rows.back(), QItemSelectionModel::Select);
+    list->scrollToItem(list->item(place.rows.back()));
+    switch (id) {
+    case ListId::atv:
+        w_.lists->lst_achClick(analog_tv);
+        break;
+    case ListId::aradio:
+        w_.lists->lst_achClick(analog_radio);
+        break;
+    case ListId::dtv:
+        w_.lists->lst_dtvClick();
+        break;
+    case ListId::dradio:
+        w_.lists->lst_draClick();
+        break;
+    case ListId::tp:
+        w_.lists->lst_dtrClick();
+        break;
+    }
+}
+
+void WindowHistory::undo() {
+    if (depth_ > 0) return;
+    const StepInfo* step = history_.undo(w_.model);
+    if (!step) return;
+    const StepPlace place = step->before;
+    showing_ = true;
+    show_place(place);
+    showing_ = false;
+    // The refresh may have written the remembered channels of a CI image.
+    history_.settle(w_.model);
+    changed();
+}
+
+void WindowHistory::redo() {
+    if (depth_ > 0) return;
+    const StepInfo* step = history_.redo(w_.model);
+    if (!step) return;
+    const StepPlace place = step->after;
+    showing_ = true;
+    show_place(place);
+    showing_ = false;
+    history_.settle(w_.model);
+    changed();
+}
+
+void WindowHistory::clear() {
+    history_.clear();
+    changed();
+}
+
+void WindowHistory::set_menu_items(QAction* undo_item, QAction* redo_item) {
+    undo_item_ = undo_item;
+    redo_item_ = redo_item;
+    update_menu();
+}
+
+void WindowHistory::update_menu() {
+    if (!undo_item_ || !redo_item_) return;
+    const Language l = w_.model.state.language;
+    const StepInfo* undo = history_.next_undo();
+    const StepInfo* redo = history_.next_redo();
+    undo_item_->setEnabled(undo != nullptr);
+    undo_item_->setText(undo ? text_of(step_name::undo_item(undo->name).in(l))
+                             : pick(l, "undo", "rückgängig"));
+    redo_item_->setEnabled(redo != nullptr);
+    redo_item_->setText(redo ? text_of(step_name::redo_item(redo->name).in(l))
+                             : pick(l, "redo", "wiederherstellen"));
+}
+
+void WindowHistory::on_change(std::function<void()> listener) {
+    listeners_.push_back(std::move(listener));
+}
+
+void WindowHistory::changed() {
+    update_menu();
+    for (const auto& listener : listeners_)
+        listener();
+}
+
+} // namespace sendolin
