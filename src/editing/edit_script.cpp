@@ -18,10 +18,6 @@ using Words = std::vector<std::string>;
 /// Row numbers past any list; keeps a range from growing without bound.
 constexpr int highest_row_number = 9999;
 
-Message refusal(std::string en, std::string de) {
-    return {std::move(en), std::move(de)};
-}
-
 std::optional<int> whole_number(std::string_view text, int highest) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -13,14 +13,6 @@ namespace sendolin {
 
 namespace {
 
-Message refusal(std::string en, std::string de) {
-    return {std::move(en), std::move(de)};
-}
-
-std::string number(int n) {
-    return std::to_string(n);
-}
-
 struct ListNames {
     const char* en;
     const char* de;

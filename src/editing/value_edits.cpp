@@ -1,14 +1,9 @@
 // The value editor's controls driven from the edit session: all six pages,
 // through the same core rules the pages call.
 
-#include "editing/edit_session.h"
+#include "editing/value_edits.h"
 
-#include "editing/values/analog_channel_values.h"
-#include "editing/values/config_values.h"
-#include "editing/values/digital_channel_values.h"
-#include "editing/values/general_values.h"
-#include "editing/values/satellite_values.h"
-#include "editing/values/transponder_values.h"
+#include "editing/edit_session.h"
 #include "image/codecs.h"
 #include "image/layout.h"
 #include "model/panel_texts.h"
@@ -22,27 +17,15 @@
 
 namespace sendolin {
 
-namespace {
+using namespace value_edits;
 
-Message refusal(std::string en, std::string de) {
-    return {std::move(en), std::move(de)};
-}
+namespace {
 
 ListId analog_list_id(int list) {
     return list == analog_radio ? ListId::aradio : ListId::atv;
 }
 ListId digital_list_id(bool radio) {
     return radio ? ListId::dradio : ListId::dtv;
-}
-
-/// The kind of a control, told by the prefix of its name.
-enum class ControlKind { click, edit, combo };
-
-std::optional<ControlKind> kind_of(std::string_view name) {
-    if (name.starts_with("lbl_") || name.starts_with("chk_")) return ControlKind::click;
-    if (name.starts_with("txt_")) return ControlKind::edit;
-    if (name.starts_with("cmb_")) return ControlKind::combo;
-    return std::nullopt;
 }
 
 struct KindNames {
@@ -74,16 +57,6 @@ Message wrong_kind(const char* command, ControlKind wanted, std::string_view con
                        name + " ist " + kind_name(given).de);
 }
 
-/// The controls of the configuration page. The colour labels need the
-/// colour chooser's answer, which a script has no way to give.
-enum class ConfigControl { colour, receiver, flush, toggle, number };
-
-struct NamedConfigControl {
-    const char* name;
-    ConfigControl control;
-    SerialNumber number = SerialNumber::sleep;
-};
-
 constexpr std::array<NamedConfigControl, 16> config_controls{{
     {"lbl_con_scr", ConfigControl::colour},
     {"lbl_con_ana", ConfigControl::colour},
@@ -103,40 +76,6 @@ constexpr std::array<NamedConfigControl, 16> config_controls{{
     {"txt_poldel", ConfigControl::number, SerialNumber::poldel},
 }};
 
-const NamedConfigControl* config_control_of(std::string_view name) {
-    for (const NamedConfigControl& c : config_controls)
-        if (name == c.name) return &c;
-    return nullptr;
-}
-
-/// Where a control name leads: its page and its field there.
-struct Located {
-    std::optional<SatelliteField> satellite;
-    std::optional<GeneralControl> general;
-    const NamedConfigControl* config = nullptr;
-    std::optional<AnalogField> analog;
-    std::optional<TransponderField> transponder;
-    std::optional<DigitalField> digital;
-    ControlKind kind = ControlKind::click;
-};
-
-/// The control of that name; nothing when no page holds it.
-std::optional<Located> locate(std::string_view name) {
-    const auto kind = kind_of(name);
-    if (!kind) return std::nullopt;
-    Located found{satellite_field_of(name),
-                  general_control_of(name),
-                  config_control_of(name),
-                  analog_field_of(name),
-                  transponder_field_of(name),
-                  digital_field_of(name),
-                  *kind};
-    if (!found.satellite && !found.general && !found.config && !found.analog &&
-        !found.transponder && !found.digital)
-        return std::nullopt;
-    return found;
-}
-
 Message unknown_control(std::string_view name) {
     const std::string n(name);
     return refusal("\"" + n + "\" is no control of the value editor",
@@ -151,14 +90,6 @@ Message not_on_page(std::string_view control, const char* page_en, const char* p
     const std::string de = ci ? "eines CI-Images mit Receivertyp " + type : "eines AD-Images";
     return refusal(name + " is not on the " + page_en + " of " + en,
                    name + " ist nicht auf der " + page_de + " " + de);
-}
-
-/// The text a box holds after a click selected it all and `typed` was typed:
-/// the first key that passes replaces the selection; when none passes, the
-/// box keeps what it showed.
-Bytes after_typing(const Bytes& shown, KeyFilter filter, const Bytes& typed) {
-    const std::string kept = filter_typed(filter, typed);
-    return kept.empty() ? shown : kept;
 }
 
 std::optional<Message> control_character(const std::string& text) {
@@ -176,6 +107,44 @@ std::optional<Message> control_character(const std::string& text) {
 }
 
 } // namespace
+
+namespace value_edits {
+
+std::optional<ControlKind> kind_of(std::string_view name) {
+    if (name.starts_with("lbl_") || name.starts_with("chk_")) return ControlKind::click;
+    if (name.starts_with("txt_")) return ControlKind::edit;
+    if (name.starts_with("cmb_")) return ControlKind::combo;
+    return std::nullopt;
+}
+
+const NamedConfigControl* config_control_of(std::string_view name) {
+    for (const NamedConfigControl& c : config_controls)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+std::optional<Located> locate(std::string_view name) {
+    const auto kind = kind_of(name);
+    if (!kind) return std::nullopt;
+    Located found{satellite_field_of(name),
+                  general_control_of(name),
+                  config_control_of(name),
+                  analog_field_of(name),
+                  transponder_field_of(name),
+                  digital_field_of(name),
+                  *kind};
+    if (!found.satellite && !found.general && !found.config && !found.analog &&
+        !found.transponder && !found.digital)
+        return std::nullopt;
+    return found;
+}
+
+Bytes after_typing(const Bytes& shown, KeyFilter filter, const Bytes& typed) {
+    const std::string kept = filter_typed(filter, typed);
+    return kept.empty() ? shown : kept;
+}
+
+} // namespace value_edits
 
 void EditSession::fill_general_boxes() {
     const Model& model = model_;
@@ -377,10 +346,8 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
         if (page.refusal) return page.refusal;
         const DigitalField box = *found->digital;
         if (box == DigitalField::name) {
-            const Bytes name = left_bytes(drop_bytes(*page.record, digital_channel::name),
-                                          digital_channel::name_size);
-            enter_digital_name(
-                *page.record, after_typing(name.substr(0, name.find('\0')), KeyFilter::any, typed));
+            enter_digital_name(*page.record,
+                               after_typing(digital_name(*page.record), KeyFilter::any, typed));
             return std::nullopt;
         }
         // The number display's refresh after every edit shows the stored numbers.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace sendolin {
 
@@ -17,6 +18,16 @@ struct Message {
     }
     bool empty() const { return en.empty() && de.empty(); }
 };
+
+/// A refusal's message, both forms written at the place that refuses.
+inline Message refusal(std::string en, std::string de) {
+    return {std::move(en), std::move(de)};
+}
+
+/// A count, row or slot number inside a message: the same in both languages.
+template <class Integer> std::string number(Integer n) {
+    return std::to_string(n);
+}
 
 /// Picks the English or the German form at the place of use.
 inline const char* pick(Language language, const char* en, const char* de) {

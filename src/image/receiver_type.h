@@ -23,6 +23,12 @@ constexpr bool has_positioner_on_ci(int type) {
     return type == 3;
 }
 
+/// True when the positioner values (limits, loop, satellite positions) are
+/// shown: the AD variant, or a CI image of a receiver with a positioner.
+constexpr bool has_positioner(bool ci_flag, int type) {
+    return !ci_flag || has_positioner_on_ci(type);
+}
+
 /// "Echostar DSB 1000 2CI (U102)" wants the satellite-count byte at 50.
 constexpr bool sets_satellite_count_50(int type) {
     return type == 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "image/bytes.h"
+
 #include <cstddef>
 
 namespace sendolin {
@@ -120,5 +122,13 @@ constexpr std::size_t audio_pid = 34;
 constexpr std::size_t sat_index = 38;
 constexpr std::size_t scrambled = 39;
 } // namespace digital_channel
+
+/// A digital channel's name: its name field up to the first NUL. A record
+/// cut short gives what it holds of the field, or nothing.
+inline Bytes digital_name(const Bytes& record) {
+    if (record.size() <= digital_channel::name) return {};
+    const Bytes field = record.substr(digital_channel::name, digital_channel::name_size);
+    return field.substr(0, field.find('\0'));
+}
 
 } // namespace sendolin

@@ -1,6 +1,7 @@
 #include "image/text_encoding.h"
 
 #include <array>
+#include <string_view>
 
 namespace sendolin {
 namespace {
@@ -61,6 +62,35 @@ Utf8Sequence next_utf8(std::string_view text) {
     return {cp, length};
 }
 
+char cp1252_byte(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+    for (std::size_t b = 0; b < high_controls.size(); ++b)
+        if (high_controls[b] == cp) return static_cast<char>(0x80 + b);
+    return '?';
+}
+
+char cp1252_byte_or_base_letter(char32_t cp) {
+    // '?' itself falls through to the end and comes back as '?'.
+    if (const char strict = cp1252_byte(cp); strict != '?') return strict;
+    // U+0100 to U+017F, Latin Extended-A, in code point order.
+    static constexpr std::string_view extended_a =
+        "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOo??RrRrRr"
+        "SsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+    if (cp >= 0x100 && cp < 0x100 + extended_a.size()) return extended_a[cp - 0x100];
+    switch (cp) {
+    case U'Ș': // the comma-below letters of Romanian
+        return 'S';
+    case U'ș':
+        return 's';
+    case U'Ț':
+        return 'T';
+    case U'ț':
+        return 't';
+    default:
+        return '?';
+    }
+}
+
 Bytes utf8_to_cp1252(const std::string& text) {
     Bytes out;
     for (std::size_t i = 0; i < text.size();) {
@@ -71,16 +101,8 @@ Bytes utf8_to_cp1252(const std::string& text) {
             ++i;
             continue;
         }
-        const char32_t cp = next.code_point;
+        out += cp1252_byte(next.code_point);
         i += next.length;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        char mapped = '?';
-        for (std::size_t b = 0; b < high_controls.size(); ++b)
-            if (high_controls[b] == cp) mapped = static_cast<char>(0x80 + b);
-        out += mapped;
     }
     return out;
 }

@@ -26,6 +26,13 @@ Utf8Sequence next_utf8(std::string_view text);
 /// so does each byte that is not part of well-formed UTF-8.
 Bytes utf8_to_cp1252(const std::string& text);
 
+/// The Windows-1252 byte of one code point, strict: '?' where it has none.
+char cp1252_byte(char32_t cp);
+/// The same for the names of channel lists from other editors: a Latin
+/// letter that Windows-1252 lacks (Polish, Czech, Turkish, Romanian, ...)
+/// becomes its base letter ("Ł" gives 'L'); anything else it lacks, '?'.
+char cp1252_byte_or_base_letter(char32_t cp);
+
 /// A name field as shown: up to its first NUL, converted to UTF-8.
 std::string name_text(const Bytes& field);
 

@@ -28,10 +28,6 @@ Bytes up_to_nul(const Bytes& b) {
     return b.substr(0, b.find('\0'));
 }
 
-Bytes channel_name(const Bytes& record) {
-    return up_to_nul(record.substr(digital_channel::name, digital_channel::name_size));
-}
-
 /// The transponder a channel uses, or nothing when its row does not exist.
 const Bytes* transponder_of(const EditTables& t, int slot, const Bytes& channel) {
     const int row = static_cast<int>(rec_word(channel, digital_channel::tp_index));
@@ -53,7 +49,7 @@ Bytes dvb_channel_record(const Bytes& channel, const Bytes& tp, bool radio) {
     set_byte(r, dvb_entry::scrambled, byte_at(channel, digital_channel::scrambled) != 0 ? 1u : 0u);
     set_byte(r, dvb_entry::kind, radio ? dvb_entry::kind_radio : 1u);
     put_word(r, dvb_entry::teletext_pid, rec_word(channel, digital_channel::teletext_pid));
-    put_field(r, dvb_entry::name, channel_name(channel));
+    put_field(r, dvb_entry::name, digital_name(channel));
     return r;
 }
 
@@ -156,7 +152,7 @@ ExportResult export_csv(const EditTables& t, bool ci_flag, std::optional<int> on
                 const Bytes& ch = t.d_ch[s][digital_element(k, radio)];
                 std::vector<std::string> row = {slot, satellite, radio ? "radio" : "TV",
                                                 std::to_string(k + 1),
-                                                cp1252_to_utf8(channel_name(ch))};
+                                                cp1252_to_utf8(digital_name(ch))};
                 if (const Bytes* tp = transponder_of(t, s, ch)) {
                     row.push_back(decimal(rec_u24(*tp, transponder::frequency), 1000, 3));
                     row.push_back(byte_at(*tp, transponder::polarity) != 0 ? "H" : "V");

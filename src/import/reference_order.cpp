@@ -38,7 +38,7 @@ std::vector<DigitalKey> digital_keys(const EditTables& t, int slot, bool radio) 
         const Bytes& ch = t.d_ch[slot][digital_element(k, radio)];
         DigitalKey key;
         key.service_id = rec_word(ch, digital_channel::service_id);
-        key.name = trimmed_name(ch.substr(digital_channel::name, digital_channel::name_size));
+        key.name = trimmed_name(digital_name(ch));
         const int tp = static_cast<int>(rec_word(ch, digital_channel::tp_index));
         if (tp < t.tp_count(slot) && tp < capacity::transponders) {
             key.mhz = rec_u24(t.d_tp[slot][tp], transponder::frequency) / 1000;

@@ -177,31 +177,6 @@ char32_t iso_8859_9_code_point(unsigned char b) {
     }
 }
 
-/// A code point in Windows-1252; the Latin letters it lacks (Polish, Czech,
-/// Turkish, Romanian, ...) fall back to their base letter.
-char cp1252_of(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
-    for (unsigned b = 0x80; b < 0xA0; ++b)
-        if (cp1252_code_point(static_cast<unsigned char>(b)) == cp) return static_cast<char>(b);
-    // U+0100 to U+017F, Latin Extended-A, in code point order.
-    static constexpr std::string_view extended_a =
-        "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOo??RrRrRr"
-        "SsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
-    if (cp >= 0x100 && cp < 0x100 + extended_a.size()) return extended_a[cp - 0x100];
-    switch (cp) {
-    case U'Ș': // the comma-below letters of Romanian
-        return 'S';
-    case U'ș':
-        return 's';
-    case U'Ț':
-        return 'T';
-    case U'ț':
-        return 't';
-    default:
-        return '?';
-    }
-}
-
 bool control(char32_t cp) {
     return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
 }
@@ -266,7 +241,7 @@ Bytes sdx_name_in_cp1252(std::string_view raw, SdxCodePage page) {
     }
     Bytes out;
     for (char32_t cp : code_points(raw, page))
-        if (!control(cp)) out += cp1252_of(cp);
+        if (!control(cp)) out += cp1252_byte_or_base_letter(cp);
     while (!out.empty() && out.back() == ' ')
         out.pop_back();
     return out;

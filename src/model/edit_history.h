@@ -68,7 +68,6 @@ class EditHistory {
     bool commit(const Model& model, StepPlace after);
     /// Forgets the step begun.
     void cancel();
-    bool in_step() const { return pending_; }
 
     bool can_undo() const { return done_ > 0; }
     bool can_redo() const { return done_ < steps_.size(); }

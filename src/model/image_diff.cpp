@@ -15,10 +15,6 @@ namespace {
 
 using Area = ImageDifference::Area;
 
-std::string number(std::size_t n) {
-    return std::to_string(n);
-}
-
 /// "1 digital TV channel differs" / "2 digital TV channels differ".
 Message counted(std::size_t n, const char* one_en, const char* many_en, const char* one_de,
                 const char* many_de) {
@@ -179,8 +175,7 @@ std::vector<Entry> digital_entries(const Receiver& rx, int slot, bool radio) {
     const EditTables& t = rx.tables;
     for (int k = 0; k < digital_list_length(t, slot, radio); ++k) {
         Bytes r = t.d_ch[slot][digital_element(k, radio)];
-        const std::string name = unnamed_if_empty(
-            name_text(get_field(r, digital_channel::name, digital_channel::name_size)));
+        const std::string name = unnamed_if_empty(name_text(digital_name(r)));
         // The save writes the owner byte, and a transponder row number moves
         // when another transponder goes: the transponder itself is compared.
         const int tp_row = static_cast<int>(rec_word(r, digital_channel::tp_index));

@@ -137,10 +137,6 @@ std::string digital_side(const Bytes& d, SatProperty property, bool ci) {
 
 } // namespace
 
-bool has_positioner(bool ci_flag, int receiver_type) {
-    return !ci_flag || has_positioner_on_ci(receiver_type);
-}
-
 std::string longitude_text(unsigned longitude, char decimal_separator) {
     if (longitude < 1800)
         return tenths_text(static_cast<int>(longitude), decimal_separator, 5) + " e";
@@ -274,10 +270,12 @@ std::string satellite_panel_text(const Receiver& rx, int slot, const PanelContex
     return text;
 }
 
-std::string pin_text(unsigned pin) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04u", pin % 10000);
-    return text;
+std::string pin_text(long long pin) {
+    const unsigned long long magnitude = pin < 0 ? 0ULL - static_cast<unsigned long long>(pin)
+                                                 : static_cast<unsigned long long>(pin);
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04llu", magnitude % 10000);
+    return (pin < 0 ? "-" : "") + std::string(digits);
 }
 
 const char* loop_text(unsigned loop) {
@@ -373,7 +371,7 @@ std::string digital_channel_panel_text(const Bytes& record, bool hex, const Pane
         const unsigned v = rec_word(record, p);
         return hex ? hex_word(v) : std::to_string(v);
     };
-    std::string text = name_text(rec_text(left_bytes(drop_bytes(record, name), name_size), 0));
+    std::string text = name_text(digital_name(record));
     text += "\rS ID: " + number(service_id);
     text += "\rPCR ID: " + number(pcr_pid);
     text += "\rText ID: " + number(teletext_pid);

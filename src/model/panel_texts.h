@@ -40,16 +40,14 @@ struct GeneralSettings {
 GeneralSettings general_settings_of(const Bytes& image, bool ci_flag);
 /// The PIN as four digits with leading zeros; of a longer number (the field
 /// holds up to 65535) only the last four digits, as the receiver keys it in.
-std::string pin_text(unsigned pin);
+/// A negative number typed into the PIN box keeps its sign: "-0012".
+std::string pin_text(long long pin);
 /// "off", "A" or "B" for loop bits 0, 1 and any other.
 const char* loop_text(unsigned loop);
 
 // Value texts. A code without an entry in its table is shown as its number
 // in parentheses, e.g. "(7)", so that nothing is hidden from the user.
 
-/// True when the positioner values (limits, loop, satellite positions) are
-/// shown: the AD variant, or a CI image with receiver type 3.
-bool has_positioner(bool ci_flag, int receiver_type);
 /// "%5.1f e" / "%5.1f w" of a 12-bit longitude in tenths of a degree.
 std::string longitude_text(unsigned longitude, char decimal_separator = '.');
 std::string lof_text(unsigned code);

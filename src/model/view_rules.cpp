@@ -225,8 +225,7 @@ std::string analog_channel_row_text(int position, const Bytes& record) {
 }
 
 std::string digital_channel_row_text(int position, const Bytes& record) {
-    return channel_row_text(position, left_bytes(drop_bytes(record, digital_channel::name),
-                                                 digital_channel::name_size));
+    return channel_row_text(position, digital_name(record));
 }
 
 std::string transponder_row_text(const Bytes& transponder) {

@@ -1,4 +1,5 @@
 #include "image/codecs.h"
+#include "image/records.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,28 @@ TEST(Codecs, TextsStopAtTheFirstNul) {
     EXPECT_EQ(get_string(image, 16), "0123456789ABCDEF");
     EXPECT_EQ(get_word(image, 16), 0x3031u);
     EXPECT_EQ(get_field(image, 60, 8), Bytes(4, '\0')); // cut at the end of the buffer
+}
+
+TEST(Codecs, DigitalNameOfWholeAndShortRecords) {
+    // Bytes 6..25 hold the name; byte 26 (the lock flag) is no part of it.
+    const Bytes whole = Bytes(6, '\x01') + "ZDF" + Bytes(17, '\0') + "\x01" + Bytes(13, '\x02');
+    const Bytes full = Bytes(6, '\x01') + "ABCDEFGHIJKLMNOPQRST" + "\x01" + Bytes(13, '\x02');
+    const struct {
+        const char* label;
+        Bytes record;
+        Bytes name;
+    } cases[] = {
+        {"up to the NUL", whole, "ZDF"},
+        {"all 20 bytes, no NUL", full, "ABCDEFGHIJKLMNOPQRST"},
+        {"NUL first", Bytes(40, '\0'), ""},
+        {"cut inside the name", full.substr(0, 10), "ABCD"},
+        {"cut before the name", full.substr(0, 6), ""},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(digital_name(c.record), c.name);
+    }
 }
 
 TEST(Codecs, ByteStringOperations) {

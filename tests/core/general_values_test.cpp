@@ -2,6 +2,7 @@
 
 #include "image/codecs.h"
 #include "image/layout.h"
+#include "model/panel_texts.h"
 
 #include "image_builder.h"
 

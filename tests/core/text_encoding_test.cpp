@@ -38,6 +38,36 @@ TEST(TextEncoding, Utf8ToCp1252) {
     }
 }
 
+TEST(TextEncoding, BaseLetterFallbackKeepsWhatTheStrictOneMaps) {
+    struct Case {
+        char32_t code_point;
+        char strict;
+        char base_letter;
+    };
+    const Case cases[] = {
+        {U'A', 'A', 'A'},
+        {U'?', '?', '?'},
+        {U'\u00F6', '\xF6', '\xF6'}, // o with diaeresis: Latin-1
+        {U'\u20AC', '\x80', '\x80'}, // euro sign
+        {U'\u0160', '\x8A', '\x8A'}, // S with caron: in 0x80..0x9F, not a fallback
+        {U'\u0081', '\x81', '\x81'}, // a byte the code page leaves undefined
+        {U'\u0141', '?', 'L'},       // L with stroke (Polish)
+        {U'\u0148', '?', 'n'},       // n with caron (Czech)
+        {U'\u0131', '?', 'i'},       // dotless i (Turkish)
+        {U'\u015E', '?', 'S'},       // S with cedilla (Turkish)
+        {U'\u0218', '?', 'S'},       // S with comma below (Romanian)
+        {U'\u021B', '?', 't'},       // t with comma below
+        {U'\u0152', '\x8C', '\x8C'}, // OE ligature: the code page holds it
+        {U'\u0430', '?', '?'},       // Cyrillic a
+        {U'\U0001F4FA', '?', '?'},   // outside the basic plane
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.code_point));
+        EXPECT_EQ(cp1252_byte(c.code_point), c.strict);
+        EXPECT_EQ(cp1252_byte_or_base_letter(c.code_point), c.base_letter);
+    }
+}
+
 TEST(TextEncoding, EveryByteComesBack) {
     Bytes all;
     for (int b = 1; b < 256; ++b)

@@ -28,7 +28,7 @@ class MainWindowTest : public QObject {
         Harness h;
         TForm1& w = *h.w;
         QCOMPARE(w.windowTitle(), QString("Sendolin version 1.03"));
-        // The specified client area sits below the menu bar; the window grows by the bar.
+        // The fixed client area sits below the menu bar; the window grows by the bar.
         QCOMPARE(w.client_area->size(), QSize(571, 545));
         QVERIFY(w.menu_bar->height() > 0);
         QCOMPARE(w.client_area->pos(), QPoint(0, w.menu_bar->height()));

@@ -1,4 +1,4 @@
-// The menu bar above the specified window, and the edits a close keeps.
+// The menu bar above the fixed client area, and the edits a close keeps.
 
 #include "window_harness.h"
 
@@ -130,7 +130,8 @@ class SafetyNetTest : public QObject {
             TForm1& w = *h.w;
             const int bar = w.menu_bar->height();
             QCOMPARE(w.menu_bar->geometry(), QRect(0, 0, 571, bar));
-            // A control's place in the window is its specified place moved down by the bar.
+            // A control's place in the window is its fixed place in the client area
+            // moved down by the bar.
             QCOMPARE(w.cmd_load->mapTo(&w, QPoint(0, 0)), QPoint(8, 8 + bar));
             QCOMPARE(w.cmd_exit->mapTo(&w, QPoint(0, 0)),
                      QPoint(8, (screen == 500 ? 429 : 512) + bar));

@@ -2,6 +2,7 @@
 
 #include "image/codecs.h"
 #include "image/layout.h"
+#include "image/receiver_type.h"
 #include "model/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
@@ -196,9 +197,7 @@ void analog_list(JsonWriter& json, const EditTables& t, int s, int list) {
 
 void digital_channel_fields(JsonWriter& json, const Bytes& r) {
     const unsigned tp_index = rec_word(r, digital_channel::tp_index);
-    json.field("name", cp1252_to_utf8(
-                           rec_text(r.substr(0, digital_channel::name + digital_channel::name_size),
-                                    digital_channel::name)));
+    json.field("name", cp1252_to_utf8(digital_name(r)));
     json.field("tp_index", tp_index);
     json.field("transponder_number", tp_index + 1);
     json.field("service_id", rec_word(r, digital_channel::service_id));

@@ -163,14 +163,13 @@ std::optional<int> parse(Arguments& args, const CommandSyntax& syntax, Command c
 
 /// Why a backup could not be written to `file`, known before the transfer.
 std::optional<std::string> unwritable(const std::string& file) {
-    // A device, pipe or dangling link is refused as the save would refuse it.
-    if (const auto refusal = resolve_output(file).error) return refusal->en;
+    // A folder, device, pipe or dangling link is refused as the save would
+    // refuse it; a link is written through, so its target's folder counts.
+    const OutputTarget out = resolve_output(file);
+    if (out.error) return out.error->en;
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path target(file);
-    // A link is written through, so its target's folder is the one that counts.
-    if (fs::is_symlink(target, ec)) target = fs::weakly_canonical(target, ec);
-    if (fs::is_directory(target, ec)) return file + " is a folder";
+    const fs::path& target = out.target;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (!fs::exists(folder, ec)) return "the folder " + folder.string() + " does not exist";
     if (!fs::is_directory(folder, ec)) return folder.string() + " is not a folder";

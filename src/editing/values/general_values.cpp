@@ -1,6 +1,7 @@
 #include "editing/values/general_values.h"
 
 #include "image/codecs.h"
+#include "image/receiver_type.h"
 #include "model/panel_texts.h"
 
 #include <array>
@@ -267,14 +268,6 @@ int general_item_of(GeneralControl control, const Bytes& image) {
 
 std::string limit_text(unsigned limit) {
     return limit == layout::no_limit ? "No limits" : std::to_string(limit);
-}
-
-std::string pin_text(long long pin) {
-    const unsigned long long magnitude = pin < 0 ? 0ULL - static_cast<unsigned long long>(pin)
-                                                 : static_cast<unsigned long long>(pin);
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%04llu", magnitude % 10000);
-    return (pin < 0 ? "-" : "") + std::string(digits);
 }
 
 EntryResult enter_position(Bytes& image, const PositionerLimits& limits, const std::string& text) {

@@ -71,10 +71,6 @@ int general_item_of(GeneralControl control, const Bytes& image);
 
 /// "No limits" for 5000, otherwise the decimal number.
 std::string limit_text(unsigned limit);
-/// The PIN as four digits: zeros in front of a shorter number, the last four
-/// digits of a longer one.
-std::string pin_text(long long pin);
-
 /// Commits the position box: stored only inside the working limits
 /// (east <= N <= west); outside them nothing happens and the box keeps the
 /// typed text.

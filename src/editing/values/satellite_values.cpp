@@ -2,6 +2,7 @@
 
 #include "image/codecs.h"
 #include "image/layout.h"
+#include "image/receiver_type.h"
 #include "model/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"

@@ -152,7 +152,7 @@ void AnalogChannelPage::FormActivate() {
 void AnalogChannelPage::txt_achnameKeyPress() {
     Bytes* r = record();
     if (!r) return;
-    enter_analog_name(*r, utf8_to_cp1252(txt_achname->text().toStdString()));
+    enter_analog_name(*r, cp1252_of(txt_achname->text()));
     const Model& model = form_.model();
     const int list = model.state.current_analog_list;
     const auto& hooks = form_.list_hooks();

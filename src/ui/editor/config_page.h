@@ -28,8 +28,6 @@ class ConfigPage {
     void cmb_receiverChange(int index);
     void number_changed(SerialNumber box, ValueEdit* edit);
 
-    QLabel* colour_label(ConfigColour label) const { return labels_.at(label); }
-
     QComboBox* cmb_receiver = nullptr;
     QCheckBox* chk_flush = nullptr;
     QCheckBox* chk_toggle = nullptr;

@@ -105,7 +105,7 @@ void DigitalChannelPage::refresh() {
 void DigitalChannelPage::txt_dchnameKeyPress() {
     const Target t = target();
     if (!t.record) return;
-    enter_digital_name(*t.record, utf8_to_cp1252(edit(DigitalField::name)->text().toStdString()));
+    enter_digital_name(*t.record, cp1252_of(edit(DigitalField::name)->text()));
     if (form_.list_hooks().digital_row_changed)
         form_.list_hooks().digital_row_changed(t.radio, t.row);
     refresh();

@@ -1,5 +1,6 @@
 #include "ui/editor/satellite_page.h"
 
+#include "image/receiver_type.h"
 #include "ui/main/qt_convert.h"
 #include "ui/editor/value_controls.h"
 #include "ui/editor/value_editor.h"
@@ -111,7 +112,7 @@ void SatellitePage::opened() {
 void SatellitePage::txt_asatnameKeyPress() {
     Model& model = form_.model();
     const Bytes name = enter_satellite_name(model.rx.tables, model.state.current_sat,
-                                            utf8_to_cp1252(txt_asatname->text().toStdString()));
+                                            cp1252_of(txt_asatname->text()));
     if (form_.hooks().satellite_renamed) form_.hooks().satellite_renamed(name);
 }
 

@@ -211,8 +211,8 @@ TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::build_controls() {
-    // The specified window is the client area below the menu bar; every
-    // control is placed relative to it.
+    // The fixed client area (every control at its fixed place and size) sits
+    // below the menu bar; every control is placed relative to it.
     menu_bar = new QMenuBar(this);
     menu_bar->setObjectName("menu_bar");
     // Inside the window on every desktop, so that the window's layout is the same everywhere.

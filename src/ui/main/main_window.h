@@ -94,7 +94,7 @@ class TForm1 : public QWidget {
     /// True while the model holds the recovered edits, until they are saved.
     bool recovery_in_model = false;
 
-    // The menu bar above the specified client area, which holds every control below.
+    // The menu bar above the fixed client area, which holds every control below.
     QMenuBar* menu_bar = nullptr;
     QWidget* client_area = nullptr;
     MainMenu* main_menu = nullptr;

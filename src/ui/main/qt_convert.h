@@ -43,6 +43,12 @@ inline QString text_of_cp1252(const Bytes& bytes) {
     return text_of(cp1252_to_utf8(bytes));
 }
 
+/// A text the user typed, as the image holds it: Windows-1252, a character
+/// it cannot hold becoming '?'.
+inline Bytes cp1252_of(const QString& text) {
+    return utf8_to_cp1252(text.toStdString());
+}
+
 /// A colour reference of the settings (red in the low byte) as a QColor.
 inline QColor colour_of(std::uint32_t reference) {
     const Rgb rgb = to_rgb(reference);
