@@ -3,14 +3,7 @@
 # option a usage text lists is accepted and no other, the errors of the
 # parser, and the one line that says what a command wrote.
 # Usage: command_line.sh TOOL SOURCE_DIR
-set -uo pipefail
-tool=$(realpath "$1")
-examples=$(realpath "$2")/examples
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib.sh" "$@"
 # run STATUS DESCRIPTION -- COMMAND...: stdout in out.txt, stderr in err.txt
 run() {
   local want=$1 what=$2; shift 3
@@ -18,7 +11,6 @@ run() {
   local got=$?
   [ "$got" -eq "$want" ] || fail "$what: exit $got, expected $want ($(head -c 300 err.txt))"
 }
-has() { grep -qF -- "$2" "$1" || fail "$3: no \"$2\" in: $(head -c 400 "$1")"; }
 
 run 0 "--version" -- "$tool" --version
 [ "$(cat out.txt)" = "sendolin-tool $(sed -n 's/.*version_text = "\(.*\)";/\1/p' "$examples/../src/model/app_state.h")" ] ||
@@ -36,13 +28,13 @@ cmp -s spaced.bin joined.bin || fail "resave with --receiver=1 differs from --re
 run 0 "options before the files" -- "$tool" resave --receiver 1 "$ad" before.bin
 cmp -s spaced.bin before.bin || fail "an option before the files changed the result"
 run 1 "a file named like an option after --" -- "$tool" info -- --receiver
-has err.txt "--receiver" "info -- --receiver names the file"
+contains err.txt "--receiver" "info -- --receiver names the file"
 
 # Every option the usage lists is one the command takes; an unlisted one is refused.
 for command in $("$tool" --help | sed -n '/^Commands:/,/^$/s/^  \([a-z-]*\) .*/\1/p'); do
   run 0 "$command --help" -- "$tool" "$command" --help
   [ -s err.txt ] && fail "$command --help wrote on stderr"
-  has out.txt "Usage: sendolin-tool $command" "$command --help"
+  contains out.txt "Usage: sendolin-tool $command" "$command --help"
   sed -n '/^Options:/,/^$/p' out.txt | sed -n 's/^  \(-[-a-z0-9]*\)\( [^ ]*\)\{0,1\} .*/\1\2/p' >options.txt
   sed -n '/^Options:/,/^$/p' out.txt | grep -q "^  -h, --help " || fail "$command --help lists no --help"
   while read -r option value; do
@@ -52,17 +44,17 @@ for command in $("$tool" --help | sed -n '/^Commands:/,/^$/s/^  \([a-z-]*\) .*/\
       fail "$command does not take the $option its usage lists: $(head -1 err.txt)"
   done <options.txt
   run 2 "$command with an unlisted option" -- "$tool" "$command" --no-such-option
-  has err.txt "unknown option --no-such-option" "$command --no-such-option"
-  has err.txt "Try 'sendolin-tool $command --help'" "$command usage hint"
+  contains err.txt "unknown option --no-such-option" "$command --no-such-option"
+  contains err.txt "Try 'sendolin-tool $command --help'" "$command usage hint"
 done
 
 # The parser's own errors are usage errors.
 run 2 "a value missing" -- "$tool" export "$ad" x.dvb --sat
-has err.txt "option --sat needs a value" "--sat without a value"
+contains err.txt "option --sat needs a value" "--sat without a value"
 run 2 "a value given to a flag" -- "$tool" diff "$ad" "$ad" --json=yes
-has err.txt "option --json takes no value" "--json=yes"
+contains err.txt "option --json takes no value" "--json=yes"
 run 2 "not a number" -- "$tool" export "$ad" x.dvb --sat=one
-has err.txt "needs a whole number" "--sat=one"
+contains err.txt "needs a whole number" "--sat=one"
 
 # Commands that write a file say so in one line.
 run 0 "resave" -- "$tool" resave "$ad" out.bin
@@ -78,13 +70,12 @@ run 0 "import" -- "$tool" import "$ad" "$examples/channels.dvb" -o tv.bin --sat=
   fail "import said \"$(cat out.txt)\""
 # Every radio item of group 2 into Hotbird's radio list: one needs a transponder of its own.
 run 0 "import radio" -- "$tool" import "$ad" "$examples/channels.dvb" -o radio.bin --sat 1 --group 2 --select all --to radio
-has out.txt "to satellite slot 1 " "import radio"
-has out.txt "(digital radio); wrote radio.bin" "import radio"
+contains out.txt "to satellite slot 1 " "import radio"
+contains out.txt "(digital radio); wrote radio.bin" "import radio"
 run 0 "import --replace-all" -- "$tool" import "$ad" "$examples/channels.dvb" -o all.bin --replace-all
 [ "$(cat out.txt)" = "replaced the digital channels of 3 satellites (slots 0, 1, 3) by 10 channels and 8 transponders; wrote all.bin (147648 bytes, AD)" ] ||
   fail "import --replace-all said \"$(cat out.txt)\""
 run 0 "reorder" -- "$tool" reorder "$ad" "$ad" -o ordered.bin
-has out.txt "wrote ordered.bin (147648 bytes, AD)" "reorder"
+contains out.txt "wrote ordered.bin (147648 bytes, AD)" "reorder"
 
-[ "$failures" -eq 0 ] && echo "command line: all checks passed"
-exit $((failures > 0))
+finish "command line: all checks passed"

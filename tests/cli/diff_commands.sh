@@ -2,14 +2,7 @@
 # sendolin-tool diff on images made by edit scripts and imports, and the
 # warning for files of another size, as a user runs them.
 # Usage: diff_commands.sh TOOL SOURCE_DIR
-set -uo pipefail
-tool=$(realpath "$1")
-examples=$(realpath "$2")/examples
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib.sh" "$@"
 
 # expect_diff A B STATUS EXPECTED-LINES
 expect_diff() {
@@ -69,5 +62,4 @@ done
 "$tool" info "$demo" >out.txt 2>err.txt
 [ -s err.txt ] && fail "info of an image warned: $(cat err.txt)"
 
-[ "$failures" -eq 0 ] && echo "all diff command checks passed"
-exit $((failures > 0))
+finish "all diff command checks passed"

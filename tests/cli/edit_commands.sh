@@ -3,19 +3,7 @@
 # and from standard input checked through dump, refused lines, the saved
 # bytes, and the duplicate groups.
 # Usage: edit_commands.sh TOOL SOURCE_DIR
-set -uo pipefail
-tool=$(realpath "$1")
-examples=$(realpath "$2")/examples
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-contains() {  # contains FILE TEXT DESCRIPTION
-  grep -qF -- "$2" "$1" || fail "$3: no \"$2\" in: $(head -c 600 "$1")"
-}
-byte_at() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
+. "$(dirname "$0")/lib.sh" "$@"
 
 # expect STATUS DESCRIPTION -- COMMAND...: runs it with stdin from in.txt
 # when that exists, and checks the exit status.
@@ -27,27 +15,6 @@ expect() {
   [ "$got" -eq "$want" ] || fail "$what: exit $got, expected $want ($(head -c 300 err.txt))"
 }
 
-# json FILE KEY...: the value at the keys and indexes of a dump, read with
-# CMake's JSON reader (true and false read as ON and OFF).
-json() {
-  local file=$1; shift
-  local IFS=';'
-  cat >json.cmake <<'EOF'
-file(READ "${FILE}" doc)
-string(JSON value ERROR_VARIABLE error GET "${doc}" ${KEYS})
-if(error)
-  message(FATAL_ERROR "${error}")
-endif()
-message(STATUS "${value}")
-EOF
-  cmake -DFILE="$file" -DKEYS="$*" -P json.cmake 2>&1 | sed -n 's/^-- //p;/^CMake Error/p'
-}
-expect_json() {  # expect_json FILE WANT KEY...
-  local file=$1 want=$2; shift 2
-  local got
-  got=$(json "$file" "$@")
-  [ "$got" = "$want" ] || fail "dump $file at $*: \"$got\", expected \"$want\""
-}
 dump() {  # dump IMAGE OUT.json
   "$tool" dump "$1" >"$2" || fail "dump $1 exit $?"
 }
@@ -143,7 +110,7 @@ changes() {
     { print $1 - 1, oct($2), oct($3) }'
 }
 raw() {  # raw DUMP SLOT analog_record|digital_record
-  json "$1" satellites "$2" "$3" raw
+  json "$1" GET satellites "$2" "$3" raw
 }
 
 # Satellite page, AD image, view of all satellites: both records of Thor.
@@ -273,5 +240,4 @@ expect 0 "duplicates" -- "$tool" duplicates dups.bin
 printf 'slot 0 tv: 2 3 4\nslot 3 radio: 1 2\n' >want.txt
 cmp -s out.txt want.txt || fail "duplicate groups: $(cat out.txt)"
 
-[ "$failures" -eq 0 ] && echo "all edit checks passed"
-exit $((failures > 0))
+finish "all edit checks passed"

@@ -2,14 +2,7 @@
 # sendolin-tool find, and the undo and redo lines of edit scripts, as a user
 # runs them: the saved bytes after undos equal those of the shorter script.
 # Usage: find_undo_commands.sh TOOL SOURCE_DIR
-set -uo pipefail
-tool=$(realpath "$1")
-examples=$(realpath "$2")/examples
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib.sh" "$@"
 
 # edit NAME IMAGE SCRIPT: runs the script, expecting success.
 edit() {
@@ -50,5 +43,4 @@ grep -q '"list": "analog TV"' out.txt || fail "find --json: $(cat out.txt)"
 "$tool" find "$examples/demo-ad.bin" >/dev/null 2>&1
 [ $? -eq 2 ] || fail "find without TEXT should be a usage error"
 
-[ "$failures" -eq 0 ] && echo "all find and undo checks passed"
-exit $((failures > 0))
+finish "all find and undo checks passed"

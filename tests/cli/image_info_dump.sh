@@ -2,41 +2,7 @@
 # sendolin-tool info, dump and --help as a user runs them. The dump is parsed
 # with CMake's JSON reader, so a malformed document fails here.
 # Usage: image_info_dump.sh TOOL SOURCE_DIR
-set -uo pipefail
-tool=$(realpath "$1")
-examples=$2/examples
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-contains() {  # contains FILE TEXT DESCRIPTION
-  grep -qF -- "$2" "$1" || fail "$3: no \"$2\" in: $(head -c 600 "$1")"
-}
-
-# json FILE GET|LENGTH KEY...: the value (or length) at the keys and indexes,
-# or "CMake Error..." when the file is no valid JSON or the key is missing.
-# CMake reads true and false as ON and OFF.
-json() {
-  local file=$1 mode=$2; shift 2
-  local IFS=';'
-  cat >json.cmake <<'EOF'
-file(READ "${FILE}" doc)
-string(JSON value ERROR_VARIABLE error ${MODE} "${doc}" ${KEYS})
-if(error)
-  message(FATAL_ERROR "${error}")
-endif()
-message(STATUS "${value}")
-EOF
-  cmake -DFILE="$file" -DMODE="$mode" -DKEYS="$*" -P json.cmake 2>&1 | sed -n 's/^-- //p;/^CMake Error/p'
-}
-expect_json() {  # expect_json FILE WANT PATH...
-  local file=$1 want=$2; shift 2
-  local got
-  got=$(json "$file" GET "$@")
-  [ "$got" = "$want" ] || fail "dump $file at $*: \"$got\", expected \"$want\""
-}
+. "$(dirname "$0")/lib.sh" "$@"
 
 # --help everywhere: exit 0 and a usage line on stdout.
 "$tool" --help >out.txt || fail "sendolin-tool --help exit $?"
@@ -127,5 +93,4 @@ done
 "$tool" info empty.bin >out.txt 2>err.txt || fail "info of an empty file exit $?"
 contains out.txt "variant: AD (digital and analog); not the 147648 bytes of an AD image" "info of an empty file"
 
-[ "$failures" -eq 0 ] && echo "all info and dump checks passed"
-exit $((failures > 0))
+finish "all info and dump checks passed"

@@ -2,17 +2,7 @@
 # sendolin-tool resave and demo as a user runs them: exit statuses, file
 # sizes, repeatable saves, and refusals that leave OUT as it was.
 # Usage: image_resave.sh TOOL SOURCE_DIR
-set -uo pipefail
-tool=$(realpath "$1")
-examples=$2/examples
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-size_of() { stat -c %s "$1"; }
-byte_at() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
+. "$(dirname "$0")/lib.sh" "$@"
 
 # expect STATUS DESCRIPTION -- COMMAND...: runs it, checks the status and, on
 # a refusal, that stderr is one line.
@@ -128,5 +118,4 @@ usage "demo without variant" -- demo keep.bin
 usage "demo with a bad variant" -- demo --variant dc keep.bin
 usage "demo without OUT" -- demo --variant ad
 
-[ "$failures" -eq 0 ] && echo "all resave checks passed"
-exit $((failures > 0))
+finish "all resave checks passed"

@@ -1,13 +1,6 @@
 #!/usr/bin/env bash
 # The import commands as a user runs them: bash import_commands.sh TOOL SOURCE_DIR
-set -uo pipefail
-tool=$1
-source_dir=$2
-examples=$source_dir/examples
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib.sh" "$@"
 
 # expect STATUS STDERR_PATTERN -- command...
 expect() {
@@ -27,6 +20,8 @@ if [ -x "$generator" ]; then
     for f in channels.dvb channels.txt channels.shtml; do
         cmp -s "$work/examples/$f" "$examples/$f" || fail "examples/$f differs from the generator's output"
     done
+else
+    fail "no example generator at $generator: the examples are not checked"
 fi
 
 # Groups, items and positions as the dialog lists them.
@@ -114,5 +109,4 @@ expect 2 "--select takes" -- "$tool" import "$work/demo.bin" "$examples/channels
 expect 2 "" -- "$tool" import-list
 [ ! -e "$work/x.bin" ] || fail "a usage error wrote OUT"
 
-[ "$failures" = 0 ] && echo "all import command checks passed"
-exit $((failures > 0))
+finish "all import command checks passed"

@@ -1,13 +1,6 @@
 #!/usr/bin/env bash
 # Export and reorder as a user runs them: bash list_formats.sh TOOL SOURCE_DIR
-set -uo pipefail
-tool=$1
-source_dir=$2
-examples=$source_dir/examples
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib.sh" "$@"
 
 # expect STATUS STDERR_PATTERN -- command...
 expect() {
@@ -73,5 +66,4 @@ expect 0 "" -- "$tool" import-list "$work/list"
 grep -q "^1 TV not in MPEG-2" "$work/out" || fail "import-list shows no skip counts: $(cat "$work/out")"
 expect 0 "" -- "$tool" import "$examples/demo-ad.bin" "$work/list" -o "$work/imported.bin" --replace-all
 
-[ "$failures" = 0 ] || { echo "$failures failures"; exit 1; }
-echo "all passed"
+finish "all list format checks passed"

@@ -5,14 +5,7 @@
 # is, and nothing on disk changes. Device nodes need root (mknod); without
 # it those cases are skipped with a note.
 # Usage: special_files.sh TOOL SOURCE_DIR
-set -uo pipefail
-tool=$(realpath "$1")
-examples=$2/examples
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib.sh" "$@"
 
 not_regular="is not a regular file (a device, pipe or socket)"
 kinds=(folder fifo dangling)
@@ -109,5 +102,4 @@ check "FIFO vorlak.reg" "vorlak.reg $not_regular" settings -- \
 "$tool" resave --help | grep -q "keeps its permissions, but not its" ||
   fail "resave --help should say what a save keeps"
 
-[ "$failures" -eq 0 ] && echo "all special-file checks passed"
-exit $((failures > 0))
+finish "all special-file checks passed"
