@@ -5,37 +5,11 @@
 #include "window_harness.h"
 
 #include <QApplication>
-#include <QTimer>
+#include <QDrag>
 #include <QWindow>
 
 using namespace sendolin;
 using namespace sendolin::testing;
-
-namespace {
-
-QPoint row_centre(TForm1& w, RecordList* list, int row) {
-    return list->viewport()->mapTo(&w, list->visualItemRect(list->item(row)).center());
-}
-
-/// Presses on `from`, moves past the drag threshold and releases on `to`;
-/// the drag runs its own loop, so the moves come from inside it.
-void drag(TForm1& w, QPoint from, QPoint to) {
-    QWindow* window = w.windowHandle();
-    bool dropped = false;
-    QTimer::singleShot(50, [&] {
-        QTest::mouseMove(window, to);
-        QTimer::singleShot(50, [&] {
-            QTest::mouseMove(window, to + QPoint(0, 1));
-            QTest::mouseRelease(window, Qt::LeftButton, {}, to + QPoint(0, 1));
-            dropped = true;
-        });
-    });
-    QTest::mousePress(window, Qt::LeftButton, {}, from);
-    QTest::mouseMove(window, from + QPoint(0, QApplication::startDragDistance() + 2));
-    QTRY_VERIFY(dropped);
-}
-
-} // namespace
 
 class ListDragTest : public QObject {
     Q_OBJECT
@@ -50,10 +24,9 @@ class ListDragTest : public QObject {
         Harness h;
         h.load(small_ad_receiver());
         TForm1& w = *h.w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(shown(w));
         w.cmd_digitalsat->click();
-        drag(w, row_centre(w, w.lst_dtv, 0), row_centre(w, w.lst_dra, 1));
+        drag_row(w, w.lst_dtv, 0, w.lst_dra, 1);
         QTRY_COMPARE(w.lst_dra->count(), 3);
         QCOMPARE(Harness::rows(w.lst_dra), (QStringList{"1 Radio A", "2 Alpha", "3 Radio B"}));
         QCOMPARE(Harness::rows(w.lst_dtv).first(), QString("1 Beta"));
@@ -70,10 +43,9 @@ class ListDragTest : public QObject {
         QVERIFY(!rebuild(rx, 3));
         h.load(rx);
         TForm1& w = *h.w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(shown(w));
         w.cmd_analogsat->click();
-        drag(w, row_centre(w, w.lst_ach, 0), row_centre(w, w.lst_ach, 2));
+        drag_row(w, w.lst_ach, 0, w.lst_ach, 2);
         QTRY_COMPARE(Harness::rows(w.lst_ach), (QStringList{"1 Hor", "2 Vert", "3 Third"}));
         QCOMPARE(Harness::selected(w.lst_ach), QList<int>{1});
         QCOMPARE(Harness::lines(w.lbl_ach_data).value(0), QString("Vert"));
@@ -83,31 +55,29 @@ class ListDragTest : public QObject {
         Harness h;
         h.load(small_ad_receiver());
         TForm1& w = *h.w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(shown(w));
         w.cmd_digitalsat->click();
         Harness::click_row(w.lst_dtv, 2, Qt::ControlModifier);
         QCOMPARE(Harness::selected(w.lst_dtv), (QList<int>{0, 2}));
-        // A Ctrl press keeps two rows selected: the move starts no drag. Should
-        // one start anyway, its loop is ended by a release from a timer, so the
-        // test fails on the rows instead of waiting.
+        // A Ctrl press keeps two rows selected: the move starts no drag. A drag
+        // would start inside the move and run its loop there; should one start
+        // anyway, the poll ends it with a release over the radio list, so the
+        // test fails instead of waiting.
         QWindow* window = w.windowHandle();
         const QPoint from = row_centre(w, w.lst_dtv, 3);
         const QPoint to = row_centre(w, w.lst_dra, 0);
-        bool released = false;
-        const auto release = [&] {
-            if (released) return;
-            released = true;
-            QTest::mouseRelease(window, Qt::LeftButton, Qt::ControlModifier, to);
-        };
-        QTimer::singleShot(300, [&] {
-            if (!released) QTest::mouseMove(window, to + QPoint(0, 1));
-            QTimer::singleShot(100, release);
+        bool drag_started = false;
+        RepeatingPoll poll([&] {
+            if (!w.lst_dtv->findChild<QDrag*>()) return false;
+            drag_started = true;
+            QTest::mouseMove(window, to + QPoint(0, 1));
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::ControlModifier, to + QPoint(0, 1));
+            return true;
         });
         QTest::mousePress(window, Qt::LeftButton, Qt::ControlModifier, from);
         QTest::mouseMove(window, to);
-        release();
-        QTest::qWait(500);
+        if (!drag_started) QTest::mouseRelease(window, Qt::LeftButton, Qt::ControlModifier, to);
+        QVERIFY(!drag_started);
         QCOMPARE(w.lst_dra->count(), 2);
         QCOMPARE(w.lst_dtv->count(), 5);
     }

@@ -191,25 +191,22 @@ class ListEditingTest : public QObject {
         Harness h;
         h.load(small_ad_receiver());
         TForm1& w = *h.w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(shown(w));
         w.cmd_digitalsat->click();
         w.cmd_spr->click();
-        QStringList seen;
-        QTimer::singleShot(50, [&] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                for (QAction* item : menu->actions())
-                    if (!item->isSeparator())
-                        seen << item->text() + (item->isEnabled() ? "" : " (off)");
-                menu->close();
-            }
-        });
         const QPoint row = w.lst_dra->visualItemRect(w.lst_dra->item(1)).center();
-        QTest::mouseClick(w.windowHandle(), Qt::RightButton, {},
-                          w.lst_dra->viewport()->mapTo(&w, row));
-        QTRY_VERIFY(!seen.isEmpty());
+        const auto seen = menu_opened_by(
+            [&] {
+                QTest::mouseClick(w.windowHandle(), Qt::RightButton, {},
+                                  w.lst_dra->viewport()->mapTo(&w, row));
+            },
+            [](QAction* item) -> std::optional<QString> {
+                if (item->isSeparator()) return std::nullopt;
+                return item->text() + (item->isEnabled() ? "" : " (off)");
+            });
+        QVERIFY2(seen, "no menu opened");
         // No radio row is selected, the clipboard is empty.
-        QCOMPARE(seen, (QStringList{"ausschneiden [Entf.] (off)", "kopieren [Strg c] (off)",
+        QCOMPARE(*seen, (QStringList{"ausschneiden [Entf.] (off)", "kopieren [Strg c] (off)",
                                     "einfügen [Einfg] (off)", "duplizieren [Strg d] (off)",
                                     "alle verschl. Programme selektieren", "Duplikate suchen"}));
         QCOMPARE(w.model.state.current_digital_list, 2);
@@ -220,24 +217,21 @@ class ListEditingTest : public QObject {
         Harness h;
         h.load(small_ad_receiver());
         TForm1& w = *h.w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(shown(w));
         w.cmd_digitalsat->click();
         w.cmd_spr->click();
         Harness::click_row(w.lst_dtr, 5); // used by no channel
-        QStringList seen;
-        QTimer::singleShot(50, [&] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                for (QAction* item : menu->actions())
-                    seen << item->text() + (item->isEnabled() ? "" : " (off)");
-                menu->close();
-            }
-        });
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10),
-                                w.lst_dtr->mapToGlobal(QPoint(10, 10)));
-        QApplication::sendEvent(w.lst_dtr, &event);
-        QTRY_VERIFY(!seen.isEmpty());
-        QCOMPARE(seen, (QStringList{"Neu", "Löschen"}));
+        const auto seen = menu_opened_by(
+            [&] {
+                QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                        w.lst_dtr->mapToGlobal(QPoint(10, 10)));
+                QApplication::sendEvent(w.lst_dtr, &event);
+            },
+            [](QAction* item) -> std::optional<QString> {
+                return item->text() + (item->isEnabled() ? "" : " (off)");
+            });
+        QVERIFY2(seen, "no menu opened");
+        QCOMPARE(*seen, (QStringList{"Neu", "Löschen"}));
     }
 
     void analog_keys() {
@@ -573,8 +567,7 @@ class ListEditingTest : public QObject {
         Harness h;
         h.load(small_ad_receiver());
         TForm1& w = *h.w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(shown(w));
         fill_long_lists(w, 590, 400, 255);
         RecordList* tv = w.lst_dtv;
         RecordList* radio = w.lst_dra;
@@ -615,8 +608,7 @@ class ListEditingTest : public QObject {
         Harness h;
         h.load(small_ad_receiver());
         TForm1& w = *h.w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(shown(w));
         fill_long_lists(w, 600, 0, 255);
         for (int row : scrambled)
             set_byte(w.model.rx.tables.d_ch[0][row], digital_channel::scrambled, 1);

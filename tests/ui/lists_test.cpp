@@ -363,29 +363,23 @@ class ListsTest : public QObject {
         Harness h;
         h.load(small_ad_receiver());
         TForm1& w = *h.w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(shown(w));
         w.cmd_digitalsat->click();
         Harness::click_row(w.lst_asat, 1);
         // The menu runs its own loop; read it and close it from inside.
         const auto right_click_row = [&](int row) {
-            QStringList shown;
-            bool opened = false;
-            QTimer::singleShot(50, [&] {
-                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                    opened = true;
-                    for (QAction* item : menu->actions())
-                        if (item->isVisible()) shown << item->text();
-                    menu->close();
-                }
-            });
             const QPoint point = row < w.lst_asat->count()
                                      ? w.lst_asat->visualItemRect(w.lst_asat->item(row)).center()
                                      : QPoint(20, 5);
-            QTest::mouseClick(w.windowHandle(), Qt::RightButton, {},
-                              w.lst_asat->viewport()->mapTo(&w, point));
-            QTest::qWait(100);
-            return opened ? shown : QStringList{"(closed)"};
+            const auto items = menu_opened_by(
+                [&] {
+                    QTest::mouseClick(w.windowHandle(), Qt::RightButton, {},
+                                      w.lst_asat->viewport()->mapTo(&w, point));
+                },
+                [](QAction* item) {
+                    return item->isVisible() ? std::optional(item->text()) : std::nullopt;
+                });
+            return items ? *items : QStringList{"(closed)"};
         };
         QCOMPARE(right_click_row(3), (QStringList{"del digital", "delete all channels"}));
         QCOMPARE(w.lst_asat->currentRow(), 1);

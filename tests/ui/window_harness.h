@@ -5,30 +5,91 @@
 
 #include "../core/image_builder.h"
 
-#include "ui/main/main_window.h"
-#include "ui/main/scripted_prompts.h"
-#include "ui/editor/value_editor.h"
 #include "image/decode.h"
 #include "image/image_file.h"
 #include "image/rebuild.h"
+#include "ui/editor/value_editor.h"
 #include "ui/lists/record_list.h"
+#include "ui/main/main_window.h"
+#include "ui/main/scripted_prompts.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDrag>
 #include <QFile>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace sendolin::testing {
 
 inline QString q(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+/// Shows a window and waits until it is on the screen, as a user sees it.
+[[nodiscard]] inline bool shown(QWidget& window) {
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+/// Calls `step` every millisecond until it returns true: from the test's own
+/// waits and also from the event loop that a pop-up menu or a drag runs
+/// inside the event that started it, so a test acts on the menu or the drag
+/// whenever it comes, never at a guessed time. Stops when it goes out of scope.
+class RepeatingPoll {
+  public:
+    explicit RepeatingPoll(std::function<bool()> step) : step_(std::move(step)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (done_ || !step_()) return;
+            done_ = true;
+            timer_.stop();
+        });
+        timer_.start(1);
+    }
+    RepeatingPoll(const RepeatingPoll&) = delete;
+    RepeatingPoll& operator=(const RepeatingPoll&) = delete;
+
+    bool done() const { return done_; }
+
+  private:
+    std::function<bool()> step_;
+    QTimer timer_;
+    bool done_ = false;
+};
+
+/// The items of the pop-up menu that `open` opens, each as `text` gives it
+/// (nothing: left out); the menu is closed as soon as it shows. Nothing when
+/// no menu opened.
+inline std::optional<QStringList>
+menu_opened_by(const std::function<void()>& open,
+               const std::function<std::optional<QString>(QAction*)>& text) {
+    std::optional<QStringList> items;
+    RepeatingPoll poll([&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return false;
+        items.emplace();
+        for (QAction* item : menu->actions())
+            if (const auto t = text(item)) *items << *t;
+        menu->close();
+        return true;
+    });
+    open();
+    // A menu runs its loop inside the event that opens it: once `open` has
+    // returned, it is closed or it never opened. One shown without a loop of
+    // its own is closed by the poll.
+    if (!QTest::qWaitFor([&] { return poll.done() || !QApplication::activePopupWidget(); }, 10000))
+        QTest::qFail("a pop-up menu stayed open", __FILE__, __LINE__);
+    return items;
 }
 
 struct Harness {
@@ -115,6 +176,55 @@ struct Harness {
     /// Panel lines as the user reads them.
     static QStringList lines(const QLabel* panel) { return panel->text().split('\n'); }
 };
+
+inline QPoint row_centre(QWidget& w, RecordList* list, int row) {
+    return list->viewport()->mapTo(&w, list->visualItemRect(list->item(row)).center());
+}
+
+/// A real drag with the mouse (a platform with drag and drop, not the
+/// offscreen one): presses on row `from_row` of `source`, moves past the drag
+/// threshold and releases on row `to_row` of `target`. The drag runs its own
+/// loop, so the moves come from inside it, each once the target has seen the
+/// one before (twice over the target, so that the first position's answer is
+/// back). A drag that never starts fails the wait.
+inline void drag_row(TForm1& w, RecordList* source, int from_row, RecordList* target, int to_row) {
+    QWindow* window = w.windowHandle();
+    const QPoint from = row_centre(w, source, from_row);
+    const QPoint to = row_centre(w, target, to_row);
+    int moves_seen = 0;
+    const auto accepts = target->drop_accepted;
+    target->drop_accepted = [&](QObject* dragged) {
+        ++moves_seen;
+        return accepts && accepts(dragged);
+    };
+    enum class Step { drag_pending, over_target, moved_again } step = Step::drag_pending;
+    int moves_before = 0;
+    RepeatingPoll poll([&] {
+        switch (step) {
+        case Step::drag_pending:
+            if (!source->findChild<QDrag*>()) return false;
+            moves_before = moves_seen;
+            QTest::mouseMove(window, to);
+            step = Step::over_target;
+            return false;
+        case Step::over_target:
+            if (moves_seen <= moves_before) return false;
+            moves_before = moves_seen;
+            QTest::mouseMove(window, to + QPoint(0, 1));
+            step = Step::moved_again;
+            return false;
+        case Step::moved_again:
+            if (moves_seen <= moves_before) return false;
+            QTest::mouseRelease(window, Qt::LeftButton, {}, to + QPoint(0, 1));
+            return true;
+        }
+        return false;
+    });
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, from + QPoint(0, QApplication::startDragDistance() + 2));
+    QTRY_VERIFY_WITH_TIMEOUT(poll.done(), 20000);
+    target->drop_accepted = accepts;
+}
 
 /// An AD image with four satellites active in both orders, slot 0 with
 /// transponders on every band limit and channels on them, slot 1 with analog
