@@ -109,8 +109,7 @@ class MainWindowTest : public QObject {
         QFETCH(int, config_pages);
         // The argument makes the activation visible: it sets the caption.
         Harness h(settings, 800, {"/nonexistent/sendolin-activation.bin"});
-        h.w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(h.w.get()));
+        QVERIFY(shown(*h.w));
         // Showing the window queues the first activation; it runs on its own.
         QTRY_COMPARE_WITH_TIMEOUT(h.w->windowTitle(), QString("not exist"), 10000);
         QCOMPARE(h.prompts.messages, messages);

@@ -402,8 +402,7 @@ class ValueEditorTest : public QObject {
             type_and_enter(pin, "x1");
             boxes << pin->text();
         };
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(shown(w));
         QTest::mouseClick(w.txt_general, Qt::LeftButton);
         QCOMPARE(boxes, (QStringList{"1234", "2001", "1777", "1777", "2345", "0007", "x1"}));
         QCOMPARE(get_word(image, layout::positioner_position), 1777u);
@@ -523,8 +522,7 @@ class ValueEditorTest : public QObject {
         h.load(small_ad_receiver());
         TForm1& w = *h.w;
         w.cmd_digitalsat->click();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(shown(w));
         const std::uint32_t before = w.model.state.colours.col_vertlow;
         QCoreApplication::processEvents();
         auto* painted = new PaintCounter(w.lst_dtv->viewport());
@@ -635,8 +633,7 @@ class ValueEditorTest : public QObject {
         QFile settings(dir.filePath("vorlak.reg"));
         QVERIFY(settings.open(QIODevice::ReadOnly));
         Harness again(settings.readAll());
-        again.w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(again.w.get()));
+        QVERIFY(shown(*again.w));
         QTest::qWait(0);
         QCoreApplication::processEvents();
         QCOMPARE(again.w->model.state.receiver_type, 2);
