@@ -27,12 +27,31 @@ AppState fresh_state() {
     return state;
 }
 
+/// Field by field, so that a value the writer and the reader both lose is seen.
 void expect_same_settings(const AppState& a, const AppState& b) {
     EXPECT_EQ(a.language, b.language);
     EXPECT_EQ(a.filepath, b.filepath);
     EXPECT_EQ(a.dvb_path, b.dvb_path);
     EXPECT_EQ(a.receiver_type, b.receiver_type);
-    EXPECT_EQ(write_settings_text(a), write_settings_text(b)); // colours and serial values
+    EXPECT_EQ(a.keep_bak, b.keep_bak);
+    const Colours& x = a.colours;
+    const Colours& y = b.colours;
+    EXPECT_EQ(x.col_scr, y.col_scr);
+    EXPECT_EQ(x.col_ana, y.col_ana);
+    EXPECT_EQ(x.col_dig, y.col_dig);
+    EXPECT_EQ(x.col_bot, y.col_bot);
+    EXPECT_EQ(x.col_horlow, y.col_horlow);
+    EXPECT_EQ(x.col_horhigh, y.col_horhigh);
+    EXPECT_EQ(x.col_vertlow, y.col_vertlow);
+    EXPECT_EQ(x.col_verthigh, y.col_verthigh);
+    EXPECT_EQ(x.col_chor, y.col_chor);
+    EXPECT_EQ(x.col_cvert, y.col_cvert);
+    EXPECT_EQ(a.serial.com_flush, b.serial.com_flush);
+    EXPECT_EQ(a.serial.com_toggle, b.serial.com_toggle);
+    EXPECT_EQ(a.serial.com_sleep, b.serial.com_sleep);
+    EXPECT_EQ(a.serial.com_inputtimeout, b.serial.com_inputtimeout);
+    EXPECT_EQ(a.serial.com_pollingdelay, b.serial.com_pollingdelay);
+    EXPECT_EQ(a.serial.com_device, b.serial.com_device);
 }
 
 TEST(SettingsFile, DefaultsWriteTheTableInOrder) {
@@ -60,6 +79,14 @@ TEST(SettingsFile, RoundTripOfChangedValues) {
     state.serial.com_pollingdelay = 7;
     state.serial.com_device[1] = "/dev/ttyUSB0";
     state.serial.com_device[3] = "/dev/pts/4";
+    // Every colour of the table changed, each to a value of its own.
+    state.colours.col_ana = 0x010203;
+    state.colours.col_dig = 0x102030;
+    state.colours.col_horlow = 0xABCDEF;
+    state.colours.col_horhigh = 0x123456;
+    state.colours.col_vertlow = 0xFEDCBA;
+    state.colours.col_verthigh = 0x0F0F0F;
+    state.colours.col_chor = 0xF0F0F0;
 
     const std::string text = write_settings_text(state);
     EXPECT_NE(text.find("\r\ncol_bot=00FF\r\n"), std::string::npos);
@@ -228,7 +255,10 @@ TEST_F(SettingsFileOnDisk, MissingFileKeepsDefaultsAndWrittenFileReadsBack) {
     std::ifstream in(path, std::ios::binary);
     const std::string on_disk((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
-    EXPECT_EQ(on_disk, write_settings_text(state));
+    std::string expected = default_file;
+    expected.replace(expected.find("receiver=0"), 10, "receiver=3");
+    expected.insert(expected.find("keep_bak=1"), "com1_device=/dev/ttyUSB1\r\n");
+    EXPECT_EQ(on_disk, expected);
 
     AppState read = fresh_state();
     EXPECT_FALSE(read_settings_file(path, read).error);

@@ -207,8 +207,8 @@ class ListEditingTest : public QObject {
         QVERIFY2(seen, "no menu opened");
         // No radio row is selected, the clipboard is empty.
         QCOMPARE(*seen, (QStringList{"ausschneiden [Entf.] (off)", "kopieren [Strg c] (off)",
-                                    "einfügen [Einfg] (off)", "duplizieren [Strg d] (off)",
-                                    "alle verschl. Programme selektieren", "Duplikate suchen"}));
+                                     "einfügen [Einfg] (off)", "duplizieren [Strg d] (off)",
+                                     "alle verschl. Programme selektieren", "Duplikate suchen"}));
         QCOMPARE(w.model.state.current_digital_list, 2);
         QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{0}); // a right click selects nothing
     }
@@ -853,9 +853,16 @@ class ListEditingTest : public QObject {
         QCOMPARE(digital_rows_of(t, 3, false), tv);
         QCOMPARE(digital_rows_of(t, 3, true), radio);
         QStringList saved_transponders;
-        for (int k = 0; k < t.tp_count(3); ++k)
-            saved_transponders << q(transponder_row_text(t.d_tp[3][k]));
+        for (int k = 0; k < t.tp_count(3); ++k) {
+            const Bytes& tp = t.d_tp[3][k];
+            saved_transponders << QString::number(rec_u24(tp, transponder::frequency) / 1000) +
+                                      (byte_at(tp, transponder::polarity) != 0 ? " H" : " V");
+        }
         QCOMPARE(saved_transponders, transponders);
+        // Slot 3's own transponder, the two the pasted channels brought from
+        // slot 0 (11699 and 6000 MHz, horizontal) and the new, empty one.
+        QCOMPARE(transponders, (QStringList{"12000 H", "11699 H", "6000 H", "0 V"}));
+        QCOMPARE(analog_tv_rows, QStringList{"1 Vert"});
         QCOMPARE(tv, (QStringList{"1 Beta", "2 Only"}));
         QCOMPARE(radio, (QStringList{"1 Gamma", "2 Gamma"}));
         // The pasted channels name their new transponders on slot 3.

@@ -20,6 +20,29 @@ using namespace sendolin::testing;
 
 namespace {
 
+/// The slots a display order of the random tables lists: they fill it with
+/// distinct slots up to the first free entry. The test's own reading, so
+/// that the window's rows are not checked through the rule that made them.
+std::vector<int> listed_slots(const Bytes& order) {
+    std::vector<int> listed;
+    for (char entry : order) {
+        if (entry == '\xFF') break;
+        listed.push_back(static_cast<unsigned char>(entry));
+    }
+    return listed;
+}
+
+Bytes every_slot() {
+    Bytes order;
+    for (int slot = 0; slot < 50; ++slot)
+        order += static_cast<char>(slot);
+    return order;
+}
+
+} // namespace
+
+namespace {
+
 QByteArray bytes_of_image(const Receiver& rx) {
     return QByteArray(rx.image.data(), static_cast<qsizetype>(layout::image_size(rx.ci_flag)));
 }
@@ -80,6 +103,9 @@ class LoadSaveTest : public QObject {
     }
 
     void load_demo_images() {
+        // What the demo images hold, as `sendolin-tool info` lists them.
+        const QStringList names = {"Astra 19.2E", "Hotbird 13.0E", "Astra 28.2E",
+                                   "Thor 0.8W",   "Türksat 42.0E", "Eutelsat 5.0W"};
         for (bool ci : {false, true}) {
             Harness h;
             const Receiver demo = demo_receiver(ci ? DemoVariant::ci : DemoVariant::ad);
@@ -88,41 +114,39 @@ class LoadSaveTest : public QObject {
             QVERIFY(h.prompts.messages.isEmpty());
             QCOMPARE(w.model.rx.ci_flag, ci);
             QCOMPARE(w.cmd_analogsat->isHidden(), ci);
-            const EditTables& t = demo.tables;
             if (ci) {
-                // A CI image opens in the digital view.
+                // A CI image opens in the digital view on the first of its five
+                // digital satellites, slots 0 to 4 in order.
                 QVERIFY(w.cmd_digitalsat->isChecked());
-                const std::vector<int> order = view_rows(demo, SatView::digital, 3);
-                QCOMPARE(w.frm_sat->title(), QString::number(order.size()) + " digital Sats");
-                QCOMPARE(w.lst_asat->item(0)->text(),
-                         "1 " + q(cp1252_to_utf8(t.a_satname[order[0]])));
+                QCOMPARE(w.frm_sat->title(), QString("5 digital Sats"));
+                QCOMPARE(Harness::rows(w.lst_asat),
+                         (QStringList{"1 Astra 19.2E", "2 Hotbird 13.0E", "3 Astra 28.2E",
+                                      "4 Thor 0.8W", "5 Türksat 42.0E"}));
                 QVERIFY(!w.frm_dch_tv->isHidden() && !w.frm_dtr->isHidden() &&
                         !w.cmd_hex->isHidden());
-                QCOMPARE(w.lst_dtv->count(), t.tv_count(order[0]));
-                QCOMPARE(w.frm_dch_tv->title(),
-                         QString::number(t.tv_count(order[0])) + " TV channels");
+                QCOMPARE(w.lst_dtv->count(), 15);
+                QCOMPARE(w.frm_dch_tv->title(), QString("15 TV channels"));
                 QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{0});
                 QVERIFY(w.lbl_dch_data->isEnabled());
-                QCOMPARE(Harness::lines(w.lbl_dch_data).value(0),
-                         q(cp1252_to_utf8(rec_text(t.d_ch[order[0]][0], digital_channel::name)))
-                             .trimmed());
+                QCOMPARE(Harness::lines(w.lbl_dch_data).value(0), QString("Das Erste"));
             } else {
                 QVERIFY(w.cmd_allsat->isChecked());
                 QVERIFY(w.frm_dch_tv->isHidden());
                 QCOMPARE(w.lst_asat->count(), 50);
             }
-            // Every satellite row shows its own satellite in the panel.
+            // Every satellite row shows its own satellite in the panel: in both
+            // images row k is slot k, and slots past the sixth are unnamed.
             for (int row = 0; row < w.lst_asat->count(); ++row) {
                 Harness::click_row(w.lst_asat, row);
-                const int slot = w.model.state.current_sat;
-                QCOMPARE(Harness::lines(w.txt_satdata).value(0),
-                         q(cp1252_to_utf8(rec_text(t.a_satname[slot], 0))));
+                QCOMPARE(w.model.state.current_sat, row);
+                QCOMPARE(Harness::lines(w.txt_satdata).value(0), names.value(row));
             }
         }
     }
 
     void random_images_load_and_save_unchanged() {
         std::mt19937 random(20261222);
+        int rows_checked[3] = {};
         for (int round = 0; round < 6; ++round) {
             const bool ci = round % 2 == 1;
             Receiver rx = empty_receiver(ci);
@@ -141,7 +165,7 @@ class LoadSaveTest : public QObject {
             w.cmd_save->click();
             QByteArray saved = h.read_file("again.bin");
             QByteArray loaded = h.read_file("random.bin");
-            const std::vector<int> digital = view_rows(rx, SatView::digital, 3);
+            const std::vector<int> digital = listed_slots(rx.tables.d_satdisp);
             if (ci && !digital.empty() && rx.tables.tv_count(digital[0]) > 0) {
                 const auto record =
                     static_cast<qsizetype>(layout::a_satinfo2_area + 16 * digital[0]);
@@ -159,14 +183,19 @@ class LoadSaveTest : public QObject {
                  : view == SatView::analog ? w.cmd_analogsat
                                            : w.cmd_digitalsat)
                     ->click();
-                const std::vector<int> order = view_rows(rx, view, 3);
+                const std::vector<int> order = view == SatView::all ? listed_slots(every_slot())
+                                               : view == SatView::analog ? listed_slots(t.a_satdisp)
+                                                                         : digital;
                 QCOMPARE(w.lst_asat->count(), static_cast<int>(order.size()));
                 for (int row = 0; row < w.lst_asat->count(); row += 7) {
                     Harness::click_row(w.lst_asat, row);
                     const int slot = order[row];
+                    ++rows_checked[static_cast<int>(view)];
                     QCOMPARE(w.model.state.current_sat, slot);
+                    const Bytes& name = t.a_satname[slot];
                     QCOMPARE(w.lst_asat->item(row)->text(),
-                             q(satellite_row_text(row, t.a_satname[slot])));
+                             QString::number(row + 1) + " " +
+                                 q(cp1252_to_utf8(name.substr(0, name.find('\0')))));
                     if (view == SatView::digital) {
                         QCOMPARE(w.lst_dtv->count(), t.tv_count(slot));
                         QCOMPARE(w.lst_dra->count(), t.radio_count(slot));
@@ -178,6 +207,9 @@ class LoadSaveTest : public QObject {
                 }
             }
         }
+        // Every view had rows to check in some round: the seed is not one that checks nothing.
+        for (int checked : rows_checked)
+            QVERIFY(checked > 0);
     }
 
     void load_refusals() {
@@ -226,9 +258,7 @@ class LoadSaveTest : public QObject {
         QVERIFY(h.prompts.filters.isEmpty());
         QVERIFY(w.cmd_analogsat->isHidden());
         QVERIFY(w.cmd_digitalsat->isChecked());
-        QCOMPARE(w.lst_asat->item(0)->text(),
-                 q(satellite_row_text(
-                     0, demo.tables.a_satname[view_rows(demo, SatView::digital, 3)[0]])));
+        QCOMPARE(w.lst_asat->item(0)->text(), QString("1 Astra 19.2E"));
         QCOMPARE(w.form_change->windowTitle(), QString("Parameter ändern"));
         QVERIFY(w.cmd_save->isEnabled() && w.cmd_write->isEnabled());
     }
