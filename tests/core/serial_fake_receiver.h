@@ -3,6 +3,10 @@
 // An in-process receiver behind the abstract serial port, on a virtual clock:
 // it answers what the host sends as a receiver would, can show the faults of
 // the simulator, and records every port operation for the tests to inspect.
+// As a port it keeps the contract the real one keeps (tests/serial's
+// port_contract_test runs the same checks on both): a read waits for the
+// silence and no longer, a negative time-out not at all, and a handshaking
+// call drops what came before the last send.
 
 #include "image/bytes.h"
 #include "serial/clock.h"
@@ -10,6 +14,7 @@
 #include "serial/serial_port.h"
 #include "serial/transfer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -80,15 +85,24 @@ class FakeReceiverPort : public SerialPort {
         record({PortEvent::close, {}, 0, 0, mode_, {}});
     }
     void set_handshaking(Handshaking mode) override {
+        take_arrivals();
+        input_.erase(0, std::min(stale_, input_.size()));
+        stale_ = 0;
         mode_ = mode;
         record({PortEvent::handshaking, {}, 0, 0, mode, {}});
     }
     void purge(PurgeWhat what) override {
-        if (what != PurgeWhat::output) input_.clear();
+        take_arrivals();
+        if (what != PurgeWhat::output) {
+            input_.clear();
+            stale_ = 0;
+        }
         record({PortEvent::purge, {}, 0, 0, mode_, what});
     }
     bool send(const Bytes& bytes) override {
         if (on_send) on_send(bytes);
+        take_arrivals();
+        stale_ = input_.size(); // what the answer to this send will follow
         record({PortEvent::send, bytes, 0, 0, mode_, {}});
         host_stream += bytes;
         pending_ += bytes;
@@ -97,13 +111,37 @@ class FakeReceiverPort : public SerialPort {
     }
     Bytes read_bytes(std::size_t n, int timeout_ms) override {
         if (state_ == State::announcing && input_.empty()) announce();
-        Bytes got = input_.substr(0, n);
-        input_.erase(0, got.size());
-        if (got.size() < n) clock_.now += timeout_ms; // the silence that ended the read
+        take_arrivals();
+        // A negative time-out waits as a zero one does: not at all.
+        const std::int64_t silence = std::max(timeout_ms, 0);
+        Bytes got;
+        for (;;) {
+            const Bytes chunk = input_.substr(0, n - got.size());
+            input_.erase(0, chunk.size());
+            stale_ -= std::min(stale_, chunk.size());
+            got += chunk;
+            if (got.size() == n) break;
+            // The silence restarts with every chunk the line delivers in time.
+            const std::int64_t next = next_arrival();
+            if (next < 0 || next > clock_.now + silence) {
+                clock_.now += silence; // the silence that ended the read
+                break;
+            }
+            clock_.now = std::max(clock_.now, next);
+            take_arrivals();
+        }
         record({PortEvent::read, got, n, timeout_ms, mode_, {}});
         return got;
     }
-    std::size_t input_count() override { return input_.size(); }
+    std::size_t input_count() override {
+        take_arrivals();
+        return input_.size();
+    }
+    /// Bytes the line delivers at `at_ms` on the virtual clock, whatever the
+    /// host sent: for the checks of the port's own contract.
+    void deliver_at(std::int64_t at_ms, Bytes bytes) {
+        arrivals_.push_back({at_ms, std::move(bytes)});
+    }
     void drain() override { record({PortEvent::drain, {}, 0, 0, mode_, {}}); }
     void set_rts() override { record({PortEvent::rts, {}, 0, 0, mode_, {}}); }
 
@@ -122,6 +160,27 @@ class FakeReceiverPort : public SerialPort {
     void record(PortEvent e) {
         e.at_ms = clock_.now;
         events.push_back(std::move(e));
+    }
+
+    struct Arrival {
+        std::int64_t at_ms;
+        Bytes bytes;
+    };
+    /// Moves what the line has delivered by now into the input, in time order.
+    void take_arrivals() {
+        std::stable_sort(arrivals_.begin(), arrivals_.end(),
+                         [](const Arrival& a, const Arrival& b) { return a.at_ms < b.at_ms; });
+        while (!arrivals_.empty() && arrivals_.front().at_ms <= clock_.now) {
+            input_ += arrivals_.front().bytes;
+            arrivals_.erase(arrivals_.begin());
+        }
+    }
+    /// When the line delivers next; -1 when nothing more comes.
+    std::int64_t next_arrival() const {
+        std::int64_t next = -1;
+        for (const Arrival& a : arrivals_)
+            if (next < 0 || a.at_ms < next) next = a.at_ms;
+        return next;
     }
 
     void announce() {
@@ -152,6 +211,7 @@ class FakeReceiverPort : public SerialPort {
                 if (!take(1, m)) return;
                 if (m[0] == '\xCD') {
                     input_.clear();
+                    stale_ = 0;
                     input_ += faults.cd_answer;
                     state_ = State::cd;
                 }
@@ -237,6 +297,9 @@ class FakeReceiverPort : public SerialPort {
     Handshaking mode_ = Handshaking::rts_cts;
     State state_ = State::announcing;
     Bytes input_;
+    /// Bytes at the front of `input_` that were there before the last send.
+    std::size_t stale_ = 0;
+    std::vector<Arrival> arrivals_;
     Bytes pending_;
     bool write_ = false;
     bool noise_sent_ = false;

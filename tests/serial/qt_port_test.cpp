@@ -1,6 +1,7 @@
 // The real Qt serial port against the receiver simulator over a pseudo-terminal.
 
 #include "../core/image_builder.h"
+#include "raw_pty.h"
 #include "receiver_sim_process.h"
 
 #include "image/layout.h"
@@ -23,6 +24,7 @@ namespace sendolin {
 namespace {
 
 using testing::random_bytes;
+using testing::RawPty;
 using testing::ReceiverSimProcess;
 
 /// What a read must deliver: the served memory under the host's own headers.
@@ -217,46 +219,7 @@ TEST(QtPort, ReceiverGetsItsWholePauseOnThePacedLine) {
     EXPECT_GE(reported_ms(report, "after the closing header "), 280) << report;
 }
 
-/// The far end of a pseudo-terminal, driven by the test itself.
-class RawPty {
-  public:
-    RawPty() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        device_ = ptsname(master_);
-    }
-    ~RawPty() {
-        if (master_ >= 0) close(master_);
-    }
-    const std::string& device() const { return device_; }
-    void put(const Bytes& b) const {
-        ASSERT_EQ(write(master_, b.data(), b.size()), static_cast<ssize_t>(b.size()));
-    }
-    Bytes take(int timeout_ms) const {
-        pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, timeout_ms) <= 0) return {};
-        char buffer[4096];
-        const ssize_t got = read(master_, buffer, sizeof buffer);
-        return got > 0 ? Bytes(buffer, static_cast<std::size_t>(got)) : Bytes();
-    }
-
-  private:
-    int master_ = -1;
-    std::string device_;
-};
-
-/// Waits until the port holds at least `n` bytes; false when they do not come
-/// within a deadline that no loaded machine reaches.
-bool wait_for_input(QtSerialPort& port, std::size_t n) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (port.input_count() < n) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-TEST(QtPort, ReadsSendsAndDiscardsAsTheTransferReliesOn) {
+TEST(QtPort, APseudoTerminalsRefusedModemLinesAreNotedOnce) {
     RawPty pty;
     ASSERT_FALSE(pty.device().empty());
     QtSerialPort port;
@@ -267,54 +230,9 @@ TEST(QtPort, ReadsSendsAndDiscardsAsTheTransferReliesOn) {
     port.set_rts();
     port.set_handshaking(Handshaking::rts_cts);
     EXPECT_EQ(port.take_notes().size(), 1u) << "the refused modem lines, once";
-
-    // n bytes as soon as they are there; fewer after the silence.
-    pty.put("abcdef");
-    EXPECT_EQ(port.read_bytes(4, 1000), "abcd");
-    EXPECT_EQ(port.input_count(), 2u);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(port.read_bytes(4, 200), "ef");
-    // The silence is waited for whole; how much longer a busy machine takes is not judged.
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190));
-    {
-        // A negative time-out is no wait, not an endless one: the read is back
-        // empty although a byte comes later.
-        std::thread late([&pty] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            pty.put("z");
-        });
-        EXPECT_EQ(port.read_bytes(1, -1), "");
-        late.join();
-        EXPECT_EQ(port.read_bytes(1, 5000), "z");
-    }
-
-    // A handshaking change drops what came before the last send but keeps an
-    // answer that came back at once.
-    pty.put("old");
-    ASSERT_TRUE(wait_for_input(port, 3));
-    ASSERT_TRUE(port.send("\x69\x01"));
-    EXPECT_EQ(pty.take(10000), "\x69\x01");
-    pty.put("answer");
-    ASSERT_TRUE(wait_for_input(port, 3 + 6));
-    port.set_handshaking(Handshaking::rts_cts);
-    EXPECT_EQ(port.read_bytes(6, 500), "answer");
-
-    // A purge drops everything waiting.
-    pty.put("noise");
-    ASSERT_TRUE(wait_for_input(port, 5));
-    port.purge(PurgeWhat::both);
-    EXPECT_EQ(port.input_count(), 0u);
-    EXPECT_EQ(port.read_bytes(1, 100), "");
-
-    // Bytes sent just before a purge still reach the line.
     port.set_handshaking(Handshaking::none);
-    const Bytes block(1028, '\x5A');
-    ASSERT_TRUE(port.send(block));
-    port.purge(PurgeWhat::both);
-    Bytes arrived;
-    for (Bytes chunk; arrived.size() < block.size() && !(chunk = pty.take(10000)).empty();)
-        arrived += chunk;
-    EXPECT_EQ(arrived.size(), block.size());
+    port.set_rts();
+    EXPECT_TRUE(port.take_notes().empty());
     port.close();
 }
 
