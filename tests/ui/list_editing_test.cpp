@@ -18,7 +18,6 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTimer>
 
 using namespace sendolin;
 using namespace sendolin::testing;

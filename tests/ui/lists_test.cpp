@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
-#include <QTimer>
 
 using namespace sendolin;
 using namespace sendolin::testing;
