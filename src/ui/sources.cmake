@@ -19,6 +19,7 @@ target_sources(sendolin_ui PRIVATE
   src/ui/lists/digital_editing.cpp
   src/ui/lists/list_delegates.cpp
   src/ui/lists/list_widget_state.cpp
+  src/ui/lists/panel_text.cpp
   src/ui/lists/record_list.cpp
   src/ui/lists/satellite_views.cpp
   src/ui/lists/transponder_editing.cpp

@@ -1,26 +1,26 @@
 #include "ui/main/main_window.h"
 
+#include "image/receiver_type.h"
+#include "model/step_names.h"
+#include "model/view_rules.h"
+#include "settings/settings_file.h"
+#include "ui/editor/value_editor.h"
+#include "ui/files/load_save_commands.h"
 #include "ui/find/find_window.h"
 #include "ui/help/help_viewer.h"
+#include "ui/import/import_dialog.h"
+#include "ui/import/list_transfer_flows.h"
+#include "ui/lists/analog_editing.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/digital_editing.h"
+#include "ui/lists/record_list.h"
+#include "ui/lists/satellite_views.h"
+#include "ui/lists/transponder_editing.h"
 #include "ui/main/main_menu.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/qt_translation.h"
-#include "settings/settings_file.h"
 #include "ui/main/window_history.h"
-#include "ui/lists/analog_editing.h"
-#include "ui/lists/digital_editing.h"
-#include "ui/lists/transponder_editing.h"
-#include "ui/editor/value_editor.h"
-#include "ui/files/load_save_commands.h"
-#include "image/receiver_type.h"
-#include "ui/import/import_dialog.h"
-#include "ui/import/list_transfer_flows.h"
-#include "model/step_names.h"
 #include "ui/transfer/transfer_dialog.h"
-#include "ui/lists/channel_lists.h"
-#include "ui/lists/record_list.h"
-#include "ui/lists/satellite_views.h"
-#include "model/view_rules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,8 +32,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -119,42 +117,6 @@ void set_top_height(QWidget* widget, int top, int height) {
 }
 
 } // namespace
-
-PanelText::PanelText(QWidget* parent) : QLabel(parent) {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(1);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setTextFormat(Qt::PlainText);
-    setWordWrap(false);
-    setAutoFillBackground(true);
-}
-
-void PanelText::set_panel_text(const std::string& utf8_text) {
-    QString text = text_of(utf8_text);
-    text.replace('\r', '\n');
-    setText(text);
-}
-
-void PanelText::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    drawFrame(&painter);
-    const QRect area = contentsRect().adjusted(2, 1, -1, -1);
-    painter.setClipRect(area);
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    int top = area.top();
-    for (const QString& line : text().split('\n')) {
-        painter.drawText(QRect(area.left(), top, area.width(), line_height),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
-        top += line_height;
-    }
-}
-
-void PanelText::mouseReleaseEvent(QMouseEvent* event) {
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
 
 TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
     : QWidget(parent), prompts(prompts_in), options_(std::move(options)) {
