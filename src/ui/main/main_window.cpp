@@ -281,61 +281,36 @@ void TForm1::build_menus() {
 }
 
 void TForm1::build_main_menu() {
-    main_menu = new MainMenu(menu_bar);
-    MainMenu& m = *main_menu;
-    QMenu* file = m.menu("menu_file", "File", "Datei");
-    m.item(file, "menu_load", "load", "laden", cmd_load, QKeySequence(Qt::CTRL | Qt::Key_O));
-    m.item(file, "menu_save", "save", "speichern", cmd_save, QKeySequence(Qt::CTRL | Qt::Key_S));
-    m.item(file, "menu_received", "open received copy...", "empfangene Kopie öffnen...",
-           [this] { load_save->open_received_copy(); });
-    menu_recover =
-        m.item(file, "menu_recover", "recover last session", "letzte Sitzung wiederherstellen",
-               [this] { load_save->recover_last_session(); });
-    menu_recover->setEnabled(false);
-    // The channels of every active satellite; the command line exports one.
-    m.follow(m.item(file, "menu_export", "export channels...", "Kanäle exportieren...",
-                    [this] { export_channels(this, model, prompts, std::nullopt); }),
-             cmd_save);
-    file->addSeparator();
-    m.item(file, "menu_exit", "exit", "Ende", cmd_exit, QKeySequence(Qt::CTRL | Qt::Key_Q));
-
-    QMenu* edit = m.menu("menu_edit", "Edit", "Bearbeiten");
-    // Named after the step they take; the history sets their texts.
-    menu_undo = m.item(edit, "menu_undo", "undo", "rückgängig", [this] { history->undo(); });
-    menu_undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    menu_redo = m.item(edit, "menu_redo", "redo", "wiederherstellen", [this] { history->redo(); });
-    menu_redo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    edit->addSeparator();
-    menu_find = m.item(
-        edit, "menu_find", "find channel...", "Kanal suchen...", [this] { find_channelClick(); },
-        QKeySequence(Qt::CTRL | Qt::Key_F));
-    edit->addSeparator();
-    m.follow(m.item(edit, "menu_order_like", "order like another image...",
-                    "wie ein anderes Image ordnen...",
-                    [this] {
-                        // The orders of every slot may change.
-                        history->step(step_name::order_like_image(), StepScope::everything(),
-                                      [this] {
-                                          if (order_like_another_image(this, model, prompts))
-                                              show_current_satellite();
-                                      });
-                    }),
-             cmd_save);
-
-    QMenu* receiver = m.menu("menu_receiver", "Receiver", "Receiver");
-    m.item(receiver, "menu_read", "read", "lesen", cmd_read);
-    m.item(receiver, "menu_write", "write", "schreiben", cmd_write);
-    m.item(receiver, "menu_backup", "backup", "Backup", cmd_backup);
-    m.item(receiver, "menu_restore", "restore", "Backup zurückschreiben", cmd_restore);
-    receiver->addSeparator();
-    m.item(receiver, "menu_verify", "verify", "prüfen", [this] {
+    MainMenuButtons buttons;
+    buttons.load = cmd_load;
+    buttons.save = cmd_save;
+    buttons.exit = cmd_exit;
+    buttons.read = cmd_read;
+    buttons.write = cmd_write;
+    buttons.backup = cmd_backup;
+    buttons.restore = cmd_restore;
+    buttons.help = cmd_help;
+    MainMenuCommands commands;
+    commands.open_received_copy = [this] { load_save->open_received_copy(); };
+    commands.recover_last_session = [this] { load_save->recover_last_session(); };
+    commands.export_channels = [this] { export_channels(this, model, prompts, std::nullopt); };
+    commands.undo = [this] { history->undo(); };
+    commands.redo = [this] { history->redo(); };
+    commands.find_channel = [this] { find_channelClick(); };
+    commands.order_like_image = [this] {
+        // The orders of every slot may change.
+        history->step(step_name::order_like_image(), StepScope::everything(), [this] {
+            if (order_like_another_image(this, model, prompts)) show_current_satellite();
+        });
+    };
+    commands.verify = [this] {
         if (transfer) transfer->cmd_verifyClick();
-    });
-
-    QMenu* help = m.menu("menu_help", "Help", "Hilfe");
-    m.item(help, "menu_help_index", "help", "Hilfe", cmd_help, QKeySequence(Qt::Key_F1));
-    m.item(help, "menu_about", "about", "über Sendolin", [this] { aboutClick(); });
+    };
+    commands.about = [this] { aboutClick(); };
+    main_menu = new MainMenu(menu_bar, buttons, std::move(commands));
+    menu_undo = main_menu->undo_item();
+    menu_redo = main_menu->redo_item();
+    menu_find = main_menu->find_item();
 }
 
 void TForm1::place_client_area(int client_height) {
@@ -599,7 +574,7 @@ void TForm1::FormActivate() {
                              "recover last session opens them.",
                              "Die ungespeicherten Änderungen der letzten Sitzung wurden "
                              "aufbewahrt. Datei → letzte Sitzung wiederherstellen öffnet sie."));
-        menu_recover->setEnabled(true);
+        main_menu->set_recovery_available(true);
     }
 }
 
@@ -628,7 +603,7 @@ void TForm1::apply_language_captions() {
     frm_dtr->setTitle(pick(l, "transponders", "Transponder"));
     cmd_zoom->setText(pick(l, "channels", "Kanäle"));
     cmd_allsat->setText(pick(l, "all", "Alle"));
-    main_menu->apply_language(l);
+    main_menu->retranslate(l);
     history->update_menu();
     if (find_window) find_window->apply_language();
     set_value_editor_caption();

@@ -78,7 +78,6 @@ class TForm1 : public QWidget {
     QMenuBar* menu_bar = nullptr;
     QWidget* client_area = nullptr;
     MainMenu* main_menu = nullptr;
-    QAction* menu_recover = nullptr;
     QAction* menu_undo = nullptr;
     QAction* menu_redo = nullptr;
     QAction* menu_find = nullptr;
