@@ -25,6 +25,7 @@ target_sources(sendolin_ui PRIVATE
   src/ui/lists/transponder_editing.cpp
   src/ui/main/main_menu.cpp
   src/ui/main/main_window.cpp
+  src/ui/main/model_events.h
   src/ui/main/qt_prompts.cpp
   src/ui/main/qt_translation.cpp
   src/ui/main/screenshots.cpp

@@ -17,6 +17,7 @@
 #include "ui/lists/satellite_views.h"
 #include "ui/lists/transponder_editing.h"
 #include "ui/main/main_menu.h"
+#include "ui/main/model_events.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/qt_translation.h"
 #include "ui/main/window_history.h"
@@ -164,8 +165,11 @@ TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
     analog_editing = std::make_unique<AnalogEditing>(*this, *lists);
     digital_editing = std::make_unique<DigitalEditing>(*this, *lists);
     transponder_editing = std::make_unique<TransponderEditing>(*this, *lists);
-    load_save = std::make_unique<LoadSaveCommands>(*this);
+    load_save = std::make_unique<LoadSaveCommands>(
+        LoadSaveParts{model, prompts, this, *history, unsaved_changes, events, cmd_load, cmd_save,
+                      [this] { set_value_editor_caption(); }});
     connect_controls();
+    follow_model();
 
     read_settings();
 }
@@ -420,9 +424,6 @@ void TForm1::show_current_satellite() {
 }
 
 void TForm1::connect_controls() {
-    connect(cmd_load, &QPushButton::clicked, this,
-            [this] { load_save->cmd_loadClick(LoadSource::load_button); });
-    connect(cmd_save, &QPushButton::clicked, this, [this] { load_save->cmd_saveClick(); });
     connect(cmd_read, &QPushButton::clicked, this, [this] {
         if (transfer) transfer->cmd_readClick(false);
     });
@@ -447,6 +448,41 @@ void TForm1::connect_controls() {
     connect(lbl_dtr_data, &PanelText::clicked, this, &TForm1::lbl_dtr_dataClick);
     connect(lbl_dch_data, &PanelText::clicked, this, &TForm1::lbl_dch_dataClick);
     connect_list_editing();
+}
+
+void TForm1::follow_model() {
+    history->on_change([this] { events.changed(); });
+    // After the save button's own (its command connected it first), in the
+    // order a load has always been shown: the panels and the value editor
+    // before the satellite views, whose first selection fills the rest.
+    connect(&events, &ModelEvents::loaded, this, [this] {
+        lists->show_general_panel();
+        if (form_change) form_change->general_loaded();
+        for (QWidget* widget : std::initializer_list<QWidget*>{cmd_write, txt_satdata, txt_general})
+            widget->setEnabled(true);
+    });
+    connect(&events, &ModelEvents::loaded, this, [this] { show_loaded_satellites(); });
+}
+
+void TForm1::show_loaded_satellites() {
+    const bool ci = model.rx.ci_flag;
+    views->leave_enlarged_layout();
+    cmd_analogsat->setVisible(!ci);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{cmd_allsat, cmd_analogsat, cmd_digitalsat, lst_asat})
+        widget->setEnabled(true);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{lst_ach, frm_ach, frm_achr, frm_ach_data})
+        widget->setVisible(false);
+    // Each view fills the list, selects the first satellite and shows it.
+    if (ci) {
+        views->cmd_digitalsatClick();
+        return;
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             frm_dtr, frm_dtr_data, frm_dch_data, frm_dch_tv, frm_dch_radio, cmd_dec, cmd_hex})
+        widget->setVisible(false);
+    views->show_loaded_list();
 }
 
 void TForm1::connect_list_editing() {
@@ -703,7 +739,10 @@ void TForm1::cmd_importClick() {
 }
 
 void TForm1::find_channelClick() {
-    if (!find_window) find_window = new FindWindow(*this);
+    if (!find_window)
+        find_window = new FindWindow({model, events, cmd_analogsat, cmd_digitalsat, lst_asat,
+                                      lst_ach, lst_achr, lst_dtv, lst_dra},
+                                     this);
     find_window->show();
     find_window->raise();
     find_window->activateWindow();

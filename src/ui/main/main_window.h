@@ -3,6 +3,7 @@
 #include "model/app_state.h"
 #include "settings/session_recovery.h"
 #include "ui/lists/panel_text.h"
+#include "ui/main/model_events.h"
 #include "ui/main/prompts.h"
 
 #include <QStringList>
@@ -71,8 +72,8 @@ class TForm1 : public QWidget {
     Prompts& prompts;
     /// Whether a close has edits to keep in the recovery file.
     UnsavedChanges unsaved_changes;
-    /// True while the model holds the recovered edits, until they are saved.
-    bool recovery_in_model = false;
+    /// `loaded` after every decoding, `changed` after every step, undo and redo.
+    ModelEvents events;
 
     // The menu bar above the specified client area, which holds every control below.
     QMenuBar* menu_bar = nullptr;
@@ -221,6 +222,11 @@ class TForm1 : public QWidget {
     void read_settings();
     void connect_controls();
     void connect_list_editing();
+    /// Connects the parts of the window to `events`.
+    void follow_model();
+    /// The satellite views' part of a load: the view buttons and the list
+    /// enabled, the channel frames hidden, the loaded list shown.
+    void show_loaded_satellites();
 
     StartOptions options_;
     bool compact_ = false;
