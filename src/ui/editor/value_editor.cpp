@@ -154,6 +154,10 @@ void Tform_change::satellite_selected() {
     satellite->satellite_selected();
 }
 
+void Tform_change::retranslate() {
+    setWindowTitle(pick(model_.state.language, "change values", "Parameter ändern"));
+}
+
 void Tform_change::general_loaded() {
     general->loaded();
 }

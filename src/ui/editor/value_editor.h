@@ -97,6 +97,8 @@ class Tform_change : public QDialog, public ValueEditRunner {
     void digital_channel_selected(bool hex, bool with_name = true);
 
     void cmd_exitClick();
+    /// The caption for the current language.
+    void retranslate();
     void run_value_edit(const std::function<void()>& edit) override;
     /// Runs every time the dialog becomes active.
     void FormActivate();

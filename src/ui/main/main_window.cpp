@@ -410,6 +410,8 @@ void TForm1::create_other_windows() {
     transfer = std::make_unique<TransferFlows>(
         model, prompts, *form3, this, [this] { load_save->cmd_loadClick(LoadSource::read_button); },
         [this] { set_value_editor_caption(); });
+    // Until the dialog exists the transfer buttons do nothing.
+    transfer->connect_buttons({cmd_read, cmd_write, cmd_backup, cmd_restore});
     help_viewer = new HelpViewer(this);
     set_value_editor_caption();
 }
@@ -424,18 +426,6 @@ void TForm1::show_current_satellite() {
 }
 
 void TForm1::connect_controls() {
-    connect(cmd_read, &QPushButton::clicked, this, [this] {
-        if (transfer) transfer->cmd_readClick(false);
-    });
-    connect(cmd_backup, &QPushButton::clicked, this, [this] {
-        if (transfer) transfer->cmd_readClick(true);
-    });
-    connect(cmd_write, &QPushButton::clicked, this, [this] {
-        if (transfer) transfer->cmd_writeClick(false);
-    });
-    connect(cmd_restore, &QPushButton::clicked, this, [this] {
-        if (transfer) transfer->cmd_writeClick(true);
-    });
     connect(cmd_config, &QPushButton::clicked, this, &TForm1::cmd_configClick);
     connect(cmd_import, &QPushButton::clicked, this, &TForm1::cmd_importClick);
     connect(cmd_spr, &QPushButton::clicked, this, &TForm1::cmd_sprClick);
@@ -647,9 +637,7 @@ void TForm1::apply_language_captions() {
 }
 
 void TForm1::set_value_editor_caption() {
-    if (form_change)
-        form_change->setWindowTitle(
-            pick(model.state.language, "change values", "Parameter ändern"));
+    if (form_change) form_change->retranslate();
 }
 
 void TForm1::cmd_helpClick() {
