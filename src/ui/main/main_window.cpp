@@ -196,14 +196,14 @@ void TForm1::build_controls() {
     cmd_import = make_button(client_area, "cmd_import", "import", {432, 8, 65, 17});
     cmd_spr = make_button(client_area, "cmd_spr", "deutsch", {496, 8, 57, 17});
 
-    view_buttons = new QButtonGroup(this);
+    auto* view_buttons = new QButtonGroup(this);
     view_buttons->setExclusive(true);
     cmd_allsat = make_speed_button(client_area, "cmd_allsat", "all", {8, 32, 41, 25}, view_buttons);
     cmd_analogsat =
         make_speed_button(client_area, "cmd_analogsat", "analog", {48, 32, 41, 25}, view_buttons);
     cmd_digitalsat =
         make_speed_button(client_area, "cmd_digitalsat", "dig", {88, 32, 41, 25}, view_buttons);
-    base_buttons = new QButtonGroup(this);
+    auto* base_buttons = new QButtonGroup(this);
     base_buttons->setExclusive(true);
     cmd_dec = make_speed_button(client_area, "cmd_dec", "dec", {280, 32, 57, 25}, base_buttons);
     cmd_hex = make_speed_button(client_area, "cmd_hex", "hex", {336, 32, 49, 25}, base_buttons);
@@ -308,13 +308,13 @@ void TForm1::build_main_menu() {
         });
     };
     commands.verify = [this] {
-        if (transfer) transfer->cmd_verifyClick();
+        if (transfer_) transfer_->cmd_verifyClick();
     };
     commands.about = [this] { aboutClick(); };
-    main_menu = new MainMenu(menu_bar, buttons, std::move(commands));
-    menu_undo = main_menu->undo_item();
-    menu_redo = main_menu->redo_item();
-    menu_find = main_menu->find_item();
+    main_menu_ = new MainMenu(menu_bar, buttons, std::move(commands));
+    menu_undo = main_menu_->undo_item();
+    menu_redo = main_menu_->redo_item();
+    menu_find = main_menu_->find_item();
 }
 
 void TForm1::place_client_area(int client_height) {
@@ -407,11 +407,11 @@ void TForm1::create_other_windows() {
         [this](const Message& name, const StepScope& scope, const std::function<void()>& edit) {
             history->step(name, scope, edit);
         });
-    transfer = std::make_unique<TransferFlows>(
+    transfer_ = std::make_unique<TransferFlows>(
         model, prompts, *form3, this, [this] { load_save->cmd_loadClick(LoadSource::read_button); },
         [this] { set_value_editor_caption(); });
     // Until the dialog exists the transfer buttons do nothing.
-    transfer->connect_buttons({cmd_read, cmd_write, cmd_backup, cmd_restore});
+    transfer_->connect_buttons({cmd_read, cmd_write, cmd_backup, cmd_restore});
     help_viewer = new HelpViewer(this);
     set_value_editor_caption();
 }
@@ -600,7 +600,7 @@ void TForm1::FormActivate() {
                              "recover last session opens them.",
                              "Die ungespeicherten Änderungen der letzten Sitzung wurden "
                              "aufbewahrt. Datei → letzte Sitzung wiederherstellen öffnet sie."));
-        main_menu->set_recovery_available(true);
+        main_menu_->set_recovery_available(true);
     }
 }
 
@@ -629,7 +629,7 @@ void TForm1::apply_language_captions() {
     frm_dtr->setTitle(pick(l, "transponders", "Transponder"));
     cmd_zoom->setText(pick(l, "channels", "Kanäle"));
     cmd_allsat->setText(pick(l, "all", "Alle"));
-    main_menu->retranslate(l);
+    main_menu_->retranslate(l);
     history->update_menu();
     if (find_window) find_window->apply_language();
     set_value_editor_caption();

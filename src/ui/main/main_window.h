@@ -13,7 +13,6 @@
 #include <memory>
 
 class QAction;
-class QButtonGroup;
 class QDialog;
 class QGroupBox;
 class QMenu;
@@ -51,6 +50,9 @@ struct StartOptions {
 
 /// The main window: it builds the controls, owns the model and connects the
 /// controls to the classes of the subsystems that carry the handlers.
+///
+/// The controls and collaborators below are public because the list classes
+/// and the window tests reach them; what only the window itself uses is private.
 class TForm1 : public QWidget {
     Q_OBJECT
   public:
@@ -65,8 +67,6 @@ class TForm1 : public QWidget {
     /// Creates the transfer dialog, the value editor and the import dialog, in
     /// that order, after the main window exists.
     void create_other_windows();
-    /// Selects the row of `current_sat` and runs the satellite selection.
-    void show_current_satellite();
 
     Model model;
     Prompts& prompts;
@@ -78,7 +78,6 @@ class TForm1 : public QWidget {
     // The menu bar above the specified client area, which holds every control below.
     QMenuBar* menu_bar = nullptr;
     QWidget* client_area = nullptr;
-    MainMenu* main_menu = nullptr;
     QAction* menu_undo = nullptr;
     QAction* menu_redo = nullptr;
     QAction* menu_find = nullptr;
@@ -101,8 +100,6 @@ class TForm1 : public QWidget {
     QPushButton* cmd_zoom = nullptr;
     QPushButton* cmd_exit = nullptr;
     QPushButton* cmd_help = nullptr;
-    QButtonGroup* view_buttons = nullptr;
-    QButtonGroup* base_buttons = nullptr;
 
     // Frames with their lists and panels.
     QGroupBox* frm_sat = nullptr;
@@ -128,8 +125,8 @@ class TForm1 : public QWidget {
     QGroupBox* frm_dch_radio = nullptr;
     RecordList* lst_dra = nullptr;
 
-    // Context menus: satellite list, analog lists, digital lists, transponder list.
-    QMenu* PopupMenu1 = nullptr;
+    // Context menus: satellite list (the list's `popup`), analog lists,
+    // digital lists, transponder list.
     QAction* popup_addanalog = nullptr;
     QAction* popup_delanalog = nullptr;
     QAction* popup_adddigital = nullptr;
@@ -145,7 +142,6 @@ class TForm1 : public QWidget {
     QAction* popup_dcopy = nullptr;
     QAction* popup_dpaste = nullptr;
     QAction* popup_ddupl = nullptr;
-    QAction* qq = nullptr;
     QAction* popup_dselscrambled = nullptr;
     QAction* popup_fdupl = nullptr;
     QMenu* PopupMenu4 = nullptr;
@@ -156,7 +152,6 @@ class TForm1 : public QWidget {
     TForm3* form3 = nullptr;
     Tform_change* form_change = nullptr;
     Tform_import* form_import = nullptr;
-    std::unique_ptr<TransferFlows> transfer;
     /// Every edit the window makes is one of its steps.
     std::unique_ptr<WindowHistory> history;
     /// Edit → "find channel...", made at its first opening.
@@ -180,30 +175,8 @@ class TForm1 : public QWidget {
     /// For screenshots: the first activation neither asks nor opens anything.
     void skip_first_activation() { activated_ = true; }
 
-    // Handlers of this window.
     void FormActivate();
     void cmd_sprClick();
-    void cmd_helpClick();
-    void cmd_exitClick();
-    void cmd_zoomClick();
-    void cmd_configClick();
-    void cmd_importClick();
-    void find_channelClick();
-    void aboutClick();
-    void txt_satdataClick();
-    void txt_generalClick();
-    void lbl_ach_dataClick();
-    void lbl_dtr_dataClick();
-    void lbl_dch_dataClick();
-    /// Opens the value editor on `page` and, once it has closed, runs `refresh`.
-    void open_value_page(ValuePage page, const std::function<void()>& refresh);
-    /// Writes the settings file; a failure is reported and the window still closes.
-    void FormCloseQuery();
-
-    /// Sets the captions that the language switch changes, for `model.state.language`.
-    void apply_language_captions();
-    /// Sets the value editor's caption for the current language.
-    void set_value_editor_caption();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -227,6 +200,36 @@ class TForm1 : public QWidget {
     /// The satellite views' part of a load: the view buttons and the list
     /// enabled, the channel frames hidden, the loaded list shown.
     void show_loaded_satellites();
+    /// Selects the row of `current_sat` and runs the satellite selection.
+    void show_current_satellite();
+
+    // Handlers of this window.
+    void cmd_helpClick();
+    void cmd_exitClick();
+    void cmd_zoomClick();
+    void cmd_configClick();
+    void cmd_importClick();
+    void find_channelClick();
+    void aboutClick();
+    void txt_satdataClick();
+    void txt_generalClick();
+    void lbl_ach_dataClick();
+    void lbl_dtr_dataClick();
+    void lbl_dch_dataClick();
+    /// Opens the value editor on `page` and, once it has closed, runs `refresh`.
+    void open_value_page(ValuePage page, const std::function<void()>& refresh);
+    /// Writes the settings file; a failure is reported and the window still closes.
+    void FormCloseQuery();
+
+    /// Sets the captions that the language switch changes, for `model.state.language`.
+    void apply_language_captions();
+    /// Sets the value editor's caption for the current language.
+    void set_value_editor_caption();
+
+    MainMenu* main_menu_ = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* qq = nullptr;
+    std::unique_ptr<TransferFlows> transfer_;
 
     StartOptions options_;
     bool compact_ = false;
