@@ -6,6 +6,7 @@
 #include "ui/editor/general_page.h"
 #include "ui/editor/satellite_page.h"
 #include "ui/editor/transponder_page.h"
+#include "ui/main/model_events.h"
 
 #include <QGroupBox>
 #include <QLocale>
@@ -156,6 +157,10 @@ void Tform_change::satellite_selected() {
 
 void Tform_change::retranslate() {
     setWindowTitle(pick(model_.state.language, "change values", "Parameter ändern"));
+}
+
+void Tform_change::follow(ModelEvents& events) {
+    connect(&events, &ModelEvents::loaded, this, &Tform_change::general_loaded);
 }
 
 void Tform_change::general_loaded() {

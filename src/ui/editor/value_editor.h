@@ -16,6 +16,7 @@ class QStackedWidget;
 namespace sendolin {
 
 class AnalogChannelPage;
+class ModelEvents;
 class ConfigPage;
 class DigitalChannelPage;
 class GeneralPage;
@@ -91,6 +92,8 @@ class Tform_change : public QDialog, public ValueEditRunner {
     // The main window's selections preload the pages' controls through these.
     void satellite_selected();
     void general_loaded();
+    /// Shows every load's general settings from then on.
+    void follow(ModelEvents& events);
     void analog_channel_selected();
     void transponder_selected();
     /// `with_name` false for the hexadecimal refresh, which leaves the name box as it is.

@@ -400,6 +400,7 @@ void TForm1::create_other_windows() {
         history->step(value_step_name(page), edit);
     };
     form_change->set_hooks(std::move(editor_hooks));
+    form_change->follow(events);
     form_import = new Tform_import(
         model, prompts, [this] { show_current_satellite(); }, this);
     form_import->set_analog_list_refresh([this](int list) { lists->analog_list_grown(list); });
@@ -442,12 +443,11 @@ void TForm1::connect_controls() {
 
 void TForm1::follow_model() {
     history->on_change([this] { events.changed(); });
-    // After the save button's own (its command connected it first), in the
-    // order a load has always been shown: the panels and the value editor
-    // before the satellite views, whose first selection fills the rest.
+    // After the save button's own (its command connected it first): the
+    // panels before the satellite views, whose first selection fills the
+    // rest. The value editor follows on its own once it exists.
     connect(&events, &ModelEvents::loaded, this, [this] {
         lists->show_general_panel();
-        if (form_change) form_change->general_loaded();
         for (QWidget* widget : std::initializer_list<QWidget*>{cmd_write, txt_satdata, txt_general})
             widget->setEnabled(true);
     });
