@@ -443,9 +443,10 @@ void TForm1::connect_controls() {
 
 void TForm1::follow_model() {
     history->on_change([this] { events.changed(); });
-    // After the save button's own (its command connected it first): the
-    // panels before the satellite views, whose first selection fills the
-    // rest. The value editor follows on its own once it exists.
+    // The save button (its command connected it first) and the value editor
+    // follow on their own; the general panel and the satellite views, which
+    // take the whole window, are connected here. The satellite views come
+    // last: their first selection fills the channel lists and panels.
     connect(&events, &ModelEvents::loaded, this, [this] {
         lists->show_general_panel();
         for (QWidget* widget : std::initializer_list<QWidget*>{cmd_write, txt_satdata, txt_general})
