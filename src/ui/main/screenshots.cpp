@@ -148,13 +148,13 @@ bool save_menus(TForm1& w, const QDir& dir, const QString& prefix) {
         w.analog_editing->popup_acopyClick();
     }
     w.analog_editing->lst_achMouseDown(0, Qt::RightButton);
-    ok = save_with_menu(w, *w.PopupMenu2, *w.lst_ach, dir, name("-analog")) && ok;
+    ok = save_with_menu(w, *w.lst_ach->popup, *w.lst_ach, dir, name("-analog")) && ok;
     w.views->cmd_digitalsatClick();
     w.digital_editing->lst_dtvMouseDown(Qt::RightButton);
-    ok = save_with_menu(w, *w.PopupMenu3, *w.lst_dtv, dir, name("-digital")) && ok;
+    ok = save_with_menu(w, *w.lst_dtv->popup, *w.lst_dtv, dir, name("-digital")) && ok;
     if (w.lst_dtr->count() > 1) w.lst_dtr->setCurrentRow(w.lst_dtr->count() - 1);
     w.transponder_editing->lst_dtrMouseDown(Qt::RightButton);
-    ok = save_with_menu(w, *w.PopupMenu4, *w.lst_dtr, dir, name("-transponders")) && ok;
+    ok = save_with_menu(w, *w.lst_dtr->popup, *w.lst_dtr, dir, name("-transponders")) && ok;
     return ok;
 }
 
