@@ -131,7 +131,8 @@ void Tform_change::showEvent(QShowEvent* event) {
 }
 
 void Tform_change::FormActivate() {
-    emit activated();
+    // The analog page rebuilds its audio list on each opening.
+    analog_channel->FormActivate();
 }
 
 PanelContext Tform_change::panel_context() const {
