@@ -19,11 +19,13 @@ target_sources(sendolin_ui PRIVATE
   src/ui/lists/digital_editing.cpp
   src/ui/lists/list_delegates.cpp
   src/ui/lists/list_widget_state.cpp
+  src/ui/lists/panel_text.cpp
   src/ui/lists/record_list.cpp
   src/ui/lists/satellite_views.cpp
   src/ui/lists/transponder_editing.cpp
   src/ui/main/main_menu.cpp
   src/ui/main/main_window.cpp
+  src/ui/main/model_events.h
   src/ui/main/qt_prompts.cpp
   src/ui/main/qt_translation.cpp
   src/ui/main/screenshots.cpp

@@ -62,7 +62,7 @@ constexpr QSize presets_combo_size{201, 21};
 
 } // namespace
 
-AnalogChannelPage::AnalogChannelPage(Tform_change& form, QWidget* container) : form_(form) {
+AnalogChannelPage::AnalogChannelPage(ValuePageHost& host, QWidget* container) : host_(host) {
     const auto& subcarriers = subcarrier_items();
     for (const BoxPlace& b : boxes) {
         const AnalogField which = *analog_field_of(b.control);
@@ -103,17 +103,16 @@ AnalogChannelPage::AnalogChannelPage(Tform_change& form, QWidget* container) : f
     txt_afreq = make_value_edit(box(AnalogField::frequency), "txt_afreq", KeyFilter::digits);
     QObject::connect(txt_afreq, &ValueEdit::committed, txt_afreq, [this] { txt_afreqCommit(); });
     QObject::connect(txt_afreq, &ValueEdit::left, txt_afreq, [this] { txt_afreqCommit(); });
-    QObject::connect(&form_, &Tform_change::activated, cmb_audio_def, [this] { FormActivate(); });
 }
 
 char AnalogChannelPage::decimal_separator() const {
-    return form_.panel_context().decimal_separator;
+    return host_.panel_context().decimal_separator;
 }
 
 Bytes* AnalogChannelPage::record() const {
-    Model& model = form_.model();
+    Model& model = host_.model();
     const int list = model.state.current_analog_list;
-    const auto& hooks = form_.list_hooks();
+    const auto& hooks = host_.list_hooks();
     if (!hooks.selected_row || (list != analog_tv && list != analog_radio)) return nullptr;
     const int row = hooks.selected_row(list == analog_tv ? MainList::atv : MainList::aradio);
     const int slot = model.state.current_sat;
@@ -134,7 +133,7 @@ void AnalogChannelPage::channel_selected() {
 }
 
 void AnalogChannelPage::opened() {
-    const Language l = form_.model().state.language;
+    const Language l = host_.model().state.language;
     for (const BoxPlace& b : boxes)
         if (b.german)
             box(*analog_field_of(b.control))
@@ -153,9 +152,9 @@ void AnalogChannelPage::txt_achnameKeyPress() {
     Bytes* r = record();
     if (!r) return;
     enter_analog_name(*r, cp1252_of(txt_achname->text()));
-    const Model& model = form_.model();
+    const Model& model = host_.model();
     const int list = model.state.current_analog_list;
-    const auto& hooks = form_.list_hooks();
+    const auto& hooks = host_.list_hooks();
     if (hooks.analog_row_changed)
         hooks.analog_row_changed(
             list, hooks.selected_row(list == analog_tv ? MainList::atv : MainList::aradio));
@@ -166,7 +165,7 @@ void AnalogChannelPage::txt_afreqCommit() {
     if (!r) return;
     const EntryResult result =
         enter_analog_frequency(*r, txt_afreq->text().toStdString(), decimal_separator());
-    if (result.error) form_.invalid_integer(*result.error);
+    if (result.error) host_.invalid_integer(*result.error);
     if (result.text) txt_afreq->setText(text_of(*result.text));
 }
 

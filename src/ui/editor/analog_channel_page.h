@@ -9,7 +9,7 @@
 
 namespace sendolin {
 
-class Tform_change;
+class ValuePageHost;
 class ValueEdit;
 class ValueField;
 
@@ -17,7 +17,7 @@ class ValueField;
 /// analog list, looked up anew by every handler.
 class AnalogChannelPage {
   public:
-    AnalogChannelPage(Tform_change& form, QWidget* container);
+    AnalogChannelPage(ValuePageHost& host, QWidget* container);
 
     /// An analog channel was selected: every control shows its value.
     void channel_selected();
@@ -46,7 +46,7 @@ class AnalogChannelPage {
     Bytes* record() const;
     char decimal_separator() const;
 
-    Tform_change& form_;
+    ValuePageHost& host_;
     std::map<AnalogField, QGroupBox*> boxes_;
     std::map<AnalogField, ValueField*> fields_;
 };

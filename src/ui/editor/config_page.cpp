@@ -78,7 +78,7 @@ class ColourLabel : public QLabel {
 
 } // namespace
 
-ConfigPage::ConfigPage(Tform_change& form, QWidget* container) : form_(form) {
+ConfigPage::ConfigPage(ValuePageHost& host, QWidget* container) : host_(host) {
     for (const ColourPlace& c : colour_places) {
         QGroupBox* box = make_value_box(container, c.box, c.english, c.place);
         auto* label = new ColourLabel(box, [this, which = c.label] { lbl_con_scrClick(which); });
@@ -104,9 +104,9 @@ ConfigPage::ConfigPage(Tform_change& form, QWidget* container) : form_(form) {
     chk_toggle->setObjectName("chk_toggle");
     chk_toggle->setGeometry(8, 24, 89, 17);
     QObject::connect(chk_flush, &QCheckBox::toggled, chk_flush,
-                     [this](bool on) { form_.model().state.serial.com_flush = on; });
+                     [this](bool on) { host_.model().state.serial.com_flush = on; });
     QObject::connect(chk_toggle, &QCheckBox::toggled, chk_toggle,
-                     [this](bool on) { form_.model().state.serial.com_toggle = on; });
+                     [this](bool on) { host_.model().state.serial.com_toggle = on; });
 
     struct NumberPlace {
         SerialNumber number;
@@ -133,7 +133,7 @@ ConfigPage::ConfigPage(Tform_change& form, QWidget* container) : form_(form) {
 }
 
 void ConfigPage::opened() {
-    AppState& state = form_.model().state;
+    AppState& state = host_.model().state;
     const Language l = state.language;
     for (const ColourPlace& c : colour_places) {
         if (c.german) boxes_.at(c.label)->setTitle(QString::fromUtf8(pick(l, c.english, c.german)));
@@ -152,28 +152,28 @@ void ConfigPage::show_colour(ConfigColour label) {
     QLabel* widget = labels_.at(label);
     QPalette colours = widget->palette();
     colours.setColor(QPalette::Window,
-                     colour_of(colour_setting(form_.model().state.colours, label)));
+                     colour_of(colour_setting(host_.model().state.colours, label)));
     widget->setPalette(colours);
 }
 
 void ConfigPage::lbl_con_scrClick(ConfigColour label) {
-    Colours& colours = form_.model().state.colours;
+    Colours& colours = host_.model().state.colours;
     const QColor chosen =
-        form_.prompts().choose_colour(&form_, colour_of(colour_setting(colours, label)));
+        host_.prompts().choose_colour(&host_.dialog(), colour_of(colour_setting(colours, label)));
     choose_colour(colours, label,
                   chosen.isValid() ? std::optional(reference_of(chosen)) : std::nullopt);
     show_colour(label);
-    if (form_.hooks().colours_chosen) form_.hooks().colours_chosen();
+    if (host_.hooks().colours_chosen) host_.hooks().colours_chosen();
 }
 
 void ConfigPage::cmb_receiverChange(int index) {
-    form_.model().state.receiver_type = receiver_type_of_item(index);
+    host_.model().state.receiver_type = receiver_type_of_item(index);
 }
 
 void ConfigPage::number_changed(SerialNumber box, ValueEdit* edit) {
     if (const auto error =
-            change_serial_number(form_.model().state.serial, box, edit->text().toStdString()))
-        form_.invalid_integer(*error);
+            change_serial_number(host_.model().state.serial, box, edit->text().toStdString()))
+        host_.invalid_integer(*error);
 }
 
 } // namespace sendolin

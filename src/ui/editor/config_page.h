@@ -11,7 +11,7 @@
 
 namespace sendolin {
 
-class Tform_change;
+class ValuePageHost;
 class ValueEdit;
 
 /// The configuration page: the list colours, the receiver type and the
@@ -19,7 +19,7 @@ class ValueEdit;
 /// settings file when the program ends.
 class ConfigPage {
   public:
-    ConfigPage(Tform_change& form, QWidget* container);
+    ConfigPage(ValuePageHost& host, QWidget* container);
 
     /// The launcher: captions, and every control loaded from the settings.
     void opened();
@@ -38,7 +38,7 @@ class ConfigPage {
   private:
     void show_colour(ConfigColour label);
 
-    Tform_change& form_;
+    ValuePageHost& host_;
     std::map<ConfigColour, QLabel*> labels_;
     std::map<ConfigColour, QGroupBox*> boxes_;
 };

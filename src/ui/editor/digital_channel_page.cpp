@@ -38,7 +38,7 @@ constexpr int name_focus_length = 3;
 
 } // namespace
 
-DigitalChannelPage::DigitalChannelPage(Tform_change& form, QWidget* container) : form_(form) {
+DigitalChannelPage::DigitalChannelPage(ValuePageHost& host, QWidget* container) : host_(host) {
     for (const BoxPlace& b : boxes) {
         const DigitalField which = *digital_field_of(b.control);
         QGroupBox* box = make_value_box(container, b.box, b.english, b.place);
@@ -67,8 +67,8 @@ DigitalChannelPage::DigitalChannelPage(Tform_change& form, QWidget* container) :
 }
 
 DigitalChannelPage::Target DigitalChannelPage::target() const {
-    Model& model = form_.model();
-    const auto& hooks = form_.list_hooks();
+    Model& model = host_.model();
+    const auto& hooks = host_.list_hooks();
     const int list = model.state.current_digital_list;
     if (!hooks.selected_row || (list != 1 && list != 2)) return {};
     const bool radio = list == 2;
@@ -93,21 +93,21 @@ void DigitalChannelPage::channel_selected(bool hex, bool with_name) {
 }
 
 void DigitalChannelPage::opened() {
-    const Language l = form_.model().state.language;
+    const Language l = host_.model().state.language;
     for (const BoxPlace& b : boxes)
         box(*digital_field_of(b.control))->setTitle(pick(l, b.english, b.german));
 }
 
 void DigitalChannelPage::refresh() {
-    if (form_.list_hooks().digital_refresh) form_.list_hooks().digital_refresh();
+    if (host_.list_hooks().digital_refresh) host_.list_hooks().digital_refresh();
 }
 
 void DigitalChannelPage::txt_dchnameKeyPress() {
     const Target t = target();
     if (!t.record) return;
     enter_digital_name(*t.record, cp1252_of(edit(DigitalField::name)->text()));
-    if (form_.list_hooks().digital_row_changed)
-        form_.list_hooks().digital_row_changed(t.radio, t.row);
+    if (host_.list_hooks().digital_row_changed)
+        host_.list_hooks().digital_row_changed(t.radio, t.row);
     refresh();
 }
 
@@ -121,7 +121,7 @@ void DigitalChannelPage::number_KeyPress(DigitalField which) {
     const EntryResult entry =
         enter_digital_number(which, *t.record, edit(which)->text().toStdString(), hex_);
     if (entry.error) {
-        form_.invalid_integer(*entry.error);
+        host_.invalid_integer(*entry.error);
         return;
     }
     refresh();
@@ -136,7 +136,7 @@ void DigitalChannelPage::flag_MouseDown(DigitalField which) {
 
 void DigitalChannelPage::lbl_dtransponderMouseDown(const Click& click) {
     const Target t = target();
-    const auto& hooks = form_.list_hooks();
+    const auto& hooks = host_.list_hooks();
     if (!t.record || !hooks.transponder_rows) return;
     const TransponderChoice choice = choose_transponder(*t.record, hooks.transponder_rows(), click);
     field(DigitalField::transponder)->setText(text_of(choice.text));

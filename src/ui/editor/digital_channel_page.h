@@ -8,7 +8,7 @@
 
 namespace sendolin {
 
-class Tform_change;
+class ValuePageHost;
 class ValueEdit;
 class ValueField;
 
@@ -17,7 +17,7 @@ class ValueField;
 /// number-display refresh, which shows the stored values again.
 class DigitalChannelPage {
   public:
-    DigitalChannelPage(Tform_change& form, QWidget* container);
+    DigitalChannelPage(ValuePageHost& host, QWidget* container);
 
     /// A digital channel was selected or the number display refreshed: the
     /// controls show the record's values, the numbers in hexadecimal with
@@ -46,7 +46,7 @@ class DigitalChannelPage {
     Target target() const;
     void refresh();
 
-    Tform_change& form_;
+    ValuePageHost& host_;
     bool hex_ = false;
     std::map<DigitalField, QGroupBox*> boxes_;
     std::map<DigitalField, ValueEdit*> edits_;

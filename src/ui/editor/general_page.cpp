@@ -65,7 +65,7 @@ constexpr QPoint pin_place_positioner{240, 136};
 
 } // namespace
 
-GeneralPage::GeneralPage(Tform_change& form, QWidget* container) : form_(form) {
+GeneralPage::GeneralPage(ValuePageHost& host, QWidget* container) : host_(host) {
     std::map<std::string, QGroupBox*> by_name;
     for (const ControlPlace& c : controls) {
         const GeneralControl control = *general_control_of(c.control);
@@ -111,7 +111,7 @@ GeneralPage::GeneralPage(Tform_change& form, QWidget* container) : form_(form) {
 }
 
 void GeneralPage::loaded() {
-    const Model& model = form_.model();
+    const Model& model = host_.model();
     const Bytes& image = model.rx.image;
     const Language l = model.state.language;
     for (const auto& [control, value] : fields_)
@@ -123,7 +123,7 @@ void GeneralPage::loaded() {
 }
 
 void GeneralPage::opened() {
-    const Model& model = form_.model();
+    const Model& model = host_.model();
     const bool ci = model.rx.ci_flag;
     const int receiver_type = model.state.receiver_type;
     const bool v = digital_only_settings(ci, receiver_type);
@@ -144,26 +144,26 @@ void GeneralPage::opened() {
 }
 
 void GeneralPage::field_pressed(GeneralControl control, const Click& click) {
-    Model& model = form_.model();
+    Model& model = host_.model();
     fields_.at(control)->show_result(
         click_general_field(control, model.rx.image, model.state.limits, click));
 }
 
 void GeneralPage::combo_changed(GeneralControl control, int index) {
-    choose_general_item(control, form_.model().rx.image, index);
+    choose_general_item(control, host_.model().rx.image, index);
 }
 
 void GeneralPage::txt_positionCommit() {
-    Model& model = form_.model();
+    Model& model = host_.model();
     const EntryResult result =
         enter_position(model.rx.image, model.state.limits, txt_position->text().toStdString());
-    if (result.error) form_.invalid_integer(*result.error);
+    if (result.error) host_.invalid_integer(*result.error);
     if (result.text) txt_position->setText(text_of(*result.text));
 }
 
 void GeneralPage::txt_pinKeyPress() {
-    const EntryResult result = enter_pin(form_.model().rx.image, txt_pin->text().toStdString());
-    if (result.error) form_.invalid_integer(*result.error);
+    const EntryResult result = enter_pin(host_.model().rx.image, txt_pin->text().toStdString());
+    if (result.error) host_.invalid_integer(*result.error);
     if (result.text) txt_pin->setText(text_of(*result.text));
 }
 

@@ -9,7 +9,7 @@
 
 namespace sendolin {
 
-class Tform_change;
+class ValuePageHost;
 class ValueEdit;
 class ValueField;
 
@@ -17,7 +17,7 @@ class ValueField;
 /// into the image, and the working positioner limits.
 class GeneralPage {
   public:
-    GeneralPage(Tform_change& form, QWidget* container);
+    GeneralPage(ValuePageHost& host, QWidget* container);
 
     /// An image was loaded or read: every control shows its setting.
     void loaded();
@@ -37,7 +37,7 @@ class GeneralPage {
     ValueEdit* txt_pin = nullptr;
 
   private:
-    Tform_change& form_;
+    ValuePageHost& host_;
     std::map<GeneralControl, QGroupBox*> boxes_;
     std::map<GeneralControl, ValueField*> fields_;
     std::map<GeneralControl, QComboBox*> combos_;

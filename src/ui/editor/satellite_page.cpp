@@ -54,7 +54,7 @@ class SelectOnClick : public QObject {
 
 } // namespace
 
-SatellitePage::SatellitePage(Tform_change& form, QWidget* container) : form_(form) {
+SatellitePage::SatellitePage(ValuePageHost& host, QWidget* container) : host_(host) {
     frm_satname = make_value_box(container, "frm_satname", "Name", {16, 16});
     txt_asatname = make_value_edit(frm_satname, "txt_asatname", KeyFilter::any);
     QObject::connect(txt_asatname, &ValueEdit::committed, txt_asatname,
@@ -80,9 +80,9 @@ SatellitePage::SatellitePage(Tform_change& form, QWidget* container) : form_(for
 }
 
 void SatellitePage::satellite_selected() {
-    const Model& model = form_.model();
+    const Model& model = host_.model();
     const int slot = model.state.current_sat;
-    const PanelContext ctx = form_.panel_context();
+    const PanelContext ctx = host_.panel_context();
     txt_asatname->setText(text_of(satellite_field_text(model.rx, slot, SatelliteField::name, ctx)));
     for (const auto& [which, value] : fields_)
         value->setText(text_of(satellite_field_text(model.rx, slot, which, ctx)));
@@ -92,7 +92,7 @@ void SatellitePage::satellite_selected() {
 }
 
 void SatellitePage::opened() {
-    const Model& model = form_.model();
+    const Model& model = host_.model();
     const bool ci = model.rx.ci_flag;
     const int receiver_type = model.state.receiver_type;
     const bool positioner = satellite_field_shown(SatelliteField::position, ci, receiver_type);
@@ -110,15 +110,15 @@ void SatellitePage::opened() {
 }
 
 void SatellitePage::txt_asatnameKeyPress() {
-    Model& model = form_.model();
+    Model& model = host_.model();
     const Bytes name = enter_satellite_name(model.rx.tables, model.state.current_sat,
                                             cp1252_of(txt_asatname->text()));
-    if (form_.hooks().satellite_renamed) form_.hooks().satellite_renamed(name);
+    if (host_.hooks().satellite_renamed) host_.hooks().satellite_renamed(name);
 }
 
 void SatellitePage::field_pressed(SatelliteField which, const Click& click) {
-    Model& model = form_.model();
-    const PanelContext panel = form_.panel_context();
+    Model& model = host_.model();
+    const PanelContext panel = host_.panel_context();
     const SatelliteContext ctx{panel.view, panel.ci_flag, panel.receiver_type,
                                panel.decimal_separator};
     fields_.at(which)->show_result(click_satellite_field(

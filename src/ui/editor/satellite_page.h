@@ -8,7 +8,7 @@
 
 namespace sendolin {
 
-class Tform_change;
+class ValuePageHost;
 class ValueEdit;
 class ValueField;
 
@@ -16,7 +16,7 @@ class ValueField;
 /// analog and digital records, written into the records of the view.
 class SatellitePage {
   public:
-    SatellitePage(Tform_change& form, QWidget* container);
+    SatellitePage(ValuePageHost& host, QWidget* container);
 
     /// The satellite list chose a satellite: every field shows its value.
     void satellite_selected();
@@ -37,7 +37,7 @@ class SatellitePage {
     QGroupBox* frm_satpolcontrol = nullptr;
 
   private:
-    Tform_change& form_;
+    ValuePageHost& host_;
     std::map<SatelliteField, ValueField*> fields_;
     std::map<SatelliteField, QGroupBox*> boxes_;
 };

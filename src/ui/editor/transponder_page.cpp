@@ -8,7 +8,7 @@
 
 namespace sendolin {
 
-TransponderPage::TransponderPage(Tform_change& form, QWidget* container) : form_(form) {
+TransponderPage::TransponderPage(ValuePageHost& host, QWidget* container) : host_(host) {
     frm_dtr_frequency = make_value_box(container, "frm_dtr_frequency", "frequency", {16, 16});
     frm_dtr_polarity = make_value_box(container, "frm_dtr_polarity", "polarity", {16, 56});
     frm_dtr3 = make_value_box(container, "frm_dtr3", "Symbolrate", {16, 96});
@@ -34,8 +34,8 @@ TransponderPage::TransponderPage(Tform_change& form, QWidget* container) : form_
 }
 
 Bytes* TransponderPage::record(int* row_out) const {
-    Model& model = form_.model();
-    const auto& hooks = form_.list_hooks();
+    Model& model = host_.model();
+    const auto& hooks = host_.list_hooks();
     if (!hooks.selected_row) return nullptr;
     const int row = hooks.selected_row(MainList::transponders);
     const int slot = model.state.current_sat;
@@ -56,7 +56,7 @@ void TransponderPage::transponder_selected() {
 }
 
 void TransponderPage::opened() {
-    const Language l = form_.model().state.language;
+    const Language l = host_.model().state.language;
     frm_dtr_frequency->setTitle(pick(l, "frequency", "Frequenz"));
     frm_dtr_polarity->setTitle(QString::fromUtf8(pick(l, "polarity", "Polarität")));
 }
@@ -66,9 +66,9 @@ void TransponderPage::txt_dfreqCommit() {
     Bytes* r = record(&row);
     if (!r) return;
     const TransponderEntry entry = enter_transponder_frequency(*r, txt_dfreq->text().toStdString());
-    if (entry.error) form_.invalid_integer(*entry.error);
+    if (entry.error) host_.invalid_integer(*entry.error);
     if (entry.text) txt_dfreq->setText(text_of(*entry.text));
-    const auto& hooks = form_.list_hooks();
+    const auto& hooks = host_.list_hooks();
     if (entry.row && hooks.transponder_row_changed) hooks.transponder_row_changed(row, *entry.row);
 }
 
@@ -76,7 +76,7 @@ void TransponderPage::txt_dsymbolrateCommit() {
     Bytes* r = record();
     if (!r) return;
     const EntryResult entry = enter_symbol_rate(*r, txt_dsymbolrate->text().toStdString());
-    if (entry.error) form_.invalid_integer(*entry.error);
+    if (entry.error) host_.invalid_integer(*entry.error);
     if (entry.text) txt_dsymbolrate->setText(text_of(*entry.text));
 }
 
@@ -85,9 +85,9 @@ void TransponderPage::lbl_dpolMouseDown() {
     Bytes* r = record(&row);
     if (!r) return;
     const TransponderClick result = click_transponder_field(
-        TransponderField::polarity, *r, Click{}, form_.panel_context().decimal_separator);
+        TransponderField::polarity, *r, Click{}, host_.panel_context().decimal_separator);
     lbl_dpol->show_result(result.text);
-    const auto& hooks = form_.list_hooks();
+    const auto& hooks = host_.list_hooks();
     if (result.row && hooks.transponder_row_changed)
         hooks.transponder_row_changed(row, *result.row);
 }

@@ -6,14 +6,14 @@
 
 namespace sendolin {
 
-class Tform_change;
+class ValuePageHost;
 class ValueEdit;
 class ValueField;
 
 /// The transponder page: the record of the selected row of the transponder list.
 class TransponderPage {
   public:
-    TransponderPage(Tform_change& form, QWidget* container);
+    TransponderPage(ValuePageHost& host, QWidget* container);
 
     /// A transponder was selected: every control shows its value.
     void transponder_selected();
@@ -38,7 +38,7 @@ class TransponderPage {
     /// The record being edited and its row, or none without a selected row.
     Bytes* record(int* row = nullptr) const;
 
-    Tform_change& form_;
+    ValuePageHost& host_;
 };
 
 } // namespace sendolin

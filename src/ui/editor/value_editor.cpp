@@ -6,6 +6,7 @@
 #include "ui/editor/general_page.h"
 #include "ui/editor/satellite_page.h"
 #include "ui/editor/transponder_page.h"
+#include "ui/main/model_events.h"
 
 #include <QGroupBox>
 #include <QLocale>
@@ -130,7 +131,8 @@ void Tform_change::showEvent(QShowEvent* event) {
 }
 
 void Tform_change::FormActivate() {
-    emit activated();
+    // The analog page rebuilds its audio list on each opening.
+    analog_channel->FormActivate();
 }
 
 PanelContext Tform_change::panel_context() const {
@@ -152,6 +154,14 @@ void Tform_change::invalid_integer(const Message& message) {
 
 void Tform_change::satellite_selected() {
     satellite->satellite_selected();
+}
+
+void Tform_change::retranslate() {
+    setWindowTitle(pick(model_.state.language, "change values", "Parameter ändern"));
+}
+
+void Tform_change::follow(ModelEvents& events) {
+    connect(&events, &ModelEvents::loaded, this, &Tform_change::general_loaded);
 }
 
 void Tform_change::general_loaded() {

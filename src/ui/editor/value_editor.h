@@ -16,6 +16,7 @@ class QStackedWidget;
 namespace sendolin {
 
 class AnalogChannelPage;
+class ModelEvents;
 class ConfigPage;
 class DigitalChannelPage;
 class GeneralPage;
@@ -67,18 +68,37 @@ struct ChannelListHooks {
     std::function<void(int from, int to)> transponder_moved;
 };
 
+/// What a page of the value editor works with: the model, the questions,
+/// the main window's lists and hooks while the dialog is open, and the
+/// dialog that holds the page (the parent of its questions).
+class ValuePageHost {
+  public:
+    virtual Model& model() = 0;
+    virtual Prompts& prompts() = 0;
+    virtual const ValueEditorHooks& hooks() const = 0;
+    virtual const ChannelListHooks& list_hooks() const = 0;
+    /// The texts' context of the current view, variant, receiver and language.
+    virtual PanelContext panel_context() const = 0;
+    /// Shows the message of a typed entry that was no valid integer.
+    virtual void invalid_integer(const Message& message) = 0;
+    virtual QWidget& dialog() = 0;
+
+  protected:
+    ~ValuePageHost() = default;
+};
+
 /// The value editor: one modal dialog with six pages. Every value control
 /// writes into the model at once; "Exit" only closes it.
-class Tform_change : public QDialog, public ValueEditRunner {
+class Tform_change : public QDialog, public ValueEditRunner, public ValuePageHost {
     Q_OBJECT
   public:
     Tform_change(Model& model, Prompts& prompts, QWidget* parent = nullptr);
     ~Tform_change() override;
 
     void set_hooks(ValueEditorHooks hooks) { hooks_ = std::move(hooks); }
-    const ValueEditorHooks& hooks() const { return hooks_; }
+    const ValueEditorHooks& hooks() const override { return hooks_; }
     void set_list_hooks(ChannelListHooks hooks) { list_hooks_ = std::move(hooks); }
-    const ChannelListHooks& list_hooks() const { return list_hooks_; }
+    const ChannelListHooks& list_hooks() const override { return list_hooks_; }
 
     /// Shows the group boxes of the page and hides every other one, places
     /// "Exit", sizes the form and applies the page's variant rules and
@@ -91,22 +111,25 @@ class Tform_change : public QDialog, public ValueEditRunner {
     // The main window's selections preload the pages' controls through these.
     void satellite_selected();
     void general_loaded();
+    /// Shows every load's general settings from then on.
+    void follow(ModelEvents& events);
     void analog_channel_selected();
     void transponder_selected();
     /// `with_name` false for the hexadecimal refresh, which leaves the name box as it is.
     void digital_channel_selected(bool hex, bool with_name = true);
 
     void cmd_exitClick();
+    /// The caption for the current language.
+    void retranslate();
     void run_value_edit(const std::function<void()>& edit) override;
     /// Runs every time the dialog becomes active.
     void FormActivate();
 
-    Model& model() { return model_; }
-    Prompts& prompts() { return prompts_; }
-    /// The texts' context of the current view, variant, receiver and language.
-    PanelContext panel_context() const;
-    /// Shows the message of a typed entry that was no valid integer.
-    void invalid_integer(const Message& message);
+    Model& model() override { return model_; }
+    Prompts& prompts() override { return prompts_; }
+    PanelContext panel_context() const override;
+    void invalid_integer(const Message& message) override;
+    QWidget& dialog() override { return *this; }
 
     QStackedWidget* pages = nullptr;
     QPushButton* cmd_exit = nullptr;
@@ -116,10 +139,6 @@ class Tform_change : public QDialog, public ValueEditRunner {
     std::unique_ptr<TransponderPage> transponder;
     std::unique_ptr<DigitalChannelPage> digital_channel;
     std::unique_ptr<ConfigPage> config;
-
-  signals:
-    /// The dialog became active; pages that rebuild a list on each opening listen.
-    void activated();
 
   protected:
     void showEvent(QShowEvent* event) override;

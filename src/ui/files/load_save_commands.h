@@ -1,19 +1,45 @@
 #pragma once
 
+#include <functional>
+
+class QPushButton;
 class QString;
+class QWidget;
 
 namespace sendolin {
 
-class TForm1;
+struct Model;
+class ModelEvents;
+class Prompts;
+class UnsavedChanges;
+class WindowHistory;
 
 /// Which button asked for the load: "load" runs the file step first, "read"
 /// decodes the image just received from the receiver.
 enum class LoadSource { load_button, read_button };
 
-/// The "load" and "save" commands of the main window.
+/// What the load and save commands work with: the model and the window's
+/// collaborators, and the two buttons they own.
+struct LoadSaveParts {
+    Model& model;
+    Prompts& prompts;
+    /// The parent of the file dialogs and messages.
+    QWidget* window;
+    WindowHistory& history;
+    UnsavedChanges& unsaved_changes;
+    /// `loaded` after every decoding; the views show the image from it.
+    ModelEvents& events;
+    QPushButton* cmd_load;
+    QPushButton* cmd_save;
+    /// The value editor's caption follows the language at every file command.
+    std::function<void()> set_value_editor_caption;
+};
+
+/// The "load" and "save" commands of the main window, and File → "open
+/// received copy..." and "recover last session".
 class LoadSaveCommands {
   public:
-    explicit LoadSaveCommands(TForm1& window);
+    explicit LoadSaveCommands(LoadSaveParts parts);
 
     void cmd_loadClick(LoadSource source);
     /// File → "open received copy...": a file dialog in the received folder,
@@ -26,16 +52,16 @@ class LoadSaveCommands {
     /// Returns true when a file was written.
     bool cmd_saveClick();
 
-    /// The window after a decoding: views, panels, enabled controls.
-    void window_update();
-
   private:
-    /// The file step after the dialog, then the decoding and window update.
-    /// False when the file was not read.
+    /// The file step after the dialog, then the decoding. False when the
+    /// file was not read.
     bool load_file(const QString& file);
+    /// Decodes the image, starts a new history and tells the views.
     void decode_and_show();
 
-    TForm1& w_;
+    LoadSaveParts p_;
+    /// True while the model holds the recovered edits, until they are saved.
+    bool recovery_in_model_ = false;
 };
 
 } // namespace sendolin

@@ -1,18 +1,17 @@
 #include "ui/find/find_window.h"
 
-#include "ui/main/main_window.h"
-#include "ui/main/qt_convert.h"
-#include "ui/main/window_history.h"
-#include "ui/lists/record_list.h"
 #include "model/view_rules.h"
+#include "ui/lists/record_list.h"
+#include "ui/main/model_events.h"
+#include "ui/main/qt_convert.h"
 
+#include <QAbstractButton>
 #include <QAbstractListModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QShortcut>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace sendolin {
@@ -37,7 +36,7 @@ const char* list_caption(ChannelList list, Language l) {
     return pick(l, "digital radio", "digitales Radio");
 }
 
-RecordList* list_widget(TForm1& w, ChannelList list) {
+RecordList* list_widget(const FindWindowParts& w, ChannelList list) {
     switch (list) {
     case ChannelList::analog_tv_list:
         return w.lst_ach;
@@ -60,8 +59,8 @@ QString satellite_name(const Bytes& field) {
 /// The found channels as list rows, each text made when the view asks for it.
 class FindWindow::Rows : public QAbstractListModel {
   public:
-    Rows(const TForm1& window, const std::vector<FoundChannel>& results, QObject* parent)
-        : QAbstractListModel(parent), w_(window), results_(results) {}
+    Rows(const Model& model, const std::vector<FoundChannel>& results, QObject* parent)
+        : QAbstractListModel(parent), model_(model), results_(results) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(results_.size());
@@ -70,7 +69,7 @@ class FindWindow::Rows : public QAbstractListModel {
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
         const FoundChannel& found = results_[static_cast<std::size_t>(index.row())];
-        const Model& model = w_.model;
+        const Model& model = model_;
         return QString("%1 | %2 | %3 | %4")
             .arg(satellite_name(model.rx.tables.a_satname[found.slot]),
                  list_caption(found.list, model.state.language), QString::number(found.row + 1),
@@ -84,11 +83,12 @@ class FindWindow::Rows : public QAbstractListModel {
     }
 
   private:
-    const TForm1& w_;
+    const Model& model_;
     const std::vector<FoundChannel>& results_;
 };
 
-FindWindow::FindWindow(TForm1& window) : QWidget(&window, Qt::Window), w_(window) {
+FindWindow::FindWindow(FindWindowParts parts, QWidget* main_window)
+    : QWidget(main_window, Qt::Window), p_(parts) {
     setObjectName("find_window");
     resize(360, 300);
     auto* layout = new QVBoxLayout(this);
@@ -99,7 +99,7 @@ FindWindow::FindWindow(TForm1& window) : QWidget(&window, Qt::Window), w_(window
     lst_found->setObjectName("lst_found");
     lst_found->setUniformItemSizes(true);
     lst_found->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    rows_ = new Rows(window, results_, this);
+    rows_ = new Rows(p_.model, results_, this);
     lst_found->setModel(rows_);
     layout->addWidget(lbl_find);
     layout->addWidget(txt_find);
@@ -114,7 +114,7 @@ FindWindow::FindWindow(TForm1& window) : QWidget(&window, Qt::Window), w_(window
     lst_found->installEventFilter(this);
     auto* next = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(next, &QShortcut::activated, this, [this] { go_to_next(); });
-    w_.history->on_change([this] {
+    connect(&p_.events, &ModelEvents::changed, this, [this] {
         if (isVisible() && !jumping_) refresh();
     });
 }
@@ -131,7 +131,7 @@ bool FindWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FindWindow::apply_language() {
-    const Language l = w_.model.state.language;
+    const Language l = p_.model.state.language;
     setWindowTitle(pick(l, "find channel", "Kanal suchen"));
     lbl_find->setText(pick(l, "channel name contains:", "Kanalname enthält:"));
     refresh();
@@ -144,7 +144,7 @@ void FindWindow::showEvent(QShowEvent* event) {
 }
 
 void FindWindow::refresh() {
-    const Model& model = w_.model;
+    const Model& model = p_.model;
     const int current = current_row();
     results_ = find_channels(model.rx, model.state.receiver_type, txt_find->text().toStdString());
     rows_->reset();
@@ -165,7 +165,7 @@ void FindWindow::go_to(int index) {
     if (index < 0 || index >= static_cast<int>(results_.size())) return;
     const FoundChannel found = results_[index];
     set_current_row(index);
-    TForm1& w = w_;
+    const FindWindowParts& w = p_;
     jumping_ = true;
     const SatView view = analog_list(found.list) ? SatView::analog : SatView::digital;
     if (w.model.state.sat_view != view)

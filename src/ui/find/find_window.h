@@ -6,13 +6,30 @@
 
 #include <vector>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QListView;
 
 namespace sendolin {
 
-class TForm1;
+struct Model;
+class ModelEvents;
+class RecordList;
+
+/// The main window's controls a jump clicks, and what the results follow.
+struct FindWindowParts {
+    const Model& model;
+    /// The results are looked for again after every change.
+    ModelEvents& events;
+    QAbstractButton* cmd_analogsat;
+    QAbstractButton* cmd_digitalsat;
+    RecordList* lst_asat;
+    RecordList* lst_ach;
+    RecordList* lst_achr;
+    RecordList* lst_dtv;
+    RecordList* lst_dra;
+};
 
 /// Edit → "find channel...": a text box whose text filters the channels of
 /// every satellite as it is typed, and the list of those found. Choosing a
@@ -20,7 +37,7 @@ class TForm1;
 class FindWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit FindWindow(TForm1& window);
+    FindWindow(FindWindowParts parts, QWidget* main_window);
 
     /// The results for the text typed, again (after an edit or a load).
     void refresh();
@@ -49,7 +66,7 @@ class FindWindow : public QWidget {
     int current_row() const;
     void set_current_row(int row);
 
-    TForm1& w_;
+    FindWindowParts p_;
     std::vector<FoundChannel> results_;
     Rows* rows_ = nullptr;
     /// True while a result is shown: the steps it makes refresh the list once, afterwards.

@@ -15,13 +15,56 @@ class QMenuBar;
 
 namespace sendolin {
 
-/// The menu bar's menus and items with their English and German captions.
-/// An item is one call; the language switch retitles them all.
+/// The buttons of the client area whose handlers menu items run.
+struct MainMenuButtons {
+    QAbstractButton* load = nullptr;
+    QAbstractButton* save = nullptr;
+    QAbstractButton* exit = nullptr;
+    QAbstractButton* read = nullptr;
+    QAbstractButton* write = nullptr;
+    QAbstractButton* backup = nullptr;
+    QAbstractButton* restore = nullptr;
+    QAbstractButton* help = nullptr;
+};
+
+/// What the items without a button of their own run.
+struct MainMenuCommands {
+    std::function<void()> open_received_copy;
+    std::function<void()> recover_last_session;
+    std::function<void()> export_channels;
+    std::function<void()> undo;
+    std::function<void()> redo;
+    std::function<void()> find_channel;
+    std::function<void()> order_like_image;
+    std::function<void()> verify;
+    std::function<void()> about;
+};
+
+/// The menu bar above the client area: it builds its menus and items,
+/// connects them, keeps their enabled states and retitles them when the
+/// language changes. Undo and redo are handed to the history, which names
+/// them after the steps they take and enables them.
 class MainMenu : public QObject {
     Q_OBJECT
   public:
-    explicit MainMenu(QMenuBar* bar);
+    MainMenu(QMenuBar* bar, const MainMenuButtons& buttons, MainMenuCommands commands);
 
+    QAction* undo_item() const { return undo_; }
+    QAction* redo_item() const { return redo_; }
+    QAction* find_item() const { return find_; }
+
+    /// The recovery file of the last session is there to be opened.
+    void set_recovery_available(bool available);
+    /// Items that run or follow a button are enabled exactly when it is;
+    /// "recover last session" when there is a recovery file.
+    void update_actions();
+    void retranslate(Language language);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void build(const MainMenuButtons& buttons);
     QMenu* menu(const char* name, const char* en, const char* de);
     /// An item that runs `handler`.
     QAction* item(QMenu* menu, const char* name, const char* en, const char* de,
@@ -30,25 +73,24 @@ class MainMenu : public QObject {
     /// button is.
     QAction* item(QMenu* menu, const char* name, const char* en, const char* de,
                   QAbstractButton* button, const QKeySequence& shortcut = {});
-
     /// Keeps `action` enabled exactly when `button` is, without clicking it.
     void follow(QAction* action, QAbstractButton* button);
 
-    void apply_language(Language language);
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
     struct Caption {
         QObject* target; // a QMenu or a QAction
         const char* en;
         const char* de;
     };
     QMenuBar* bar_;
+    MainMenuCommands commands_;
     std::vector<Caption> captions_;
     std::vector<std::pair<QAbstractButton*, QAction*>> mirrored_;
     Language language_ = Language::english;
+    QAction* recover_ = nullptr;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
+    QAction* find_ = nullptr;
+    bool recovery_available_ = false;
 };
 
 } // namespace sendolin

@@ -1,26 +1,27 @@
 #include "ui/main/main_window.h"
 
-#include "ui/find/find_window.h"
-#include "ui/help/help_viewer.h"
-#include "ui/main/main_menu.h"
-#include "ui/main/qt_convert.h"
-#include "ui/main/qt_translation.h"
+#include "image/receiver_type.h"
+#include "model/step_names.h"
+#include "model/view_rules.h"
 #include "settings/settings_file.h"
-#include "ui/main/window_history.h"
-#include "ui/lists/analog_editing.h"
-#include "ui/lists/digital_editing.h"
-#include "ui/lists/transponder_editing.h"
 #include "ui/editor/value_editor.h"
 #include "ui/files/load_save_commands.h"
-#include "image/receiver_type.h"
+#include "ui/find/find_window.h"
+#include "ui/help/help_viewer.h"
 #include "ui/import/import_dialog.h"
 #include "ui/import/list_transfer_flows.h"
-#include "model/step_names.h"
-#include "ui/transfer/transfer_dialog.h"
+#include "ui/lists/analog_editing.h"
 #include "ui/lists/channel_lists.h"
+#include "ui/lists/digital_editing.h"
 #include "ui/lists/record_list.h"
 #include "ui/lists/satellite_views.h"
-#include "model/view_rules.h"
+#include "ui/lists/transponder_editing.h"
+#include "ui/main/main_menu.h"
+#include "ui/main/model_events.h"
+#include "ui/main/qt_convert.h"
+#include "ui/main/qt_translation.h"
+#include "ui/main/window_history.h"
+#include "ui/transfer/transfer_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,8 +33,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -120,42 +119,6 @@ void set_top_height(QWidget* widget, int top, int height) {
 
 } // namespace
 
-PanelText::PanelText(QWidget* parent) : QLabel(parent) {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(1);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setTextFormat(Qt::PlainText);
-    setWordWrap(false);
-    setAutoFillBackground(true);
-}
-
-void PanelText::set_panel_text(const std::string& utf8_text) {
-    QString text = text_of(utf8_text);
-    text.replace('\r', '\n');
-    setText(text);
-}
-
-void PanelText::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    drawFrame(&painter);
-    const QRect area = contentsRect().adjusted(2, 1, -1, -1);
-    painter.setClipRect(area);
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    int top = area.top();
-    for (const QString& line : text().split('\n')) {
-        painter.drawText(QRect(area.left(), top, area.width(), line_height),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
-        top += line_height;
-    }
-}
-
-void PanelText::mouseReleaseEvent(QMouseEvent* event) {
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
 TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
     : QWidget(parent), prompts(prompts_in), options_(std::move(options)) {
     setObjectName("TForm1");
@@ -202,8 +165,11 @@ TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
     analog_editing = std::make_unique<AnalogEditing>(*this, *lists);
     digital_editing = std::make_unique<DigitalEditing>(*this, *lists);
     transponder_editing = std::make_unique<TransponderEditing>(*this, *lists);
-    load_save = std::make_unique<LoadSaveCommands>(*this);
+    load_save = std::make_unique<LoadSaveCommands>(
+        LoadSaveParts{model, prompts, this, *history, unsaved_changes, events, cmd_load, cmd_save,
+                      [this] { set_value_editor_caption(); }});
     connect_controls();
+    follow_model();
 
     read_settings();
 }
@@ -230,14 +196,14 @@ void TForm1::build_controls() {
     cmd_import = make_button(client_area, "cmd_import", "import", {432, 8, 65, 17});
     cmd_spr = make_button(client_area, "cmd_spr", "deutsch", {496, 8, 57, 17});
 
-    view_buttons = new QButtonGroup(this);
+    auto* view_buttons = new QButtonGroup(this);
     view_buttons->setExclusive(true);
     cmd_allsat = make_speed_button(client_area, "cmd_allsat", "all", {8, 32, 41, 25}, view_buttons);
     cmd_analogsat =
         make_speed_button(client_area, "cmd_analogsat", "analog", {48, 32, 41, 25}, view_buttons);
     cmd_digitalsat =
         make_speed_button(client_area, "cmd_digitalsat", "dig", {88, 32, 41, 25}, view_buttons);
-    base_buttons = new QButtonGroup(this);
+    auto* base_buttons = new QButtonGroup(this);
     base_buttons->setExclusive(true);
     cmd_dec = make_speed_button(client_area, "cmd_dec", "dec", {280, 32, 57, 25}, base_buttons);
     cmd_hex = make_speed_button(client_area, "cmd_hex", "hex", {336, 32, 49, 25}, base_buttons);
@@ -319,61 +285,36 @@ void TForm1::build_menus() {
 }
 
 void TForm1::build_main_menu() {
-    main_menu = new MainMenu(menu_bar);
-    MainMenu& m = *main_menu;
-    QMenu* file = m.menu("menu_file", "File", "Datei");
-    m.item(file, "menu_load", "load", "laden", cmd_load, QKeySequence(Qt::CTRL | Qt::Key_O));
-    m.item(file, "menu_save", "save", "speichern", cmd_save, QKeySequence(Qt::CTRL | Qt::Key_S));
-    m.item(file, "menu_received", "open received copy...", "empfangene Kopie öffnen...",
-           [this] { load_save->open_received_copy(); });
-    menu_recover =
-        m.item(file, "menu_recover", "recover last session", "letzte Sitzung wiederherstellen",
-               [this] { load_save->recover_last_session(); });
-    menu_recover->setEnabled(false);
-    // The channels of every active satellite; the command line exports one.
-    m.follow(m.item(file, "menu_export", "export channels...", "Kanäle exportieren...",
-                    [this] { export_channels(this, model, prompts, std::nullopt); }),
-             cmd_save);
-    file->addSeparator();
-    m.item(file, "menu_exit", "exit", "Ende", cmd_exit, QKeySequence(Qt::CTRL | Qt::Key_Q));
-
-    QMenu* edit = m.menu("menu_edit", "Edit", "Bearbeiten");
-    // Named after the step they take; the history sets their texts.
-    menu_undo = m.item(edit, "menu_undo", "undo", "rückgängig", [this] { history->undo(); });
-    menu_undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    menu_redo = m.item(edit, "menu_redo", "redo", "wiederherstellen", [this] { history->redo(); });
-    menu_redo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    edit->addSeparator();
-    menu_find = m.item(
-        edit, "menu_find", "find channel...", "Kanal suchen...", [this] { find_channelClick(); },
-        QKeySequence(Qt::CTRL | Qt::Key_F));
-    edit->addSeparator();
-    m.follow(m.item(edit, "menu_order_like", "order like another image...",
-                    "wie ein anderes Image ordnen...",
-                    [this] {
-                        // The orders of every slot may change.
-                        history->step(step_name::order_like_image(), StepScope::everything(),
-                                      [this] {
-                                          if (order_like_another_image(this, model, prompts))
-                                              show_current_satellite();
-                                      });
-                    }),
-             cmd_save);
-
-    QMenu* receiver = m.menu("menu_receiver", "Receiver", "Receiver");
-    m.item(receiver, "menu_read", "read", "lesen", cmd_read);
-    m.item(receiver, "menu_write", "write", "schreiben", cmd_write);
-    m.item(receiver, "menu_backup", "backup", "Backup", cmd_backup);
-    m.item(receiver, "menu_restore", "restore", "Backup zurückschreiben", cmd_restore);
-    receiver->addSeparator();
-    m.item(receiver, "menu_verify", "verify", "prüfen", [this] {
-        if (transfer) transfer->cmd_verifyClick();
-    });
-
-    QMenu* help = m.menu("menu_help", "Help", "Hilfe");
-    m.item(help, "menu_help_index", "help", "Hilfe", cmd_help, QKeySequence(Qt::Key_F1));
-    m.item(help, "menu_about", "about", "über Sendolin", [this] { aboutClick(); });
+    MainMenuButtons buttons;
+    buttons.load = cmd_load;
+    buttons.save = cmd_save;
+    buttons.exit = cmd_exit;
+    buttons.read = cmd_read;
+    buttons.write = cmd_write;
+    buttons.backup = cmd_backup;
+    buttons.restore = cmd_restore;
+    buttons.help = cmd_help;
+    MainMenuCommands commands;
+    commands.open_received_copy = [this] { load_save->open_received_copy(); };
+    commands.recover_last_session = [this] { load_save->recover_last_session(); };
+    commands.export_channels = [this] { export_channels(this, model, prompts, std::nullopt); };
+    commands.undo = [this] { history->undo(); };
+    commands.redo = [this] { history->redo(); };
+    commands.find_channel = [this] { find_channelClick(); };
+    commands.order_like_image = [this] {
+        // The orders of every slot may change.
+        history->step(step_name::order_like_image(), StepScope::everything(), [this] {
+            if (order_like_another_image(this, model, prompts)) show_current_satellite();
+        });
+    };
+    commands.verify = [this] {
+        if (transfer_) transfer_->cmd_verifyClick();
+    };
+    commands.about = [this] { aboutClick(); };
+    main_menu_ = new MainMenu(menu_bar, buttons, std::move(commands));
+    menu_undo = main_menu_->undo_item();
+    menu_redo = main_menu_->redo_item();
+    menu_find = main_menu_->find_item();
 }
 
 void TForm1::place_client_area(int client_height) {
@@ -459,6 +400,7 @@ void TForm1::create_other_windows() {
         history->step(value_step_name(page), edit);
     };
     form_change->set_hooks(std::move(editor_hooks));
+    form_change->follow(events);
     form_import = new Tform_import(
         model, prompts, [this] { show_current_satellite(); }, this);
     form_import->set_analog_list_refresh([this](int list) { lists->analog_list_grown(list); });
@@ -466,9 +408,11 @@ void TForm1::create_other_windows() {
         [this](const Message& name, const StepScope& scope, const std::function<void()>& edit) {
             history->step(name, scope, edit);
         });
-    transfer = std::make_unique<TransferFlows>(
+    transfer_ = std::make_unique<TransferFlows>(
         model, prompts, *form3, this, [this] { load_save->cmd_loadClick(LoadSource::read_button); },
         [this] { set_value_editor_caption(); });
+    // Until the dialog exists the transfer buttons do nothing.
+    transfer_->connect_buttons({cmd_read, cmd_write, cmd_backup, cmd_restore});
     help_viewer = new HelpViewer(this);
     set_value_editor_caption();
 }
@@ -483,21 +427,6 @@ void TForm1::show_current_satellite() {
 }
 
 void TForm1::connect_controls() {
-    connect(cmd_load, &QPushButton::clicked, this,
-            [this] { load_save->cmd_loadClick(LoadSource::load_button); });
-    connect(cmd_save, &QPushButton::clicked, this, [this] { load_save->cmd_saveClick(); });
-    connect(cmd_read, &QPushButton::clicked, this, [this] {
-        if (transfer) transfer->cmd_readClick(false);
-    });
-    connect(cmd_backup, &QPushButton::clicked, this, [this] {
-        if (transfer) transfer->cmd_readClick(true);
-    });
-    connect(cmd_write, &QPushButton::clicked, this, [this] {
-        if (transfer) transfer->cmd_writeClick(false);
-    });
-    connect(cmd_restore, &QPushButton::clicked, this, [this] {
-        if (transfer) transfer->cmd_writeClick(true);
-    });
     connect(cmd_config, &QPushButton::clicked, this, &TForm1::cmd_configClick);
     connect(cmd_import, &QPushButton::clicked, this, &TForm1::cmd_importClick);
     connect(cmd_spr, &QPushButton::clicked, this, &TForm1::cmd_sprClick);
@@ -510,6 +439,41 @@ void TForm1::connect_controls() {
     connect(lbl_dtr_data, &PanelText::clicked, this, &TForm1::lbl_dtr_dataClick);
     connect(lbl_dch_data, &PanelText::clicked, this, &TForm1::lbl_dch_dataClick);
     connect_list_editing();
+}
+
+void TForm1::follow_model() {
+    history->on_change([this] { events.changed(); });
+    // The save button (its command connected it first) and the value editor
+    // follow on their own; the general panel and the satellite views, which
+    // take the whole window, are connected here. The satellite views come
+    // last: their first selection fills the channel lists and panels.
+    connect(&events, &ModelEvents::loaded, this, [this] {
+        lists->show_general_panel();
+        for (QWidget* widget : std::initializer_list<QWidget*>{cmd_write, txt_satdata, txt_general})
+            widget->setEnabled(true);
+    });
+    connect(&events, &ModelEvents::loaded, this, [this] { show_loaded_satellites(); });
+}
+
+void TForm1::show_loaded_satellites() {
+    const bool ci = model.rx.ci_flag;
+    views->leave_enlarged_layout();
+    cmd_analogsat->setVisible(!ci);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{cmd_allsat, cmd_analogsat, cmd_digitalsat, lst_asat})
+        widget->setEnabled(true);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{lst_ach, frm_ach, frm_achr, frm_ach_data})
+        widget->setVisible(false);
+    // Each view fills the list, selects the first satellite and shows it.
+    if (ci) {
+        views->cmd_digitalsatClick();
+        return;
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             frm_dtr, frm_dtr_data, frm_dch_data, frm_dch_tv, frm_dch_radio, cmd_dec, cmd_hex})
+        widget->setVisible(false);
+    views->show_loaded_list();
 }
 
 void TForm1::connect_list_editing() {
@@ -637,7 +601,7 @@ void TForm1::FormActivate() {
                              "recover last session opens them.",
                              "Die ungespeicherten Änderungen der letzten Sitzung wurden "
                              "aufbewahrt. Datei → letzte Sitzung wiederherstellen öffnet sie."));
-        menu_recover->setEnabled(true);
+        main_menu_->set_recovery_available(true);
     }
 }
 
@@ -666,7 +630,7 @@ void TForm1::apply_language_captions() {
     frm_dtr->setTitle(pick(l, "transponders", "Transponder"));
     cmd_zoom->setText(pick(l, "channels", "Kanäle"));
     cmd_allsat->setText(pick(l, "all", "Alle"));
-    main_menu->apply_language(l);
+    main_menu_->retranslate(l);
     history->update_menu();
     if (find_window) find_window->apply_language();
     set_value_editor_caption();
@@ -674,9 +638,7 @@ void TForm1::apply_language_captions() {
 }
 
 void TForm1::set_value_editor_caption() {
-    if (form_change)
-        form_change->setWindowTitle(
-            pick(model.state.language, "change values", "Parameter ändern"));
+    if (form_change) form_change->retranslate();
 }
 
 void TForm1::cmd_helpClick() {
@@ -766,7 +728,10 @@ void TForm1::cmd_importClick() {
 }
 
 void TForm1::find_channelClick() {
-    if (!find_window) find_window = new FindWindow(*this);
+    if (!find_window)
+        find_window = new FindWindow({model, events, cmd_analogsat, cmd_digitalsat, lst_asat,
+                                      lst_ach, lst_achr, lst_dtv, lst_dra},
+                                     this);
     find_window->show();
     find_window->raise();
     find_window->activateWindow();

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "model/app_state.h"
-#include "ui/main/prompts.h"
 #include "settings/session_recovery.h"
+#include "ui/lists/panel_text.h"
+#include "ui/main/model_events.h"
+#include "ui/main/prompts.h"
 
-#include <QLabel>
 #include <QStringList>
 #include <QWidget>
 
@@ -12,7 +13,6 @@
 #include <memory>
 
 class QAction;
-class QButtonGroup;
 class QDialog;
 class QGroupBox;
 class QMenu;
@@ -39,26 +39,6 @@ enum class ValuePage;
 class TransponderEditing;
 class WindowHistory;
 
-/// A read-only text panel of the main window; a click opens the value editor.
-/// Disabled panels receive no clicks.
-class PanelText : public QLabel {
-    Q_OBJECT
-  public:
-    explicit PanelText(QWidget* parent = nullptr);
-    /// Shows a text whose lines are joined with CR, as the panel builders make them.
-    void set_panel_text(const std::string& utf8_text);
-
-    /// Panel lines are 13 pixels apart whatever the font, as the layout expects.
-    static constexpr int line_height = 13;
-
-  signals:
-    void clicked();
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-};
-
 /// How the window is started. Tests set the start folder and the screen
 /// height instead of relying on the real working folder and screen.
 struct StartOptions {
@@ -70,6 +50,9 @@ struct StartOptions {
 
 /// The main window: it builds the controls, owns the model and connects the
 /// controls to the classes of the subsystems that carry the handlers.
+///
+/// The controls and collaborators below are public because the list classes
+/// and the window tests reach them; what only the window itself uses is private.
 class TForm1 : public QWidget {
     Q_OBJECT
   public:
@@ -84,21 +67,17 @@ class TForm1 : public QWidget {
     /// Creates the transfer dialog, the value editor and the import dialog, in
     /// that order, after the main window exists.
     void create_other_windows();
-    /// Selects the row of `current_sat` and runs the satellite selection.
-    void show_current_satellite();
 
     Model model;
     Prompts& prompts;
     /// Whether a close has edits to keep in the recovery file.
     UnsavedChanges unsaved_changes;
-    /// True while the model holds the recovered edits, until they are saved.
-    bool recovery_in_model = false;
+    /// `loaded` after every decoding, `changed` after every step, undo and redo.
+    ModelEvents events;
 
     // The menu bar above the fixed client area, which holds every control below.
     QMenuBar* menu_bar = nullptr;
     QWidget* client_area = nullptr;
-    MainMenu* main_menu = nullptr;
-    QAction* menu_recover = nullptr;
     QAction* menu_undo = nullptr;
     QAction* menu_redo = nullptr;
     QAction* menu_find = nullptr;
@@ -121,8 +100,6 @@ class TForm1 : public QWidget {
     QPushButton* cmd_zoom = nullptr;
     QPushButton* cmd_exit = nullptr;
     QPushButton* cmd_help = nullptr;
-    QButtonGroup* view_buttons = nullptr;
-    QButtonGroup* base_buttons = nullptr;
 
     // Frames with their lists and panels.
     QGroupBox* frm_sat = nullptr;
@@ -148,8 +125,8 @@ class TForm1 : public QWidget {
     QGroupBox* frm_dch_radio = nullptr;
     RecordList* lst_dra = nullptr;
 
-    // Context menus: satellite list, analog lists, digital lists, transponder list.
-    QMenu* PopupMenu1 = nullptr;
+    // Context menus: satellite list (the list's `popup`), analog lists,
+    // digital lists, transponder list.
     QAction* popup_addanalog = nullptr;
     QAction* popup_delanalog = nullptr;
     QAction* popup_adddigital = nullptr;
@@ -165,7 +142,6 @@ class TForm1 : public QWidget {
     QAction* popup_dcopy = nullptr;
     QAction* popup_dpaste = nullptr;
     QAction* popup_ddupl = nullptr;
-    QAction* qq = nullptr;
     QAction* popup_dselscrambled = nullptr;
     QAction* popup_fdupl = nullptr;
     QMenu* PopupMenu4 = nullptr;
@@ -176,7 +152,6 @@ class TForm1 : public QWidget {
     TForm3* form3 = nullptr;
     Tform_change* form_change = nullptr;
     Tform_import* form_import = nullptr;
-    std::unique_ptr<TransferFlows> transfer;
     /// Every edit the window makes is one of its steps.
     std::unique_ptr<WindowHistory> history;
     /// Edit → "find channel...", made at its first opening.
@@ -200,9 +175,35 @@ class TForm1 : public QWidget {
     /// For screenshots: the first activation neither asks nor opens anything.
     void skip_first_activation() { activated_ = true; }
 
-    // Handlers of this window.
     void FormActivate();
     void cmd_sprClick();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void build_controls();
+    void build_menus();
+    void build_main_menu();
+    void place_client_area(int client_height);
+    void apply_compact_layout();
+    /// Keeps the unsaved edits in the recovery file; a failure is reported.
+    void keep_unsaved_edits();
+    void set_initial_state();
+    void read_settings();
+    void connect_controls();
+    void connect_list_editing();
+    /// Connects the parts of the window to `events`.
+    void follow_model();
+    /// The satellite views' part of a load: the view buttons and the list
+    /// enabled, the channel frames hidden, the loaded list shown.
+    void show_loaded_satellites();
+    /// Selects the row of `current_sat` and runs the satellite selection.
+    void show_current_satellite();
+
+    // Handlers of this window.
     void cmd_helpClick();
     void cmd_exitClick();
     void cmd_zoomClick();
@@ -225,23 +226,10 @@ class TForm1 : public QWidget {
     /// Sets the value editor's caption for the current language.
     void set_value_editor_caption();
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
-    void build_controls();
-    void build_menus();
-    void build_main_menu();
-    void place_client_area(int client_height);
-    void apply_compact_layout();
-    /// Keeps the unsaved edits in the recovery file; a failure is reported.
-    void keep_unsaved_edits();
-    void set_initial_state();
-    void read_settings();
-    void connect_controls();
-    void connect_list_editing();
+    MainMenu* main_menu_ = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* qq = nullptr;
+    std::unique_ptr<TransferFlows> transfer_;
 
     StartOptions options_;
     bool compact_ = false;

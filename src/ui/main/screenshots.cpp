@@ -1,22 +1,22 @@
 #include "ui/main/screenshots.h"
 
-#include "ui/find/find_window.h"
-#include "ui/help/help_viewer.h"
-#include "ui/main/main_window.h"
-#include "ui/main/qt_convert.h"
-#include "ui/lists/analog_editing.h"
-#include "ui/lists/digital_editing.h"
-#include "ui/lists/transponder_editing.h"
-#include "ui/editor/value_editor.h"
 #include "image/codecs.h"
 #include "image/demo_image.h"
 #include "image/image_file.h"
-#include "ui/files/load_save_commands.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "ui/editor/value_editor.h"
+#include "ui/files/load_save_commands.h"
+#include "ui/find/find_window.h"
+#include "ui/help/help_viewer.h"
+#include "ui/lists/analog_editing.h"
 #include "ui/lists/channel_lists.h"
+#include "ui/lists/digital_editing.h"
 #include "ui/lists/record_list.h"
 #include "ui/lists/satellite_views.h"
+#include "ui/lists/transponder_editing.h"
+#include "ui/main/main_window.h"
+#include "ui/main/qt_convert.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <cstdio>
@@ -123,7 +124,7 @@ bool save_bar_menus(TForm1& w, const QDir& dir, const QString& prefix) {
         ok =
             save_with_popup(w, *menu, w.menu_bar->mapToGlobal(title.bottomLeft()), dir, name) && ok;
     }
-    w.find_channelClick();
+    w.menu_find->trigger();
     if (w.find_window) {
         w.find_window->txt_find->setText("ar");
         QApplication::processEvents();
@@ -140,20 +141,20 @@ bool save_menus(TForm1& w, const QDir& dir, const QString& prefix) {
     const auto name = [&](const char* menu) { return (prefix + menu).toUtf8(); };
     w.views->cmd_analogsatClick();
     w.views->lst_asatmousedown(true);
-    ok = save_with_menu(w, *w.PopupMenu1, *w.lst_asat, dir, name("-satellites")) && ok;
+    ok = save_with_menu(w, *w.lst_asat->popup, *w.lst_asat, dir, name("-satellites")) && ok;
     if (w.lst_ach->count() > 0) {
         w.lst_ach->setCurrentRow(0);
         w.lists->lst_achClick(0);
         w.analog_editing->popup_acopyClick();
     }
     w.analog_editing->lst_achMouseDown(0, Qt::RightButton);
-    ok = save_with_menu(w, *w.PopupMenu2, *w.lst_ach, dir, name("-analog")) && ok;
+    ok = save_with_menu(w, *w.lst_ach->popup, *w.lst_ach, dir, name("-analog")) && ok;
     w.views->cmd_digitalsatClick();
     w.digital_editing->lst_dtvMouseDown(Qt::RightButton);
-    ok = save_with_menu(w, *w.PopupMenu3, *w.lst_dtv, dir, name("-digital")) && ok;
+    ok = save_with_menu(w, *w.lst_dtv->popup, *w.lst_dtv, dir, name("-digital")) && ok;
     if (w.lst_dtr->count() > 1) w.lst_dtr->setCurrentRow(w.lst_dtr->count() - 1);
     w.transponder_editing->lst_dtrMouseDown(Qt::RightButton);
-    ok = save_with_menu(w, *w.PopupMenu4, *w.lst_dtr, dir, name("-transponders")) && ok;
+    ok = save_with_menu(w, *w.lst_dtr->popup, *w.lst_dtr, dir, name("-transponders")) && ok;
     return ok;
 }
 
@@ -199,7 +200,7 @@ int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_f
     w.views->cmd_allsatClick();
     ok = save(w, dir, "08-german-all") && ok;
     w.cmd_sprClick();
-    w.cmd_helpClick();
+    w.cmd_help->click();
     if (w.help_viewer && w.help_viewer->isVisible()) {
         ok = save(*w.help_viewer, dir, "09-help") && ok;
         w.help_viewer->close();

@@ -9,6 +9,7 @@
 #include "serial/received_copies.h"
 #include "port/qt_serial_port.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -286,6 +287,17 @@ TransferFlows::TransferFlows(Model& model, Prompts& prompts, TForm3& dialog, QWi
     : model_(model), prompts_(prompts), dialog_(dialog), main_window_(main_window),
       after_read_(std::move(after_read)), set_editor_caption_(std::move(set_editor_caption)) {}
 
+void TransferFlows::connect_buttons(const TransferButtons& b) {
+    QObject::connect(b.cmd_read, &QAbstractButton::clicked, main_window_,
+                     [this] { cmd_readClick(false); });
+    QObject::connect(b.cmd_backup, &QAbstractButton::clicked, main_window_,
+                     [this] { cmd_readClick(true); });
+    QObject::connect(b.cmd_write, &QAbstractButton::clicked, main_window_,
+                     [this] { cmd_writeClick(false); });
+    QObject::connect(b.cmd_restore, &QAbstractButton::clicked, main_window_,
+                     [this] { cmd_writeClick(true); });
+}
+
 void TransferFlows::show(const Message& message) {
     prompts_.message(main_window_, text_of(message.in(model_.state.language)));
 }
@@ -304,8 +316,8 @@ void TransferFlows::cmd_readClick(bool backup) {
         if (after_read_) after_read_();
         return;
     }
-    const QString path =
-        prompts_.save_file(main_window_, file_name_text(model_.state.filepath), image_save_filter, "bin");
+    const QString path = prompts_.save_file(main_window_, file_name_text(model_.state.filepath),
+                                            image_save_filter, "bin");
     if (path.isEmpty()) return;
     remember_folder(path);
     // Refused before the transfer, not after it: nothing can be saved there.

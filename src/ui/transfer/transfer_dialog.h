@@ -15,6 +15,7 @@
 
 class QGroupBox;
 class QLabel;
+class QAbstractButton;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -89,6 +90,14 @@ class TForm3 : public QDialog {
     SystemClock system_clock_;
 };
 
+/// The main window's buttons that start the transfer flows.
+struct TransferButtons {
+    QAbstractButton* cmd_read = nullptr;
+    QAbstractButton* cmd_write = nullptr;
+    QAbstractButton* cmd_backup = nullptr;
+    QAbstractButton* cmd_restore = nullptr;
+};
+
 /// The four transfer flows of the main window. `after_read` runs the
 /// decoding and window update of the load command for an image received
 /// from the receiver ("read"); `set_editor_caption` sets the value editor's
@@ -97,6 +106,9 @@ class TransferFlows {
   public:
     TransferFlows(Model& model, Prompts& prompts, TForm3& dialog, QWidget* main_window,
                   std::function<void()> after_read, std::function<void()> set_editor_caption);
+
+    /// Runs the flows from the window's buttons.
+    void connect_buttons(const TransferButtons& buttons);
 
     /// "read" (backup = false) and "backup" (backup = true).
     void cmd_readClick(bool backup);
