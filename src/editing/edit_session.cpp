@@ -1,6 +1,7 @@
 #include "editing/edit_session.h"
 
 #include "editing/list_operations.h"
+#include "editing/list_order.h"
 #include "editing/values/general_values.h"
 #include "image/layout.h"
 #include "model/selection_rules.h"
@@ -723,8 +724,7 @@ void EditSession::show_place(const StepPlace& place) {
 }
 
 void EditSession::begin_step(Message name) {
-    history_.begin(model_, StepScope::lists_of(model_.state.current_sat), std::move(name),
-                   place());
+    history_.begin(model_, StepScope::lists_of(model_.state.current_sat), std::move(name), place());
 }
 
 void EditSession::end_step() {
@@ -754,11 +754,69 @@ std::optional<Message> EditSession::undo() {
 
 std::optional<Message> EditSession::redo() {
     const StepInfo* step = history_.redo(model_);
-    if (!step)
-        return refusal("there is nothing to redo", "es gibt nichts wiederherzustellen");
+    if (!step) return refusal("there is nothing to redo", "es gibt nichts wiederherzustellen");
     show_place(step->after);
     fill_general_boxes();
     history_.settle(model_);
+    return std::nullopt;
+}
+
+} // namespace sendolin
+
+// ---- sort and move to position ----
+
+namespace sendolin {
+
+namespace {
+
+ChannelList channel_list_of(ListId list) {
+    switch (list) {
+    case ListId::atv:
+        return ChannelList::analog_tv_list;
+    case ListId::aradio:
+        return ChannelList::analog_radio_list;
+    case ListId::dtv:
+        return ChannelList::digital_tv_list;
+    case ListId::dradio:
+    case ListId::tp:
+        break;
+    }
+    return ChannelList::digital_radio_list;
+}
+
+} // namespace
+
+std::optional<Message> EditSession::sort_list(SortKey key) {
+    const MenuTarget target = menu_list();
+    if (target.refusal) return target.refusal;
+    const ListSelection& s = sel(target.list);
+    return order_outcome(target.list,
+                         sort_channels(model_.rx.tables, model_.state.current_sat,
+                                       channel_list_of(target.list), key, {s.selected, s.current}));
+}
+
+std::optional<Message> EditSession::move_selection_to(int row) {
+    const MenuTarget target = menu_list();
+    if (target.refusal) return target.refusal;
+    const ListSelection& s = sel(target.list);
+    return order_outcome(target.list,
+                         move_rows_to(model_.rx.tables, model_.state.current_sat,
+                                      channel_list_of(target.list), {s.selected, s.current}, row));
+}
+
+std::optional<Message> EditSession::order_outcome(ListId list, const OrderEdit& edit) {
+    if (edit.refusal) return edit.refusal;
+    if (!edit.changed) return std::nullopt;
+    ListSelection& s = sel(list);
+    s.selected = edit.selection.selected;
+    s.current = edit.selection.current;
+    // The selection runs again as a click on the current row would, so that
+    // the panels show the channels where they now stand.
+    if (s.current < 0) return std::nullopt;
+    if (is_analog(list))
+        analog_channel_selection(analog_index(list));
+    else
+        digital_channel_selection(list == ListId::dradio);
     return std::nullopt;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/app_state.h"
 #include "editing/values/input_rules.h"
 #include "image/message.h"
+#include "model/app_state.h"
 #include "model/edit_history.h"
 
 #include <functional>
@@ -15,6 +15,8 @@ namespace sendolin {
 
 struct AnalogEdit;
 struct DigitalEdit;
+struct OrderEdit;
+enum class SortKey;
 
 /// The lists of the main window that hold rows one can select.
 enum class ListId { atv, aradio, dtv, dradio, tp };
@@ -110,8 +112,7 @@ class EditSession {
     /// outside the lists' controls, as an import's insertion or replace all.
     /// The session then shows the current satellite again, as the import
     /// dialog's close does. False when the edit changed nothing.
-    bool record_step(Message name, const StepScope& scope,
-                     const std::function<void(Model&)>& edit);
+    bool record_step(Message name, const StepScope& scope, const std::function<void(Model&)>& edit);
     /// Refused when there is nothing to undo or redo.
     std::optional<Message> undo();
     std::optional<Message> redo();
@@ -190,6 +191,17 @@ class EditSession {
     std::string position_box_;
     std::string pin_box_;
     void fill_general_boxes();
+
+  public:
+    /// Edit -> sort: the list the channel menus act on, sorted by `key`; the
+    /// selection follows its channels. Refused as the channel menus are.
+    std::optional<Message> sort_list(SortKey key);
+    /// Edit -> move to position: the selected rows of that list as one block
+    /// to row `row` (0-based), as a drag moves one.
+    std::optional<Message> move_selection_to(int row);
+
+  private:
+    std::optional<Message> order_outcome(ListId list, const OrderEdit& edit);
 };
 
 } // namespace sendolin
