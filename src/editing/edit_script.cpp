@@ -160,9 +160,10 @@ bool in_analog_view(const EditSession& session) {
 }
 
 Message cut_name(const EditSession& session, const Words&) {
-    const int n = in_analog_view(session)
-                      ? 1
-                      : static_cast<int>(session.selection(menu_list_of(session)).selected.size());
+    const int n =
+        in_analog_view(session)
+            ? 1
+            : static_cast<int>(session.selection(menu_list_of(session)).selected.size());
     return step_name::cut(n);
 }
 
@@ -181,11 +182,13 @@ Message value_name(const EditSession&, const Words& w) {
     return step_name::configuration();
 }
 
-template <Message (*name)()> Message named(const EditSession&, const Words&) {
+template <Message (*name)()>
+Message named(const EditSession&, const Words&) {
     return name();
 }
 
-template <bool add> Message activation_name(const EditSession&, const Words& w) {
+template <bool add>
+Message activation_name(const EditSession&, const Words& w) {
     return step_name::activation(add, w[0] == "digital");
 }
 

@@ -724,7 +724,8 @@ void EditSession::show_place(const StepPlace& place) {
 }
 
 void EditSession::begin_step(Message name) {
-    history_.begin(model_, StepScope::lists_of(model_.state.current_sat), std::move(name), place());
+    history_.begin(model_, StepScope::lists_of(model_.state.current_sat), std::move(name),
+                   place());
 }
 
 void EditSession::end_step() {
@@ -754,7 +755,8 @@ std::optional<Message> EditSession::undo() {
 
 std::optional<Message> EditSession::redo() {
     const StepInfo* step = history_.redo(model_);
-    if (!step) return refusal("there is nothing to redo", "es gibt nichts wiederherzustellen");
+    if (!step)
+        return refusal("there is nothing to redo", "es gibt nichts wiederherzustellen");
     show_place(step->after);
     fill_general_boxes();
     history_.settle(model_);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/app_state.h"
 #include "editing/values/input_rules.h"
 #include "image/message.h"
-#include "model/app_state.h"
 #include "model/edit_history.h"
 
 #include <functional>
@@ -112,7 +112,8 @@ class EditSession {
     /// outside the lists' controls, as an import's insertion or replace all.
     /// The session then shows the current satellite again, as the import
     /// dialog's close does. False when the edit changed nothing.
-    bool record_step(Message name, const StepScope& scope, const std::function<void(Model&)>& edit);
+    bool record_step(Message name, const StepScope& scope,
+                     const std::function<void(Model&)>& edit);
     /// Refused when there is nothing to undo or redo.
     std::optional<Message> undo();
     std::optional<Message> redo();
