@@ -771,39 +771,38 @@ namespace sendolin {
 
 namespace {
 
-ChannelList channel_list_of(ListId list) {
+ListId list_id_of(ChannelList list) {
     switch (list) {
-    case ListId::atv:
-        return ChannelList::analog_tv_list;
-    case ListId::aradio:
-        return ChannelList::analog_radio_list;
-    case ListId::dtv:
-        return ChannelList::digital_tv_list;
-    case ListId::dradio:
-    case ListId::tp:
+    case ChannelList::analog_tv_list:
+        return ListId::atv;
+    case ChannelList::analog_radio_list:
+        return ListId::aradio;
+    case ChannelList::digital_tv_list:
+        return ListId::dtv;
+    case ChannelList::digital_radio_list:
         break;
     }
-    return ChannelList::digital_radio_list;
+    return ListId::dradio;
 }
 
 } // namespace
 
 std::optional<Message> EditSession::sort_list(SortKey key) {
-    const MenuTarget target = menu_list();
+    const OrderTarget target = order_target(model_.state, lists_filled_);
     if (target.refusal) return target.refusal;
-    const ListSelection& s = sel(target.list);
-    return order_outcome(target.list,
-                         sort_channels(model_.rx.tables, model_.state.current_sat,
-                                       channel_list_of(target.list), key, {s.selected, s.current}));
+    const ListId list = list_id_of(target.list);
+    const ListSelection& s = sel(list);
+    return order_outcome(list, sort_channels(model_.rx.tables, model_.state.current_sat,
+                                             target.list, key, {s.selected, s.current}));
 }
 
 std::optional<Message> EditSession::move_selection_to(int row) {
-    const MenuTarget target = menu_list();
+    const OrderTarget target = order_target(model_.state, lists_filled_);
     if (target.refusal) return target.refusal;
-    const ListSelection& s = sel(target.list);
-    return order_outcome(target.list,
-                         move_rows_to(model_.rx.tables, model_.state.current_sat,
-                                      channel_list_of(target.list), {s.selected, s.current}, row));
+    const ListId list = list_id_of(target.list);
+    const ListSelection& s = sel(list);
+    return order_outcome(list, move_rows_to(model_.rx.tables, model_.state.current_sat,
+                                            target.list, {s.selected, s.current}, row));
 }
 
 std::optional<Message> EditSession::order_outcome(ListId list, const OrderEdit& edit) {

@@ -212,6 +212,29 @@ OrderEdit move_rows_to(EditTables& t, int slot, ChannelList list, const RowSelec
     return apply_order(t, slot, list, std::move(order), selection);
 }
 
+OrderTarget order_target(const AppState& state, bool satellite_shown) {
+    OrderTarget target;
+    if (state.sat_view == SatView::all) {
+        target.refusal =
+            Message{"The channel lists are not shown in the view of all satellites.",
+                    "Die Kanallisten werden in der Ansicht aller Satelliten nicht gezeigt."};
+    } else if (!satellite_shown) {
+        target.refusal = Message{"No satellite is selected, so the channel lists are empty.",
+                                 "Kein Satellit ist gewählt, die Kanallisten sind leer."};
+    } else if (state.sat_view == SatView::analog) {
+        target.list = state.current_analog_list == analog_radio ? ChannelList::analog_radio_list
+                                                                : ChannelList::analog_tv_list;
+    } else if (state.current_digital_list == 1 || state.current_digital_list == 2) {
+        target.list = state.current_digital_list == 2 ? ChannelList::digital_radio_list
+                                                      : ChannelList::digital_tv_list;
+    } else {
+        target.refusal = Message{"No digital list is current yet; select a channel first.",
+                                 "Noch keine digitale Liste ist aktuell; zuerst einen Kanal "
+                                 "wählen."};
+    }
+    return target;
+}
+
 Message sort_step_name(SortKey key) {
     switch (key) {
     case SortKey::name:
@@ -230,20 +253,6 @@ Message move_to_step_name(int channels) {
     const std::string count = std::to_string(channels);
     return {"move " + count + (channels == 1 ? " channel" : " channels") + " to position",
             count + (channels == 1 ? " Kanal" : " Kanäle") + " an Position verschieben"};
-}
-
-Message sort_item_caption(SortKey key) {
-    switch (key) {
-    case SortKey::name:
-        return {"by name", "nach Namen"};
-    case SortKey::frequency:
-        return {"by frequency, then name", "nach Frequenz, dann Namen"};
-    case SortKey::service_id:
-        return {"by service id", "nach Service-ID"};
-    case SortKey::free_to_air:
-        break;
-    }
-    return {"free-to-air first", "unverschlüsselt zuerst"};
 }
 
 } // namespace sendolin

@@ -2,6 +2,7 @@
 
 #include "image/edit_tables.h"
 #include "image/message.h"
+#include "model/app_state.h"
 #include "model/channel_find.h"
 
 #include <optional>
@@ -54,11 +55,18 @@ OrderEdit sort_channels(EditTables& t, int slot, ChannelList list, SortKey key,
 OrderEdit move_rows_to(EditTables& t, int slot, ChannelList list, const RowSelection& selection,
                        int target);
 
+/// The list Edit -> sort and move to position act on: the current analog
+/// list in the analog view, the current digital list in the digital view;
+/// or why there is none (the view of all satellites, no satellite shown, no
+/// digital list chosen yet).
+struct OrderTarget {
+    ChannelList list = ChannelList::digital_tv_list;
+    std::optional<Message> refusal;
+};
+OrderTarget order_target(const AppState& state, bool satellite_shown);
+
 /// Names of the steps, as the Edit menu shows them after "undo" and "redo".
 Message sort_step_name(SortKey key);
 Message move_to_step_name(int channels);
-
-/// The Edit menu's items.
-Message sort_item_caption(SortKey key);
 
 } // namespace sendolin

@@ -29,6 +29,7 @@ target_sources(sendolin_ui PRIVATE
   src/ui/main/screenshots.cpp
   src/ui/main/start_folder.cpp
   src/ui/main/window_history.cpp
+  src/ui/order/list_order_commands.cpp
   src/ui/transfer/transfer_dialog.cpp
 )
 # Scripted answers for the widget tests.

@@ -270,7 +270,7 @@ TEST(SortScript, RefusedLinesStopTheScriptWithTheirReason) {
     };
     const Case cases[] = {
         {"sort size\n", "\"size\" is not one of name, frequency, sid, fta"},
-        {"sort name\n", "the channel lists are not shown in the view of all satellites"},
+        {"sort name\n", "The channel lists are not shown in the view of all satellites."},
         {"view analog\nsort sid\n",
          "The analog TV list cannot be sorted by service id: analog channels have none."},
         {"view digital\nselect dtv 1\nmove-to 0\n", "\"0\" is no row number (rows count from 1)"},

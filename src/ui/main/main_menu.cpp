@@ -17,6 +17,13 @@ QMenu* MainMenu::menu(const char* name, const char* en, const char* de) {
     return menu;
 }
 
+QMenu* MainMenu::submenu(QMenu* parent, const char* name, const char* en, const char* de) {
+    QMenu* menu = parent->addMenu(pick(language_, en, de));
+    menu->setObjectName(name);
+    captions_.push_back({menu, en, de});
+    return menu;
+}
+
 QAction* MainMenu::item(QMenu* menu, const char* name, const char* en, const char* de,
                         std::function<void()> handler, const QKeySequence& shortcut) {
     QAction* action = menu->addAction(pick(language_, en, de));

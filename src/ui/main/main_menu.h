@@ -23,6 +23,8 @@ class MainMenu : public QObject {
     explicit MainMenu(QMenuBar* bar);
 
     QMenu* menu(const char* name, const char* en, const char* de);
+    /// A menu inside `parent`'s menu.
+    QMenu* submenu(QMenu* parent, const char* name, const char* en, const char* de);
     /// An item that runs `handler`.
     QAction* item(QMenu* menu, const char* name, const char* en, const char* de,
                   std::function<void()> handler, const QKeySequence& shortcut = {});

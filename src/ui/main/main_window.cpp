@@ -3,6 +3,7 @@
 #include "ui/find/find_window.h"
 #include "ui/help/help_viewer.h"
 #include "ui/main/main_menu.h"
+#include "ui/order/list_order_commands.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/qt_translation.h"
 #include "settings/settings_file.h"
@@ -360,6 +361,7 @@ void TForm1::build_main_menu() {
                                       });
                     }),
              cmd_save);
+    new ListOrderCommands(*this, m, edit);
 
     QMenu* receiver = m.menu("menu_receiver", "Receiver", "Receiver");
     m.item(receiver, "menu_read", "read", "lesen", cmd_read);
