@@ -7,4 +7,6 @@ target_sources(sendolin_import PRIVATE
   src/import/reference_order.cpp
   src/import/satcodx_reader.cpp
   src/import/sdx_reader.cpp
+  src/import/vdr_reader.cpp
+  src/import/lamedb_reader.cpp
 )
