@@ -8,5 +8,6 @@ target_sources(sendolin_import PRIVATE
   src/import/satcodx_reader.cpp
   src/import/sdx_reader.cpp
   src/import/vdr_reader.cpp
+  src/import/vdr_writer.cpp
   src/import/lamedb_reader.cpp
 )

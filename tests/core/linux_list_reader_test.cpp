@@ -6,10 +6,17 @@
 #include "import/vdr_reader.h"
 
 #include "image/codecs.h"
+#include "image/decode.h"
+#include "image/demo_image.h"
+#include "image/records.h"
+#include "image/text_encoding.h"
+#include "import/channel_insertion.h"
 #include "import/dvb2000_reader.h"
+#include "import/vdr_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -196,6 +203,90 @@ TEST(LamedbReader, WestPositionsInBothSpellingsAndTruncatedFiles) {
         SkippedRecords skipped;
         read_lamedb(whole.substr(0, n), table, skipped);
         EXPECT_LE(table.import_count, 6);
+    }
+}
+
+} // namespace
+} // namespace sendolin
+
+namespace sendolin {
+namespace {
+
+TEST(VdrWriter, EveryExportedChannelReadsBackWithItsValues) {
+    for (DemoVariant variant : {DemoVariant::ad, DemoVariant::ci}) {
+        SCOPED_TRACE(variant == DemoVariant::ad ? "AD" : "CI");
+        Receiver rx = demo_receiver(variant);
+        decode_image(rx);
+        const EditTables& t = rx.tables;
+        const std::vector<int> slots = export_slots(t, std::nullopt);
+        const ExportResult exported = export_vdr(t, rx.ci_flag, slots);
+        ASSERT_GT(exported.channels, 0);
+
+        ImportTable table;
+        const LoadResult read =
+            load_import_bytes(table, exported.bytes, "channels.conf", SatView::digital);
+        ASSERT_TRUE(read.ok());
+        // Only the group delimiters are passed over.
+        EXPECT_EQ(read.skipped.total(), read.skipped[SkipReason::group_separator]);
+        EXPECT_EQ(read.skipped[SkipReason::group_separator], static_cast<int>(slots.size()));
+
+        // The entries of each position, in file order, against the channels of
+        // the slots at that position, TV before radio.
+        std::vector<Bytes> entries;
+        for (int e = 1; e <= table.import_count; ++e)
+            if (!is_heading(table.entry(e), SatView::digital)) entries.push_back(table.entry(e));
+        ASSERT_EQ(static_cast<int>(entries.size()), exported.channels);
+        std::size_t next = 0;
+        std::vector<int> positions;
+        for (int s : slots)
+            if (std::find(positions.begin(), positions.end(), slot_position(t, rx.ci_flag, s)) ==
+                positions.end())
+                positions.push_back(slot_position(t, rx.ci_flag, s));
+        for (int position : positions)
+            for (int s : slots) {
+                if (slot_position(t, rx.ci_flag, s) != position) continue;
+                for (bool radio : {false, true})
+                    for (int k = 0; k < digital_list_length(t, s, radio); ++k) {
+                        const Bytes& ch = t.d_ch[s][digital_element(k, radio)];
+                        const unsigned row = rec_word(ch, digital_channel::tp_index);
+                        if (row >= static_cast<unsigned>(t.tp_count(s))) continue;
+                        const Bytes& tp = t.d_tp[s][row];
+                        if (rec_u24(tp, transponder::frequency) < 1000) continue;
+                        ASSERT_LT(next, entries.size());
+                        const Bytes& e = entries[next++];
+                        SCOPED_TRACE(name_text(
+                            ch.substr(digital_channel::name, digital_channel::name_size)));
+                        Bytes name = ch.substr(digital_channel::name, digital_channel::name_size);
+                        name = name.substr(0, name.find('\0'));
+                        while (!name.empty() && name.back() == ' ')
+                            name.pop_back();
+                        EXPECT_EQ(digital_entry_name(e), name);
+                        EXPECT_EQ(rec_word(e, dvb_entry::frequency),
+                                  (rec_u24(tp, transponder::frequency) + 500) / 1000);
+                        EXPECT_EQ(byte_at(e, dvb_entry::polarisation) & 1u,
+                                  byte_at(tp, transponder::polarity) == 0 ? 1u : 0u);
+                        EXPECT_EQ(rec_word(e, dvb_entry::symbol_rate),
+                                  rec_word(tp, transponder::symbol_rate));
+                        EXPECT_EQ(fec_index(byte_at(e, dvb_entry::fec)),
+                                  std::min<unsigned>(byte_at(tp, transponder::fec), 5u));
+                        EXPECT_EQ(is_radio_entry(e, SatView::digital), radio);
+                        EXPECT_EQ(is_encrypted_entry(e, SatView::digital),
+                                  byte_at(ch, digital_channel::scrambled) != 0);
+                        EXPECT_EQ(rec_word(e, dvb_entry::audio_pid),
+                                  rec_word(ch, digital_channel::audio_pid));
+                        EXPECT_EQ(rec_word(e, dvb_entry::teletext_pid),
+                                  rec_word(ch, digital_channel::teletext_pid));
+                        EXPECT_EQ(rec_word(e, dvb_entry::service_id),
+                                  rec_word(ch, digital_channel::service_id));
+                        if (!radio) {
+                            EXPECT_EQ(rec_word(e, dvb_entry::video_pid),
+                                      rec_word(ch, digital_channel::video_pid));
+                            EXPECT_EQ(rec_word(e, dvb_entry::pcr_pid),
+                                      rec_word(ch, digital_channel::pcr_pid));
+                        }
+                    }
+            }
+        EXPECT_EQ(next, entries.size());
     }
 }
 
