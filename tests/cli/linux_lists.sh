@@ -55,6 +55,18 @@ items=$(awk '/^Group 0:/{g=1; next} /^Group /{g=2; next} /^Positions:/{g=0} g==2
 [ -n "$written" ] && [ "$written" -gt 0 ] && [ "$items" = "$written" ] ||
     fail "import-list lists $items channels of the channels.conf, export wrote $written"
 
+# reorder takes a channel list as the reference too, and says what it did.
+expect 0 "" -- "$tool" reorder "$examples/demo-ad.bin" "$examples/channels.dvb" -o "$work/r.bin"
+has 'Slot 0 Astra 19.2E after "Astra 1": 3 channels matched, 3 moved, 19 left in their order.'
+expect 0 "" -- "$tool" reorder "$examples/demo-ad.bin" "$fixtures/lamedb" -o "$work/r.bin"
+has 'Slot 0 Astra 19.2E after "19.2E": 2 channels matched, 0 moved, 20 left in their order.'
+# An image ordered like its own CSV export keeps every byte.
+expect 0 "" -- "$tool" export "$examples/demo-ci.bin" "$work/own.csv"
+expect 0 "" -- "$tool" reorder "$examples/demo-ci.bin" "$work/own.csv" -o "$work/own.bin"
+cmp -s "$examples/demo-ci.bin" "$work/own.bin" || fail "ordering an image like its own CSV changed it"
+printf 'name,frequency\nARD,11836\n' >"$work/foreign.csv"
+expect 1 "no channel list of Sendolin" -- "$tool" reorder "$examples/demo-ad.bin" "$work/foreign.csv" -o "$work/x.bin"
+
 # Sort and move-to lines: one step each, refused lines stop the script.
 printf 'view digital\nselect dtv 2\nsort name\nmove-to 1\nsort fta\n' >"$work/order.txt"
 expect 0 "" -- "$tool" edit "$examples/demo-ad.bin" "$work/order.txt" -o "$work/sorted.bin"

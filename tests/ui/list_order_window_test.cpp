@@ -5,6 +5,7 @@
 
 #include "editing/edit_script.h"
 #include "editing/edit_session.h"
+#include "import/list_reference_order.h"
 #include "model/view_rules.h"
 #include "ui/main/window_history.h"
 
@@ -163,6 +164,35 @@ class ListOrderWindowTest : public QObject {
             QVERIFY2(saved == file_bytes(h.path("script.bin")), c.name);
             QVERIFY2(saved != file_bytes(image), c.name);
         }
+    }
+
+    void order_like_a_channel_list_is_one_step_with_its_report() {
+        const QString image = QString(SENDOLIN_SOURCE_DIR "/examples/demo-ad.bin");
+        const QString list = QString(SENDOLIN_SOURCE_DIR "/examples/channels.dvb");
+        Harness h;
+        TForm1& w = *h.w;
+        h.prompts.open_answers << image;
+        w.cmd_load->click();
+        const EditTables before = w.model.rx.tables;
+        h.prompts.open_answers << list;
+        QAction* item = w.menu_bar->findChild<QAction*>("menu_order_like_list");
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+
+        Receiver expected;
+        QVERIFY(!read_image_file(expected, image.toStdString()));
+        decode_image(expected);
+        Message refusal;
+        const auto reference = read_reference_list(list.toStdString(), refusal);
+        QVERIFY(reference);
+        const ListReorderResult result =
+            order_like_list(expected.tables, expected.ci_flag, *reference);
+        QCOMPARE(h.prompts.messages,
+                 QStringList{QString::fromStdString(result.summary(expected.tables).en)});
+        QVERIFY(w.model.rx.tables.d_ch == expected.tables.d_ch);
+        QVERIFY(!(w.model.rx.tables.d_ch == before.d_ch));
+        w.menu_undo->trigger();
+        QVERIFY(w.model.rx.tables.d_ch == before.d_ch);
     }
 
     void a_row_past_the_end_is_refused_with_the_rows_there_are() {

@@ -6,8 +6,9 @@
 #include "image/rebuild.h"
 #include "image/receiver_type.h"
 #include "import/list_export.h"
-#include "import/vdr_writer.h"
+#include "import/list_reference_order.h"
 #include "import/reference_order.h"
+#include "import/vdr_writer.h"
 
 #include <iostream>
 #include <memory>
@@ -37,7 +38,11 @@ const CommandSyntax reorder_syntax{
     "Puts the channel lists of every satellite that IMAGE and REFERENCE both have (matched by\n"
     "orbital position, then by name) in REFERENCE's order: the channels REFERENCE also has\n"
     "(by service id, frequency and polarisation, else by name) first, the others after them.\n"
-    "Writes the result to OUT and prints how many channels were placed on each satellite.\n",
+    "Writes the result to OUT and prints how many channels were placed on each satellite.\n"
+    "REFERENCE may also be a channel list (DVB2000, SatcoDX .txt/.shtml/.sdx, VDR .conf,\n"
+    "Enigma2 lamedb, or Sendolin's .csv): the digital lists of each satellite the list has (by\n"
+    "orbital position, then name) are put in the list's order, matched as for an image; the\n"
+    "report says how many channels were matched, moved and left in their order.\n",
     {{"-o", "OUT", "the image to write", true}, receiver_option_syntax},
     ""};
 
@@ -105,13 +110,22 @@ int reorder_command(Arguments args) {
                            args.usage());
 
     auto rx = std::make_unique<Receiver>();
-    auto reference = std::make_unique<Receiver>();
     if (const auto refusal = load_image(*rx, words[0])) return refused(refusal->en);
-    if (const auto refusal = load_image(*reference, words[1])) return refused(refusal->en);
-    const ReorderResult result =
-        order_like_reference(rx->tables, rx->ci_flag, reference->tables, reference->ci_flag);
-    std::cout << result.summary(rx->tables).en;
-    if (result.satellites.empty()) std::cout << "\n";
+    if (is_channel_list_file(words[1])) {
+        Message refusal;
+        const std::optional<ReferenceList> list = read_reference_list(words[1], refusal);
+        if (!list) return refused(refusal.en);
+        const ListReorderResult result = order_like_list(rx->tables, rx->ci_flag, *list);
+        std::cout << result.summary(rx->tables).en;
+        if (result.satellites.empty()) std::cout << "\n";
+    } else {
+        auto reference = std::make_unique<Receiver>();
+        if (const auto refusal = load_image(*reference, words[1])) return refused(refusal->en);
+        const ReorderResult result =
+            order_like_reference(rx->tables, rx->ci_flag, reference->tables, reference->ci_flag);
+        std::cout << result.summary(rx->tables).en;
+        if (result.satellites.empty()) std::cout << "\n";
+    }
     if (const auto refusal = rebuild(*rx, receiver_type)) return refused(refusal->en);
     if (const auto refusal = write_image_file(*rx, *out)) return refused(refusal->en);
     wrote("wrote " + written_image(*rx, *out));

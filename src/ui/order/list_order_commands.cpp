@@ -1,5 +1,6 @@
 #include "ui/order/list_order_commands.h"
 
+#include "import/list_reference_order.h"
 #include "ui/lists/channel_lists.h"
 #include "ui/lists/list_widget_state.h"
 #include "ui/lists/record_list.h"
@@ -36,6 +37,14 @@ constexpr SortItem sort_items[] = {
     {"menu_sort_fta", SortKey::free_to_air, "free-to-air first", "unverschlüsselt zuerst"},
 };
 
+constexpr const char* reference_list_filter =
+    "DVB2000 (*.dvb) SatcoDX (*.txt, *.shtml, *.sdx) VDR (*.conf) Enigma2 (lamedb) CSV "
+    "(*.csv)|*.dvb;*.txt;*.shtml;*.sdx;*.conf;lamedb;*.csv|All files (*.*)|*.*";
+
+Message order_like_list_step_name() {
+    return {"order like a channel list", "wie eine Kanalliste ordnen"};
+}
+
 } // namespace
 
 ListOrderCommands::ListOrderCommands(TForm1& window, MainMenu& menu, QMenu* edit)
@@ -47,6 +56,9 @@ ListOrderCommands::ListOrderCommands(TForm1& window, MainMenu& menu, QMenu* edit
                     w_.cmd_save);
     menu.follow(menu.item(edit, "menu_move_to", "move to position...", "an Position verschieben...",
                           [this] { move_to_position(); }),
+                w_.cmd_save);
+    menu.follow(menu.item(edit, "menu_order_like_list", "order like a channel list...",
+                          "wie eine Kanalliste ordnen...", [this] { order_like_list_file(); }),
                 w_.cmd_save);
 }
 
@@ -120,6 +132,29 @@ void ListOrderCommands::move_to(int row) {
                                             target.list, selection, row);
         if (!refused(edit.refusal)) show(target.list, edit);
     });
+}
+
+void ListOrderCommands::order_like_list_file() {
+    AppState& state = w_.model.state;
+    const QString path =
+        w_.prompts.open_file(&w_, file_name_text(state.dvb_path), reference_list_filter);
+    if (path.isEmpty()) return;
+    Message refusal;
+    w_.prompts.busy(true);
+    const std::optional<ReferenceList> list = read_reference_list(file_name_of(path), refusal);
+    w_.prompts.busy(false);
+    if (!list) {
+        refused(refusal);
+        return;
+    }
+    std::optional<Message> summary;
+    // The orders of every satellite may change.
+    w_.history->step(order_like_list_step_name(), StepScope::everything(), [&] {
+        summary = order_like_list(w_.model.rx.tables, w_.model.rx.ci_flag, *list)
+                      .summary(w_.model.rx.tables);
+        w_.show_current_satellite();
+    });
+    if (summary) w_.prompts.message(&w_, text_of(summary->in(state.language)));
 }
 
 void ListOrderCommands::show(ChannelList list, const OrderEdit& edit) {

@@ -13,9 +13,9 @@ class MainMenu;
 class RecordList;
 class TForm1;
 
-/// The Edit menu's sort and move to position items. Each acts on the list
-/// the channel menus act on, as one step of the window's history, through
-/// the same core functions as the script's `sort` and `move-to` lines.
+/// The Edit menu's sort, move to position and order like a channel list items. Each acts on the
+/// list the channel menus act on, as one step of the window's history, through the same core
+/// functions as the script's `sort` and `move-to` lines.
 class ListOrderCommands : public QObject {
     Q_OBJECT
   public:
@@ -27,6 +27,8 @@ class ListOrderCommands : public QObject {
     void move_to_position();
     /// The same without asking: `row` 0-based.
     void move_to(int row);
+    /// Asks for a channel list and puts the digital lists in its order.
+    void order_like_list_file();
 
   private:
     /// The list widget of `list`.
