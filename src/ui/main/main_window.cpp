@@ -4,6 +4,7 @@
 #include "ui/help/help_viewer.h"
 #include "ui/main/main_menu.h"
 #include "ui/order/list_order_commands.h"
+#include "ui/compare/compare_window.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/qt_translation.h"
 #include "settings/settings_file.h"
@@ -335,6 +336,7 @@ void TForm1::build_main_menu() {
     m.follow(m.item(file, "menu_export", "export channels...", "Kanäle exportieren...",
                     [this] { export_channels(this, model, prompts, std::nullopt); }),
              cmd_save);
+    CompareWindow::add_menu_item(*this, m, file);
     file->addSeparator();
     m.item(file, "menu_exit", "exit", "Ende", cmd_exit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
@@ -671,6 +673,7 @@ void TForm1::apply_language_captions() {
     main_menu->apply_language(l);
     history->update_menu();
     if (find_window) find_window->apply_language();
+    if (auto* compare = findChild<CompareWindow*>("compare_window")) compare->apply_language();
     set_value_editor_caption();
     use_qt_texts(l);
 }
