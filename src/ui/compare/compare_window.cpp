@@ -127,17 +127,20 @@ void CompareWindow::fill() {
         lbl_compare->clear();
         return;
     }
-    const QString count = QString::number(comparison_.differences.size());
+    const std::size_t n = comparison_.differences.size();
+    const QString count = QString::number(n) +
+                          (n == 1 ? pick(l, " difference", " Unterschied")
+                                  : pick(l, " differences", " Unterschiede"));
     lbl_compare->setText(
         comparison_.identical()
             ? QString(pick(l, "The loaded image and %1 are identical.",
                            "Das geladene Image und %1 sind gleich."))
                   .arg(other_)
             : QString(pick(l,
-                           "From the loaded image to %1: %2 differences. A double click on a "
-                           "channel shows it in the main window.",
-                           "Vom geladenen Image zu %1: %2 Unterschiede. Ein Doppelklick auf einen "
-                           "Kanal zeigt ihn im Hauptfenster."))
+                           "From the loaded image to %1: %2. A double click on a channel shows "
+                           "it in the main window.",
+                           "Vom geladenen Image zu %1: %2. Ein Doppelklick auf einen Kanal zeigt "
+                           "ihn im Hauptfenster."))
                   .arg(other_, count));
     // One top item per area, in the diff's order; its lines, then its lists' rows.
     std::vector<std::pair<std::string, QTreeWidgetItem*>> areas;
