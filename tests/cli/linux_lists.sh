@@ -46,6 +46,12 @@ expect 0 "" -- "$tool" export "$work/imported.bin" "$work/imported.conf" --sat 0
 grep -q '^Sky Cinema:11837:HC56M2S0:' "$work/imported.conf" ||
     fail "the exported channels.conf lacks the imported channel: $(head -c 600 "$work/imported.conf")"
 
+# Replace all finds the satellites by the sources' orbital positions (19.2E, 13.0E).
+expect 0 "2 group separators" -- "$tool" import "$examples/demo-ad.bin" "$fixtures/channels.conf" \
+    -o "$work/replaced.bin" --replace-all
+grep -q "of 2 satellites (slots 0, 1) by 7 channels" "$work/out" ||
+    fail "replace all with channels.conf: $(cat "$work/out")"
+
 # Every channel exported reads back (the format follows the name, or --format).
 expect 0 "" -- "$tool" export "$examples/demo-ci.bin" "$work/all.list" --format vdr
 written=$(sed -n 's/^\([0-9]*\) channels written.*/\1/p' "$work/out")
