@@ -6,7 +6,6 @@
 #include "editing/edit_script.h"
 #include "editing/edit_session.h"
 #include "import/list_reference_order.h"
-#include "model/view_rules.h"
 #include "ui/main/window_history.h"
 
 #include <QAction>
@@ -50,10 +49,6 @@ void play(Harness& h, const std::string& line) {
     const std::string& c = words[0];
     if (c == "view") {
         (words[1] == "analog" ? w.cmd_analogsat : w.cmd_digitalsat)->click();
-    } else if (c == "sat") {
-        const AppState& s = w.model.state;
-        Harness::click_row(
-            w.lst_asat, row_of_slot(w.model.rx, s.sat_view, s.receiver_type, std::stoi(words[1])));
     } else if (c == "select") {
         const ListId id = words[1] == "atv"      ? ListId::atv
                           : words[1] == "aradio" ? ListId::aradio
@@ -89,7 +84,6 @@ struct Case {
 const Case cases[] = {
     {"digital sorts and moves, undone and done again", "demo-ci.bin",
      "view digital\n"
-     "sat 1\n"
      "select dtv 2,4\n"
      "sort name\n"
      "move-to 1\n"
