@@ -372,6 +372,14 @@ const std::vector<ScriptCommand> commands = {
      "(from 1; end, or a row where the block does not fit, puts it at the\n"
      "end). A row past the end of the list stops the script.",
      "move-to 1", run_move_to, 0, false, move_to_name},
+    {"order-like", "FILE", 0,
+     "Edit -> order like a channel list: FILE (the rest of the line) is a\n"
+     "DVB2000, SatcoDX, VDR channels.conf, Enigma2 lamedb or Sendolin CSV\n"
+     "list; the digital lists of each satellite it has are put in its order,\n"
+     "the channels it does not name after the others. The line is one step\n"
+     "over every satellite; the current satellite is shown again after it.",
+     "order-like lists/channels.conf",
+     [](EditSession& s, const Words& w) { return s.order_like_list_file(w[0]); }, 0, true},
 };
 
 std::string_view trimmed(std::string_view text) {

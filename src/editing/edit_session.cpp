@@ -821,4 +821,19 @@ std::optional<Message> EditSession::order_outcome(ListId list, const OrderEdit& 
     return std::nullopt;
 }
 
+std::optional<Message> EditSession::order_like_list_file(const std::string& path) {
+    if (!list_orderer_)
+        return refusal("this program reads no channel lists for a script",
+                       "dieses Programm liest für ein Skript keine Kanallisten");
+    if (path.empty())
+        return refusal("order-like needs the channel list's file name",
+                       "order-like braucht den Dateinamen der Kanalliste");
+    std::optional<Message> refused;
+    // The orders of every satellite may change.
+    record_step(order_like_list_step_name(), StepScope::everything(), [&](Model& model) {
+        refused = list_orderer_(model.rx.tables, model.rx.ci_flag, path);
+    });
+    return refused;
+}
+
 } // namespace sendolin

@@ -201,8 +201,19 @@ class EditSession {
     /// to row `row` (0-based), as a drag moves one.
     std::optional<Message> move_selection_to(int row);
 
+    /// Reads the channel list at `path` and puts the digital lists of
+    /// `tables` in its order, or says why it cannot. The program that runs
+    /// the session sets it: the list readers live beside this layer.
+    using ListOrderer = std::function<std::optional<Message>(EditTables& tables, bool ci_flag,
+                                                             const std::string& path)>;
+    void set_list_orderer(ListOrderer orderer) { list_orderer_ = std::move(orderer); }
+    /// Edit -> order like a channel list: one step over every satellite,
+    /// after which the current satellite is shown again.
+    std::optional<Message> order_like_list_file(const std::string& path);
+
   private:
     std::optional<Message> order_outcome(ListId list, const OrderEdit& edit);
+    ListOrderer list_orderer_;
 };
 
 } // namespace sendolin

@@ -249,6 +249,10 @@ Message sort_step_name(SortKey key) {
     return {"sort free-to-air first", "unverschlüsselt zuerst sortieren"};
 }
 
+Message order_like_list_step_name() {
+    return {"order like a channel list", "wie eine Kanalliste ordnen"};
+}
+
 Message move_to_step_name(int channels) {
     const std::string count = std::to_string(channels);
     return {"move " + count + (channels == 1 ? " channel" : " channels") + " to position",

@@ -68,5 +68,6 @@ OrderTarget order_target(const AppState& state, bool satellite_shown);
 /// Names of the steps, as the Edit menu shows them after "undo" and "redo".
 Message sort_step_name(SortKey key);
 Message move_to_step_name(int channels);
+Message order_like_list_step_name();
 
 } // namespace sendolin

@@ -77,6 +77,12 @@ expect 1 "no channel list of Sendolin" -- "$tool" reorder "$examples/demo-ad.bin
 printf 'view digital\nselect dtv 2\nsort name\nmove-to 1\nsort fta\n' >"$work/order.txt"
 expect 0 "" -- "$tool" edit "$examples/demo-ad.bin" "$work/order.txt" -o "$work/sorted.bin"
 cmp -s "$examples/demo-ad.bin" "$work/sorted.bin" && fail "sort and move-to changed nothing"
+# order-like in a script does what reorder does, and undoes as one step.
+printf 'order-like %s\nundo\nredo\n' "$examples/channels.dvb" >"$work/like.txt"
+expect 0 "" -- "$tool" edit "$examples/demo-ad.bin" "$work/like.txt" -o "$work/like.bin"
+has 'Slot 0 Astra 19.2E after "Astra 1": 3 channels matched, 3 moved, 19 left in their order.'
+expect 0 "" -- "$tool" reorder "$examples/demo-ad.bin" "$examples/channels.dvb" -o "$work/reordered.bin"
+cmp -s "$work/like.bin" "$work/reordered.bin" || fail "order-like and reorder wrote different images"
 printf 'view digital\nsort size\n' >"$work/bad.txt"
 expect 1 '"size" is not one of name, frequency, sid, fta' -- \
     "$tool" edit "$examples/demo-ad.bin" "$work/bad.txt" -o "$work/bad.bin"

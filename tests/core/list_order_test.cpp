@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace sendolin {
@@ -307,6 +308,48 @@ TEST(MoveToScript, MovesTheSelectionAndRefusesARowPastTheEnd) {
                                    ". Nothing was moved.");
     ASSERT_FALSE(run_script(session, "undo\n"));
     EXPECT_EQ(digital_list(model->rx.tables, sat, false), before);
+}
+
+} // namespace
+} // namespace sendolin
+
+namespace sendolin {
+namespace {
+
+TEST(OrderLikeScript, OneStepOverEverySatelliteThroughTheProgramsReader) {
+    auto model = std::make_unique<Model>();
+    model->rx = demo_receiver(DemoVariant::ad);
+    decode_image(model->rx);
+    EditSession session(*model);
+    const auto stop = run_script(session, "order-like channels.dvb\n");
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->reason.en, "this program reads no channel lists for a script");
+
+    // A reader that reverses the TV lists of two satellites, and refuses another file.
+    std::vector<std::string> asked;
+    session.set_list_orderer(
+        [&](EditTables& t, bool, const std::string& path) -> std::optional<Message> {
+            asked.push_back(path);
+            if (path == "missing.dvb") return Message{"File not found", "File not found"};
+            for (int s : {0, 1})
+                std::reverse(t.d_ch[s].begin(), t.d_ch[s].begin() + t.tv_count(s));
+            return std::nullopt;
+        });
+    const EditTables before = model->rx.tables;
+    const std::size_t steps = session.history().undo_count();
+    const auto missing = run_script(session, "order-like missing.dvb\n");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->reason.en, "File not found");
+    EXPECT_EQ(session.history().undo_count(), steps);
+
+    ASSERT_FALSE(run_script(session, "order-like my lists/channels.dvb\n"));
+    EXPECT_EQ(asked.back(), "my lists/channels.dvb");
+    EXPECT_EQ(session.history().undo_count(), steps + 1);
+    for (int s : {0, 1})
+        EXPECT_NE(digital_list(model->rx.tables, s, false), digital_list(before, s, false));
+    ASSERT_FALSE(run_script(session, "undo\n"));
+    for (int s : {0, 1})
+        EXPECT_EQ(digital_list(model->rx.tables, s, false), digital_list(before, s, false));
 }
 
 } // namespace

@@ -41,10 +41,6 @@ constexpr const char* reference_list_filter =
     "DVB2000 (*.dvb) SatcoDX (*.txt, *.shtml, *.sdx) VDR (*.conf) Enigma2 (lamedb) CSV "
     "(*.csv)|*.dvb;*.txt;*.shtml;*.sdx;*.conf;lamedb;*.csv|All files (*.*)|*.*";
 
-Message order_like_list_step_name() {
-    return {"order like a channel list", "wie eine Kanalliste ordnen"};
-}
-
 } // namespace
 
 ListOrderCommands::ListOrderCommands(TForm1& window, MainMenu& menu, QMenu* edit)
