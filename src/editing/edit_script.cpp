@@ -1,5 +1,6 @@
 #include "editing/edit_script.h"
 
+#include "editing/list_order.h"
 #include "editing/values/analog_channel_values.h"
 #include "editing/values/digital_channel_values.h"
 #include "editing/values/general_values.h"
@@ -7,6 +8,7 @@
 #include "editing/values/transponder_values.h"
 #include "model/step_names.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace sendolin {
@@ -186,6 +188,31 @@ Message activation_name(const EditSession&, const Words& w) {
     return step_name::activation(add, w[0] == "digital");
 }
 
+std::optional<Message> run_sort(EditSession& session, const Words& w) {
+    const auto key = sort_key_of(w[0]);
+    if (!key) return not_a_choice(w[0], sort_key_words);
+    return session.sort_list(*key);
+}
+
+Message sort_name(const EditSession&, const Words& w) {
+    return sort_step_name(sort_key_of(w[0]).value_or(SortKey::name));
+}
+
+std::optional<Message> run_move_to(EditSession& session, const Words& w) {
+    if (w[0] == "end") {
+        const int n = session.rows(menu_list_of(session));
+        return session.move_selection_to(std::max(0, n - 1));
+    }
+    const auto row = row_word(w[0], false);
+    if (!row) return not_a_row(w[0], false);
+    return session.move_selection_to(*row);
+}
+
+Message move_to_name(const EditSession& session, const Words&) {
+    return move_to_step_name(
+        static_cast<int>(session.selection(menu_list_of(session)).selected.size()));
+}
+
 const std::vector<ScriptCommand> commands = {
     {"sat", "SLOT", 1,
      "Clicks the satellite list's row of slot SLOT (0 to 49, as dump numbers\n"
@@ -327,6 +354,28 @@ const std::vector<ScriptCommand> commands = {
      "undo drops what was left to redo. Stops the script when there is\n"
      "nothing to redo.",
      "redo", [](EditSession& s, const Words&) { return s.redo(); }},
+    {"sort", "name|frequency|sid|fta", 1,
+     "Edit -> sort, on the current analog list (analog view) or the current\n"
+     "digital list (digital view): by name (case and accents ignored, as find\n"
+     "compares), by frequency (the transponder's for a digital channel) and\n"
+     "then name, by service id, or the free-to-air channels first. Channels\n"
+     "that tie keep their order; the selected channels stay selected. The\n"
+     "analog lists take name and frequency only.",
+     "sort name", run_sort, 0, false, sort_name},
+    {"move-to", "ROW|end", 1,
+     "Edit -> move to position: the selected rows of the current channel list\n"
+     "move as one block, in their order, so that the first stands at row ROW\n"
+     "(from 1; end, or a row where the block does not fit, puts it at the\n"
+     "end). A row past the end of the list stops the script.",
+     "move-to 1", run_move_to, 0, false, move_to_name},
+    {"order-like", "FILE", 0,
+     "Edit -> order like a channel list: FILE (the rest of the line) is a\n"
+     "DVB2000, SatcoDX, VDR channels.conf, Enigma2 lamedb or Sendolin CSV\n"
+     "list; the digital lists of each satellite it has are put in its order,\n"
+     "the channels it does not name after the others. The line is one step\n"
+     "over every satellite; the current satellite is shown again after it.",
+     "order-like lists/channels.conf",
+     [](EditSession& s, const Words& w) { return s.order_like_list_file(w[0]); }, 0, true},
 };
 
 std::string_view trimmed(std::string_view text) {

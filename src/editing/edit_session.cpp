@@ -1,6 +1,7 @@
 #include "editing/edit_session.h"
 
 #include "editing/list_operations.h"
+#include "editing/list_order.h"
 #include "editing/values/general_values.h"
 #include "image/layout.h"
 #include "model/selection_rules.h"
@@ -752,6 +753,79 @@ std::optional<Message> EditSession::redo() {
     fill_general_boxes();
     history_.settle(model_);
     return std::nullopt;
+}
+
+} // namespace sendolin
+
+// ---- sort and move to position ----
+
+namespace sendolin {
+
+namespace {
+
+ListId list_id_of(ChannelList list) {
+    switch (list) {
+    case ChannelList::analog_tv_list:
+        return ListId::atv;
+    case ChannelList::analog_radio_list:
+        return ListId::aradio;
+    case ChannelList::digital_tv_list:
+        return ListId::dtv;
+    case ChannelList::digital_radio_list:
+        break;
+    }
+    return ListId::dradio;
+}
+
+} // namespace
+
+std::optional<Message> EditSession::sort_list(SortKey key) {
+    const OrderTarget target = order_target(model_.state, lists_filled_);
+    if (target.refusal) return target.refusal;
+    const ListId list = list_id_of(target.list);
+    const ListSelection& s = sel(list);
+    return order_outcome(list, sort_channels(model_.rx.tables, model_.state.current_sat,
+                                             target.list, key, {s.selected, s.current}));
+}
+
+std::optional<Message> EditSession::move_selection_to(int row) {
+    const OrderTarget target = order_target(model_.state, lists_filled_);
+    if (target.refusal) return target.refusal;
+    const ListId list = list_id_of(target.list);
+    const ListSelection& s = sel(list);
+    return order_outcome(list, move_rows_to(model_.rx.tables, model_.state.current_sat,
+                                            target.list, {s.selected, s.current}, row));
+}
+
+std::optional<Message> EditSession::order_outcome(ListId list, const OrderEdit& edit) {
+    if (edit.refusal) return edit.refusal;
+    if (!edit.changed) return std::nullopt;
+    ListSelection& s = sel(list);
+    s.selected = edit.selection.selected;
+    s.current = edit.selection.current;
+    // The selection runs again as a click on the current row would, so that
+    // the panels show the channels where they now stand.
+    if (s.current < 0) return std::nullopt;
+    if (is_analog(list))
+        analog_channel_selection(analog_index(list));
+    else
+        digital_channel_selection(list == ListId::dradio);
+    return std::nullopt;
+}
+
+std::optional<Message> EditSession::order_like_list_file(const std::string& path) {
+    if (!list_orderer_)
+        return refusal("this program reads no channel lists for a script",
+                       "dieses Programm liest für ein Skript keine Kanallisten");
+    if (path.empty())
+        return refusal("order-like needs the channel list's file name",
+                       "order-like braucht den Dateinamen der Kanalliste");
+    std::optional<Message> refused;
+    // The orders of every satellite may change.
+    record_step(order_like_list_step_name(), StepScope::everything(), [&](Model& model) {
+        refused = list_orderer_(model.rx.tables, model.rx.ci_flag, path);
+    });
+    return refused;
 }
 
 } // namespace sendolin

@@ -15,6 +15,8 @@ namespace sendolin {
 
 struct AnalogEdit;
 struct DigitalEdit;
+struct OrderEdit;
+enum class SortKey;
 
 /// The lists of the main window that hold rows one can select.
 enum class ListId { atv, aradio, dtv, dradio, tp };
@@ -190,6 +192,28 @@ class EditSession {
     std::string position_box_;
     std::string pin_box_;
     void fill_general_boxes();
+
+  public:
+    /// Edit -> sort: the list the channel menus act on, sorted by `key`; the
+    /// selection follows its channels. Refused as the channel menus are.
+    std::optional<Message> sort_list(SortKey key);
+    /// Edit -> move to position: the selected rows of that list as one block
+    /// to row `row` (0-based), as a drag moves one.
+    std::optional<Message> move_selection_to(int row);
+
+    /// Reads the channel list at `path` and puts the digital lists of
+    /// `tables` in its order, or says why it cannot. The program that runs
+    /// the session sets it: the list readers live beside this layer.
+    using ListOrderer = std::function<std::optional<Message>(EditTables& tables, bool ci_flag,
+                                                             const std::string& path)>;
+    void set_list_orderer(ListOrderer orderer) { list_orderer_ = std::move(orderer); }
+    /// Edit -> order like a channel list: one step over every satellite,
+    /// after which the current satellite is shown again.
+    std::optional<Message> order_like_list_file(const std::string& path);
+
+  private:
+    std::optional<Message> order_outcome(ListId list, const OrderEdit& edit);
+    ListOrderer list_orderer_;
 };
 
 } // namespace sendolin

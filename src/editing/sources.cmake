@@ -3,6 +3,7 @@ target_sources(sendolin_editing PRIVATE
   src/editing/edit_script.cpp
   src/editing/edit_session.cpp
   src/editing/list_operations.cpp
+  src/editing/list_order.cpp
   src/editing/value_edits.cpp
   src/editing/values/analog_channel_values.cpp
   src/editing/values/config_values.cpp

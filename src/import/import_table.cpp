@@ -3,8 +3,10 @@
 #include "image/codecs.h"
 #include "image/image_file.h"
 #include "import/dvb2000_reader.h"
+#include "import/lamedb_reader.h"
 #include "import/satcodx_reader.h"
 #include "import/sdx_reader.h"
+#include "import/vdr_reader.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -48,8 +50,10 @@ ListFileKind list_file_kind(const std::string& path) {
 ListFileKind list_file_kind(const std::string& path, const Bytes& content) {
     const ListFileKind by_name = list_file_kind(path);
     if (by_name != ListFileKind::dvb2000 || path.find(".dvb") != std::string::npos) return by_name;
-    return content.starts_with(sdx_record::signature) ? ListFileKind::satcodx_sdx
-                                                      : ListFileKind::dvb2000;
+    if (content.starts_with(sdx_record::signature)) return ListFileKind::satcodx_sdx;
+    if (content.starts_with(lamedb_signature)) return ListFileKind::lamedb;
+    if (path.ends_with(".conf")) return ListFileKind::vdr;
+    return ListFileKind::dvb2000;
 }
 
 int SkippedRecords::total() const {
@@ -75,6 +79,16 @@ Message skip_reason_text(SkipReason reason) {
     case SkipReason::other_view:
         return {"not for this view (analog or digital)",
                 "nicht für diese Ansicht (analog oder digital)"};
+    case SkipReason::dvb_s2:
+        return {"on a DVB-S2 transponder (the receiver tunes DVB-S only)",
+                "auf einem DVB-S2-Transponder (der Receiver empfängt nur DVB-S)"};
+    case SkipReason::not_satellite:
+        return {"not from a satellite (cable, terrestrial)",
+                "nicht von einem Satelliten (Kabel, terrestrisch)"};
+    case SkipReason::group_separator:
+        return {"group separators", "Gruppentrenner"};
+    case SkipReason::malformed:
+        return {"malformed", "fehlerhaft"};
     }
     return {};
 }
@@ -138,6 +152,12 @@ LoadResult load_import_bytes(ImportTable& table, const Bytes& bytes, const std::
         result.entries_left_out = outcome.entries_left_out;
     } else if (kind == ListFileKind::satcodx_sdx) {
         result.entries_left_out = read_sdx(bytes, view, read, result.skipped);
+    } else if (kind == ListFileKind::vdr || kind == ListFileKind::lamedb) {
+        // Both hold digital channels only.
+        if (view == SatView::analog) return {plain("Wrong file format"), 0};
+        result.entries_left_out = kind == ListFileKind::vdr
+                                      ? read_vdr(bytes, read, result.skipped)
+                                      : read_lamedb(bytes, read, result.skipped);
     } else {
         result.entries_left_out =
             read_satcodx(bytes, kind == ListFileKind::satcodx_web_page, view, read);

@@ -84,7 +84,14 @@ struct EntrySink {
     void add(Bytes entry, bool heading, std::optional<int> position = std::nullopt);
 };
 
-enum class ListFileKind { dvb2000, satcodx_text, satcodx_web_page, satcodx_sdx };
+enum class ListFileKind {
+    dvb2000,
+    satcodx_text,
+    satcodx_web_page,
+    satcodx_sdx,
+    vdr,    // VDR's channels.conf
+    lamedb, // Enigma2's lamedb
+};
 
 /// The kind follows the whole path: ".shtml" anywhere makes a web page,
 /// ".txt" a text list, ".sdx" a fixed-width SatcoDX list, anything else a
@@ -93,7 +100,9 @@ ListFileKind list_file_kind(const std::string& path);
 
 /// The same, but where the path names none of the four kinds (no ".shtml",
 /// ".txt", ".sdx" or ".dvb" in it) the content decides: a file that begins
-/// with the "SATCODX" signature is a fixed-width SatcoDX list.
+/// with the "SATCODX" signature is a fixed-width SatcoDX list, one that
+/// begins with "eDVB services /" an Enigma2 lamedb, and a file named
+/// channels.conf or *.conf a VDR channel list.
 ListFileKind list_file_kind(const std::string& path, const Bytes& content);
 
 /// Why a reader passed over a record of the file.
@@ -104,8 +113,12 @@ enum class SkipReason {
     not_mpeg2_tv,    // a TV record in another system (the receivers decode MPEG-2 only)
     not_tv_or_radio, // a data or other service
     other_view,      // an analog record in the digital view, or the reverse
+    dvb_s2,          // on a DVB-S2 transponder (the receivers tune DVB-S only)
+    not_satellite,   // cable or terrestrial
+    group_separator, // a VDR group delimiter line
+    malformed,       // a line of the wrong shape: too few fields, an unknown reference
 };
-constexpr int skip_reason_count = 6;
+constexpr int skip_reason_count = 10;
 
 struct SkippedRecords {
     std::array<int, skip_reason_count> counts{};

@@ -213,6 +213,7 @@ std::optional<Message> write_export(const std::string& path, const ExportResult&
 }
 
 ExportFormat export_format_of(const std::string& path) {
+    if (path.ends_with(".conf")) return ExportFormat::vdr;
     return path.ends_with(".csv") || path.ends_with(".CSV") ? ExportFormat::csv
                                                             : ExportFormat::dvb2000;
 }

@@ -9,7 +9,7 @@
 
 namespace sendolin {
 
-enum class ExportFormat { dvb2000, csv };
+enum class ExportFormat { dvb2000, csv, vdr };
 
 /// The satellites an export covers: `slot` alone when given (active or
 /// not), else the digitally active ones in `d_satdisp` order.
@@ -47,7 +47,8 @@ std::string csv_field(const std::string& text);
 /// Writes the export of `format` to `path`, whole or not at all.
 std::optional<Message> write_export(const std::string& path, const ExportResult& result);
 
-/// The format a file name asks for: ".csv" at its end makes CSV, anything else DVB2000.
+/// The format a file name asks for: ".csv" at its end makes CSV, ".conf" a
+/// VDR channels.conf, anything else DVB2000.
 ExportFormat export_format_of(const std::string& path);
 
 } // namespace sendolin

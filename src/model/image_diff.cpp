@@ -64,6 +64,9 @@ struct ListChanges {
     std::vector<std::string> added, removed, moved, changed;
     /// "old" -> "new": an entry whose name alone no longer matches, at the same row.
     std::vector<std::string> renamed;
+    /// The same, entry by entry with their rows; `slot`, `list` and the
+    /// fields are the caller's to fill.
+    std::vector<RowDifference> rows;
     std::size_t count() const {
         std::set<std::string> touched(moved.begin(), moved.end());
         touched.insert(changed.begin(), changed.end());
@@ -95,7 +98,88 @@ std::vector<bool> out_of_order(const std::vector<int>& a, const std::vector<int>
     return moved;
 }
 
-ListChanges compare_lists(const std::vector<Entry>& a, const std::vector<Entry>& b) {
+/// A field of the records a list holds, for the compare window's rows.
+struct RecordField {
+    const char* en;
+    const char* de;
+    std::size_t offset;
+    int width; // bytes; 3 a 24-bit kHz value shown in MHz, 2 a word, 1 a byte
+};
+
+/// The digital record is compared with its transponder appended.
+constexpr std::size_t appended_transponder = layout::digital_channel_size;
+
+constexpr RecordField digital_fields[] = {
+    {"service id", "Service-ID", digital_channel::service_id, 2},
+    {"video PID", "Video-PID", digital_channel::video_pid, 2},
+    {"audio PID", "Audio-PID", digital_channel::audio_pid, 2},
+    {"PCR PID", "PCR-PID", digital_channel::pcr_pid, 2},
+    {"teletext PID", "Videotext-PID", digital_channel::teletext_pid, 2},
+    {"scrambled", "verschlüsselt", digital_channel::scrambled, 1},
+    {"FAV", "FAV", digital_channel::fav, 1},
+    {"locked", "gesperrt", digital_channel::locked, 1},
+    {"frequency", "Frequenz", appended_transponder + transponder::frequency, 3},
+    {"polarisation", "Polarisation", appended_transponder + transponder::polarity, 1},
+    {"symbol rate", "Symbolrate", appended_transponder + transponder::symbol_rate, 2},
+    {"FEC", "FEC", appended_transponder + transponder::fec, 1},
+};
+constexpr RecordField analog_fields[] = {
+    {"frequency (1/4 MHz)", "Frequenz (1/4 MHz)", analog_channel::frequency, 2},
+    {"audio left", "Audio links", analog_channel::audio_left, 2},
+    {"audio right", "Audio rechts", analog_channel::audio_right, 2},
+    {"decoder", "Decoder", analog_channel::decoder, 1},
+    {"video flags", "Videobits", analog_channel::video_flags, 1},
+    {"audio flags", "Audiobits", analog_channel::audio_flags, 1},
+};
+constexpr RecordField transponder_fields[] = {
+    {"frequency", "Frequenz", transponder::frequency, 3},
+    {"polarisation", "Polarisation", transponder::polarity, 1},
+    {"symbol rate", "Symbolrate", transponder::symbol_rate, 2},
+    {"FEC", "FEC", transponder::fec, 1},
+};
+
+std::string field_text(const Bytes& record, const RecordField& f) {
+    if (record.size() < f.offset + static_cast<std::size_t>(f.width)) return "-";
+    if (f.width == 1) return number(byte_at(record, f.offset));
+    if (f.width == 2) return number(rec_word(record, f.offset));
+    const unsigned khz = rec_u24(record, f.offset);
+    std::string text = number(khz / 1000);
+    if (khz % 1000 != 0) {
+        std::string fraction = number(khz % 1000 + 1000).substr(1);
+        while (fraction.back() == '0')
+            fraction.pop_back();
+        text += "." + fraction;
+    }
+    return text + " MHz";
+}
+
+std::vector<RowDifference::Field> field_differences(RowDifference::List list, const Bytes& a,
+                                                    const Bytes& b) {
+    std::vector<RowDifference::Field> out;
+    const auto compare = [&](const auto& fields) {
+        for (const RecordField& f : fields) {
+            const std::string va = field_text(a, f), vb = field_text(b, f);
+            if (va != vb) out.push_back({{f.en, f.de}, va, vb});
+        }
+    };
+    switch (list) {
+    case RowDifference::List::analog_tv:
+    case RowDifference::List::analog_radio:
+        compare(analog_fields);
+        break;
+    case RowDifference::List::digital_tv:
+    case RowDifference::List::digital_radio:
+        compare(digital_fields);
+        break;
+    case RowDifference::List::transponders:
+        compare(transponder_fields);
+        break;
+    }
+    return out;
+}
+
+ListChanges compare_lists(const std::vector<Entry>& a, const std::vector<Entry>& b,
+                          RowDifference::List list) {
     ListChanges changes;
     // Key of an entry: its name and which occurrence of that name it is.
     auto keys = [](const std::vector<Entry>& list) {
@@ -118,12 +202,28 @@ ListChanges compare_lists(const std::vector<Entry>& a, const std::vector<Entry>&
         return row < a.size() && row < b.size() && !where_b.count(keys_a[row]) &&
                !where_a.count(keys_b[row]);
     };
+    const auto row = [&](RowDifference::Change change, std::size_t i, std::size_t j) {
+        RowDifference r;
+        r.change = change;
+        r.row = i < a.size() ? static_cast<int>(i) : -1;
+        r.other_row = j < b.size() ? static_cast<int>(j) : -1;
+        r.name = r.row >= 0 ? a[i].name : b[j].name;
+        r.list = list;
+        if (change == RowDifference::Change::renamed) r.other_name = b[j].name;
+        if (r.row >= 0 && r.other_row >= 0)
+            r.fields = field_differences(list, a[i].content, b[j].content);
+        changes.rows.push_back(std::move(r));
+    };
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (where_b.count(keys_a[i])) continue;
-        if (renamed(i))
+        if (renamed(i)) {
             changes.renamed.push_back("\"" + a[i].name + "\" -> \"" + b[i].name + "\"");
-        else
+            row(RowDifference::Change::renamed, i, i);
+        } else {
             changes.removed.push_back(a[i].name);
+            row(RowDifference::Change::removed, i, none);
+        }
     }
     std::vector<int> order_a, order_b;
     std::vector<std::size_t> common_b;
@@ -132,18 +232,33 @@ ListChanges compare_lists(const std::vector<Entry>& a, const std::vector<Entry>&
     for (std::size_t j = 0; j < b.size(); ++j) {
         const auto found = where_a.find(keys_b[j]);
         if (found == where_a.end()) {
-            if (!renamed(j)) changes.added.push_back(b[j].name);
+            if (!renamed(j)) {
+                changes.added.push_back(b[j].name);
+                row(RowDifference::Change::added, none, j);
+            }
             continue;
         }
         order_b.push_back(static_cast<int>(found->second));
         common_b.push_back(j);
         if (a[found->second].content != b[j].content) changes.changed.push_back(b[j].name);
     }
-    if (order_a != order_b) {
-        const std::vector<bool> moved = out_of_order(order_a, order_b);
-        for (std::size_t k = 0; k < moved.size(); ++k)
-            if (moved[k]) changes.moved.push_back(b[common_b[k]].name);
+    const std::vector<bool> moved =
+        order_a != order_b ? out_of_order(order_a, order_b) : std::vector<bool>(order_b.size());
+    for (std::size_t k = 0; k < moved.size(); ++k) {
+        const std::size_t j = common_b[k];
+        const std::size_t i = static_cast<std::size_t>(order_b[k]);
+        if (moved[k]) changes.moved.push_back(b[j].name);
+        if (moved[k])
+            row(RowDifference::Change::moved, i, j);
+        else if (a[i].content != b[j].content)
+            row(RowDifference::Change::changed, i, j);
     }
+    // Row by row, the added ones where they stand in the second list.
+    std::stable_sort(changes.rows.begin(), changes.rows.end(),
+                     [](const RowDifference& x, const RowDifference& y) {
+                         return (x.row >= 0 ? x.row : x.other_row) <
+                                (y.row >= 0 ? y.row : y.other_row);
+                     });
     return changes;
 }
 
@@ -271,7 +386,16 @@ int order_place(const Bytes& order, int slot) {
 }
 
 void compare_satellite(const Receiver& a, const Receiver& b, int s,
-                       std::vector<ImageDifference>& out) {
+                       std::vector<ImageDifference>& out, std::vector<RowDifference>& rows) {
+    using List = RowDifference::List;
+    const auto kept = [&](ListChanges changes) {
+        for (RowDifference& r : changes.rows) {
+            r.slot = s;
+            rows.push_back(std::move(r));
+        }
+        changes.rows.clear();
+        return changes;
+    };
     const EditTables& ta = a.tables;
     const EditTables& tb = b.tables;
     const std::string name_a = name_text(ta.a_satname[s]);
@@ -321,20 +445,25 @@ void compare_satellite(const Receiver& a, const Receiver& b, int s,
     }
 
     if (analog) {
-        c.list(analog_tv_kind,
-               compare_lists(analog_entries(a, s, analog_tv), analog_entries(b, s, analog_tv)));
-        c.list(analog_radio_kind, compare_lists(analog_entries(a, s, analog_radio),
-                                                analog_entries(b, s, analog_radio)));
+        c.list(analog_tv_kind, kept(compare_lists(analog_entries(a, s, analog_tv),
+                                                  analog_entries(b, s, analog_tv),
+                                                  List::analog_tv)));
+        c.list(analog_radio_kind, kept(compare_lists(analog_entries(a, s, analog_radio),
+                                                     analog_entries(b, s, analog_radio),
+                                                     List::analog_radio)));
     }
     // The digital lists of a satellite that is not digital-active are not
     // stored; its activity line says what changed.
     if (in_order(ta.d_satdisp, s) && in_order(tb.d_satdisp, s)) {
-        c.list(digital_tv_kind,
-               compare_lists(digital_entries(a, s, false), digital_entries(b, s, false)));
-        c.list(digital_radio_kind,
-               compare_lists(digital_entries(a, s, true), digital_entries(b, s, true)));
+        c.list(digital_tv_kind, kept(compare_lists(digital_entries(a, s, false),
+                                                   digital_entries(b, s, false),
+                                                   List::digital_tv)));
+        c.list(digital_radio_kind, kept(compare_lists(digital_entries(a, s, true),
+                                                      digital_entries(b, s, true),
+                                                      List::digital_radio)));
     }
-    c.list(transponder_kind, compare_lists(transponder_entries(a, s), transponder_entries(b, s)));
+    c.list(transponder_kind, kept(compare_lists(transponder_entries(a, s),
+                                                transponder_entries(b, s), List::transponders)));
 }
 
 struct GeneralSetting {
@@ -436,7 +565,7 @@ ImageComparison compare_images(const Receiver& a, const Receiver& b, CompareOpti
                        {"the variant differs", "die Variante unterscheidet sich"}});
     }
     for (int s = 0; s < layout::satellite_slots; ++s)
-        compare_satellite(a, b, s, out);
+        compare_satellite(a, b, s, out, result.rows);
 
     const std::size_t length =
         std::min(layout::image_size(a.ci_flag), layout::image_size(b.ci_flag));
@@ -480,6 +609,58 @@ ImageComparison compare_images(const Receiver& a, const Receiver& b, CompareOpti
         out.push_back({Area::image, -1, {}, m, m});
     }
     return result;
+}
+
+Message RowDifference::list_name(List list) {
+    switch (list) {
+    case List::analog_tv:
+        return {"analog TV", "analog TV"};
+    case List::analog_radio:
+        return {"analog radio", "analog Radio"};
+    case List::digital_tv:
+        return {"digital TV", "digital TV"};
+    case List::digital_radio:
+        return {"digital radio", "digital Radio"};
+    case List::transponders:
+        break;
+    }
+    return {"transponders", "Transponder"};
+}
+
+Message RowDifference::text() const {
+    const std::string rows = row >= 0 && other_row >= 0 && row != other_row
+                                 ? number(static_cast<std::size_t>(row + 1)) + " -> " +
+                                       number(static_cast<std::size_t>(other_row + 1))
+                             : row >= 0 ? number(static_cast<std::size_t>(row + 1))
+                                        : number(static_cast<std::size_t>(other_row + 1));
+    Message m{"\"" + name + "\" row " + rows + ": ", "\"" + name + "\" Zeile " + rows + ": "};
+    switch (change) {
+    case Change::added:
+        m.en += "added";
+        m.de += "hinzugefügt";
+        break;
+    case Change::removed:
+        m.en += "removed";
+        m.de += "entfernt";
+        break;
+    case Change::moved:
+        m.en += "moved";
+        m.de += "verschoben";
+        break;
+    case Change::renamed:
+        m.en += "renamed \"" + other_name + "\"";
+        m.de += "umbenannt in \"" + other_name + "\"";
+        break;
+    case Change::changed:
+        m.en += "changed";
+        m.de += "geändert";
+        break;
+    }
+    for (const Field& f : fields) {
+        m.en += "; " + f.name.en + " " + f.before + " -> " + f.after;
+        m.de += "; " + f.name.de + " " + f.before + " -> " + f.after;
+    }
+    return m;
 }
 
 } // namespace sendolin

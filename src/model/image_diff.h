@@ -23,8 +23,37 @@ struct ImageDifference {
     Message summary;
 };
 
+/// One channel or transponder that differs, found by the same matching as
+/// the list lines of `ImageDifference` (by name; the k-th of a name is the
+/// k-th of that name in the other list): what the compare window lists.
+struct RowDifference {
+    enum class List { analog_tv, analog_radio, digital_tv, digital_radio, transponders };
+    enum class Change { added, removed, moved, renamed, changed };
+    struct Field {
+        Message name;
+        std::string before, after;
+    };
+    int slot = -1;
+    List list = List::digital_tv;
+    Change change = Change::changed;
+    std::string name;       // UTF-8, in the first image (the second's for an added one)
+    std::string other_name; // renamed: the name in the second image
+    int row = -1;           // 0-based in the first image; -1 when added
+    int other_row = -1;     // in the second image; -1 when removed
+    /// Each field whose value differs, with both values.
+    std::vector<Field> fields;
+
+    /// "\"ZDF\" row 3 -> 5: moved; video PID 110 -> 111".
+    Message text() const;
+    /// "digital TV" / "digitales TV", and so on.
+    static Message list_name(List list);
+};
+
 struct ImageComparison {
     std::vector<ImageDifference> differences;
+    /// The channels and transponders behind the list lines, satellite by
+    /// satellite and list by list.
+    std::vector<RowDifference> rows;
     bool identical() const { return differences.empty(); }
 
     /// The label of a difference's area: "satellite 3 (Astra)", "general settings".

@@ -1,6 +1,7 @@
 # Every file that includes Qt Widgets: the main window and its parts, the
 # value editor's pages, the transfer, import, find and help windows.
 target_sources(sendolin_ui PRIVATE
+  src/ui/compare/compare_window.cpp
   src/ui/editor/analog_channel_page.cpp
   src/ui/editor/config_page.cpp
   src/ui/editor/digital_channel_page.cpp
@@ -31,6 +32,7 @@ target_sources(sendolin_ui PRIVATE
   src/ui/main/screenshots.cpp
   src/ui/main/start_folder.cpp
   src/ui/main/window_history.cpp
+  src/ui/order/list_order_commands.cpp
   src/ui/transfer/transfer_dialog.cpp
 )
 # Scripted answers for the widget tests.

@@ -29,7 +29,7 @@ for line in "sat SLOT" "sat-add analog|digital" "sat-del analog|digital" "sat-mo
   "click CONTROL [right] [shift] [ctrl]" "type CONTROL TEXT" "choose CONTROL INDEX" "undo" "redo"; do
   grep -qxF "  $line" out.txt || fail "edit --help lacks the line \"$line\""
 done
-[ "$(grep -c '      example: ' out.txt)" -eq 21 ] || fail "edit --help should give 21 examples"
+[ "$(grep -c '      example: ' out.txt)" -eq 24 ] || fail "edit --help should give 24 examples"
 contains out.txt "receiver type 0 (none) to 8" "edit --help"
 expect 0 "duplicates --help" -- "$tool" duplicates --help
 contains out.txt "Usage: sendolin-tool duplicates IMAGE" "duplicates --help"

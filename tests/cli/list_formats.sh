@@ -44,7 +44,7 @@ else
 fi
 
 # Usage errors.
-expect 2 "--format takes dvb or csv" -- "$tool" export "$examples/demo-ad.bin" "$work/x" --format xml
+expect 2 "--format takes dvb, csv or vdr" -- "$tool" export "$examples/demo-ad.bin" "$work/x" --format xml
 expect 2 "--sat takes a slot" -- "$tool" export "$examples/demo-ad.bin" "$work/x" --sat 50
 expect 2 "reorder needs -o OUT" -- "$tool" reorder "$examples/demo-ad.bin" "$examples/demo-ad.bin"
 expect 1 "" -- "$tool" export /nonexistent.bin "$work/x"

@@ -4,6 +4,7 @@
 // select and insert everything, and check that nothing leaves its bounds.
 
 #include "import/channel_insertion.h"
+#include "import/lamedb_reader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -90,8 +90,8 @@ void ImportDialogTest::activationLoadsWhenEmptyAndAfterAViewChange() {
     QCOMPARE(
         d.prompts.filters,
         QStringList{
-            "DVB2000 (*.dvb) SatcoDX (*.txt, *.shtml, *.sdx)|*.dvb;*.txt;*.shtml;*.sdx|Alle "
-            "Dateien (*.*)|*.*"});
+            "DVB2000 (*.dvb) SatcoDX (*.txt, *.shtml, *.sdx)|*.dvb;*.txt;*.shtml;*.sdx|"
+            "VDR (channels.conf) Enigma2 (lamedb)|*.conf;lamedb|Alle Dateien (*.*)|*.*"});
     QCOMPARE(d.prompts.folders, QStringList{"/somewhere"});
     QCOMPARE(QString::fromStdString(d.model.state.dvb_path) + "/", examples);
     QCOMPARE(d.items(d.lst_sat()), (QStringList{"Satellite 1", "Astra 1", "Hot Bird 13", "Thor"}));

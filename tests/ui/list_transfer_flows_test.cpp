@@ -38,11 +38,15 @@ void ListTransferFlowsTest::exportAsksForTheFileAndWritesTheFormatItsNameSays() 
     QTemporaryDir dir;
     auto model = demo_model();
     ScriptedPrompts prompts;
-    prompts.save_answers << dir.filePath("all.csv") << dir.filePath("one.dvb") << QString();
+    prompts.save_answers << dir.filePath("all.csv") << dir.filePath("one.dvb")
+                         << dir.filePath("channels.conf") << QString();
     export_channels(nullptr, *model, prompts, std::nullopt);
     export_channels(nullptr, *model, prompts, 0);
+    export_channels(nullptr, *model, prompts, 0);
     export_channels(nullptr, *model, prompts, std::nullopt); // cancelled
-    QCOMPARE(prompts.filters, QStringList(3, "DVB2000 (*.dvb)|*.dvb|CSV (*.csv)|*.csv"));
+    QCOMPARE(prompts.filters,
+             QStringList(4, "DVB2000 (*.dvb)|*.dvb|CSV (*.csv)|*.csv|VDR channels.conf "
+                            "(*.conf)|*.conf"));
     QCOMPARE(prompts.folders.first(), QString("/lists"));
     QFile csv(dir.filePath("all.csv"));
     QVERIFY(csv.open(QIODevice::ReadOnly));
@@ -50,6 +54,10 @@ void ListTransferFlowsTest::exportAsksForTheFileAndWritesTheFormatItsNameSays() 
     QFile dvb(dir.filePath("one.dvb"));
     QVERIFY(dvb.open(QIODevice::ReadOnly));
     QVERIFY(dvb.size() > 0 && dvb.size() % 64 == 0);
+    QFile vdr(dir.filePath("channels.conf"));
+    QVERIFY(vdr.open(QIODevice::ReadOnly));
+    QVERIFY(vdr.readLine().startsWith(":")); // the satellite's group delimiter
+    QCOMPARE(vdr.readLine().count(':'), 12);
     QVERIFY(prompts.messages.isEmpty());
     QCOMPARE(prompts.busy_depth, 0);
     QVERIFY(prompts.unexpected.isEmpty());

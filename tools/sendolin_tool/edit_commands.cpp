@@ -7,6 +7,7 @@
 #include "image/image_file.h"
 #include "image/layout.h"
 #include "image/rebuild.h"
+#include "import/list_reference_order.h"
 
 #include <iostream>
 #include <iterator>
@@ -121,6 +122,14 @@ int edit_command(Arguments args) {
     if (!read_script(script_path, script, error)) return refused(error);
 
     EditSession session(*model);
+    session.set_list_orderer(
+        [](EditTables& tables, bool ci_flag, const std::string& path) -> std::optional<Message> {
+            Message refusal;
+            const std::optional<ReferenceList> list = read_reference_list(path, refusal);
+            if (!list) return refusal;
+            std::cout << order_like_list(tables, ci_flag, *list).summary(tables).en;
+            return std::nullopt;
+        });
     if (const auto stop = run_script(session, script))
         return refused(script_name + ":" + std::to_string(stop->line) + ": \"" + stop->text +
                        "\": " + one_line(stop->reason.en));

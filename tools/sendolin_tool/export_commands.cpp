@@ -6,7 +6,9 @@
 #include "image/rebuild.h"
 #include "image/receiver_type.h"
 #include "import/list_export.h"
+#include "import/list_reference_order.h"
 #include "import/reference_order.h"
+#include "import/vdr_writer.h"
 
 #include <iostream>
 #include <memory>
@@ -23,9 +25,10 @@ const CommandSyntax export_syntax{
     "channel file of the digital channels of satellite SLOT (0..49) or of every digitally\n"
     "active satellite, each satellite a heading followed by its channels. csv: one row per\n"
     "channel of every list (RFC 4180, UTF-8, with a header row). --receiver picks the analog\n"
-    "order the csv follows.\n",
+    "order the csv follows. vdr (the default when OUT ends in .conf): a VDR channels.conf of\n"
+    "the same channels as dvb, one group per satellite.\n",
     {{"--sat", "SLOT", "only this satellite slot (dvb)"},
-     {"--format", "dvb|csv", "the file's format"},
+     {"--format", "dvb|csv|vdr", "the file's format"},
      receiver_option_syntax},
     ""};
 
@@ -35,7 +38,11 @@ const CommandSyntax reorder_syntax{
     "Puts the channel lists of every satellite that IMAGE and REFERENCE both have (matched by\n"
     "orbital position, then by name) in REFERENCE's order: the channels REFERENCE also has\n"
     "(by service id, frequency and polarisation, else by name) first, the others after them.\n"
-    "Writes the result to OUT and prints how many channels were placed on each satellite.\n",
+    "Writes the result to OUT and prints how many channels were placed on each satellite.\n"
+    "REFERENCE may also be a channel list (DVB2000, SatcoDX .txt/.shtml/.sdx, VDR .conf,\n"
+    "Enigma2 lamedb, or Sendolin's .csv): the digital lists of each satellite the list has (by\n"
+    "orbital position, then name) are put in the list's order, matched as for an image; the\n"
+    "report says how many channels were matched, moved and left in their order.\n",
     {{"-o", "OUT", "the image to write", true}, receiver_option_syntax},
     ""};
 
@@ -60,17 +67,18 @@ int export_command(Arguments args) {
     const std::vector<std::string> words = args.positional();
     if (!args.error().empty()) return usage_error(args.error(), args.usage());
     if (words.size() != 2) return usage_error("export needs IMAGE and OUT", args.usage());
-    if (format && *format != "dvb" && *format != "csv")
-        return usage_error("--format takes dvb or csv", args.usage());
+    if (format && *format != "dvb" && *format != "csv" && *format != "vdr")
+        return usage_error("--format takes dvb, csv or vdr", args.usage());
     if (sat && (*sat < 0 || *sat >= layout::satellite_slots))
         return usage_error("--sat takes a slot from 0 to 49", args.usage());
     const int receiver_type = static_cast<int>(receiver.value_or(0));
     if (!is_receiver_type(receiver_type))
         return usage_error("--receiver takes 0 to " + std::to_string(highest_receiver_type),
                            args.usage());
-    const ExportFormat kind = format
-                                  ? (*format == "csv" ? ExportFormat::csv : ExportFormat::dvb2000)
-                                  : export_format_of(words[1]);
+    const ExportFormat kind = !format           ? export_format_of(words[1])
+                              : *format == "csv" ? ExportFormat::csv
+                              : *format == "vdr" ? ExportFormat::vdr
+                                                 : ExportFormat::dvb2000;
 
     auto rx = std::make_unique<Receiver>();
     if (const auto refusal = load_image(*rx, words[0])) return refused(refusal->en);
@@ -80,7 +88,8 @@ int export_command(Arguments args) {
         kind == ExportFormat::csv
             ? export_csv(t, rx->ci_flag, slot,
                          uses_filtered_analog_order(receiver_type) ? t.a_satdisp2 : t.a_satdisp)
-            : export_dvb2000(t, rx->ci_flag, export_slots(t, slot));
+        : kind == ExportFormat::vdr ? export_vdr(t, rx->ci_flag, export_slots(t, slot))
+                                    : export_dvb2000(t, rx->ci_flag, export_slots(t, slot));
     print_notice(result.notice());
     if (const auto refusal = write_export(words[1], result)) return refused(refusal->en);
     std::cout << result.channels << " channels written to " << words[1] << "\n";
@@ -101,13 +110,22 @@ int reorder_command(Arguments args) {
                            args.usage());
 
     auto rx = std::make_unique<Receiver>();
-    auto reference = std::make_unique<Receiver>();
     if (const auto refusal = load_image(*rx, words[0])) return refused(refusal->en);
-    if (const auto refusal = load_image(*reference, words[1])) return refused(refusal->en);
-    const ReorderResult result =
-        order_like_reference(rx->tables, rx->ci_flag, reference->tables, reference->ci_flag);
-    std::cout << result.summary(rx->tables).en;
-    if (result.satellites.empty()) std::cout << "\n";
+    if (is_channel_list_file(words[1])) {
+        Message refusal;
+        const std::optional<ReferenceList> list = read_reference_list(words[1], refusal);
+        if (!list) return refused(refusal.en);
+        const ListReorderResult result = order_like_list(rx->tables, rx->ci_flag, *list);
+        std::cout << result.summary(rx->tables).en;
+        if (result.satellites.empty()) std::cout << "\n";
+    } else {
+        auto reference = std::make_unique<Receiver>();
+        if (const auto refusal = load_image(*reference, words[1])) return refused(refusal->en);
+        const ReorderResult result =
+            order_like_reference(rx->tables, rx->ci_flag, reference->tables, reference->ci_flag);
+        std::cout << result.summary(rx->tables).en;
+        if (result.satellites.empty()) std::cout << "\n";
+    }
     if (const auto refusal = rebuild(*rx, receiver_type)) return refused(refusal->en);
     if (const auto refusal = write_image_file(*rx, *out)) return refused(refusal->en);
     wrote("wrote " + written_image(*rx, *out));

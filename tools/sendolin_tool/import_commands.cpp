@@ -17,7 +17,8 @@ namespace {
 const CommandSyntax import_list_syntax{
     "import-list",
     "LISTFILE",
-    "Prints the satellite groups of a DVB2000 (.dvb) or SatcoDX (.txt, .shtml, .sdx) list,\n"
+    "Prints the satellite groups of a DVB2000 (.dvb), SatcoDX (.txt, .shtml, .sdx), VDR\n"
+    "(channels.conf, *.conf) or Enigma2 (lamedb) list,\n"
     "the channel items of each group, the orbital position of each group and the records\n"
     "the reader skipped, counted by reason.\n",
     {{"--analog", "", "read the list as the analog view's import does"}},

@@ -25,7 +25,9 @@ constexpr int number_box_width = 25;
 constexpr int number_characters = 5; // "%4d " of the item text
 
 const char* const dvb_filter = "DVB2000 (*.dvb) SatcoDX (*.txt, *.shtml, *.sdx)|"
-                               "*.dvb;*.txt;*.shtml;*.sdx|Alle Dateien (*.*)|*.*";
+                               "*.dvb;*.txt;*.shtml;*.sdx|"
+                               "VDR (channels.conf) Enigma2 (lamedb)|*.conf;lamedb|"
+                               "Alle Dateien (*.*)|*.*";
 const char* const satcodx_filter =
     "SatcoDX (*.txt, *.shtml, *.sdx)|*.txt;*.shtml;*.sdx|Alle Dateien (*.*)|*.*";
 

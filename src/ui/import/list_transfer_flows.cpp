@@ -5,6 +5,7 @@
 #include "image/image_file.h"
 #include "image/receiver_type.h"
 #include "import/list_export.h"
+#include "import/vdr_writer.h"
 #include "import/reference_order.h"
 
 #include <QFileInfo>
@@ -14,7 +15,8 @@
 namespace sendolin {
 namespace {
 
-const char* const export_filter = "DVB2000 (*.dvb)|*.dvb|CSV (*.csv)|*.csv";
+const char* const export_filter =
+    "DVB2000 (*.dvb)|*.dvb|CSV (*.csv)|*.csv|VDR channels.conf (*.conf)|*.conf";
 
 void tell(Prompts& prompts, QWidget* parent, const Model& model, const Message& message) {
     if (!message.empty())
@@ -30,12 +32,14 @@ void export_channels(QWidget* parent, Model& model, Prompts& prompts, std::optio
     const std::string file = file_name_of(path);
     const EditTables& t = model.rx.tables;
     prompts.busy(true);
+    const ExportFormat format = export_format_of(file);
     const ExportResult result =
-        export_format_of(file) == ExportFormat::csv
+        format == ExportFormat::csv
             ? export_csv(t, model.rx.ci_flag, slot,
                          uses_filtered_analog_order(model.state.receiver_type) ? t.a_satdisp2
                                                                                : t.a_satdisp)
-            : export_dvb2000(t, model.rx.ci_flag, export_slots(t, slot));
+        : format == ExportFormat::vdr ? export_vdr(t, model.rx.ci_flag, export_slots(t, slot))
+                                      : export_dvb2000(t, model.rx.ci_flag, export_slots(t, slot));
     const std::optional<Message> refusal = write_export(file, result);
     prompts.busy(false);
     tell(prompts, parent, model, refusal ? *refusal : result.notice());

@@ -27,6 +27,7 @@ void MainMenu::build(const MainMenuButtons& b) {
     follow(
         item(file, "menu_export", "export channels...", "Kanäle exportieren...", c.export_channels),
         b.save);
+    if (c.add_file_items) c.add_file_items(*this, file);
     file->addSeparator();
     item(file, "menu_exit", "exit", "Ende", b.exit, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
@@ -43,6 +44,7 @@ void MainMenu::build(const MainMenuButtons& b) {
     follow(item(edit, "menu_order_like", "order like another image...",
                 "wie ein anderes Image ordnen...", c.order_like_image),
            b.save);
+    if (c.add_edit_items) c.add_edit_items(*this, edit);
 
     QMenu* receiver = menu("menu_receiver", "Receiver", "Receiver");
     item(receiver, "menu_read", "read", "lesen", b.read);
@@ -59,6 +61,13 @@ void MainMenu::build(const MainMenuButtons& b) {
 
 QMenu* MainMenu::menu(const char* name, const char* en, const char* de) {
     QMenu* menu = bar_->addMenu(pick(language_, en, de));
+    menu->setObjectName(name);
+    captions_.push_back({menu, en, de});
+    return menu;
+}
+
+QMenu* MainMenu::submenu(QMenu* parent, const char* name, const char* en, const char* de) {
+    QMenu* menu = parent->addMenu(pick(language_, en, de));
     menu->setObjectName(name);
     captions_.push_back({menu, en, de});
     return menu;

@@ -27,6 +27,8 @@ struct MainMenuButtons {
     QAbstractButton* help = nullptr;
 };
 
+class MainMenu;
+
 /// What the items without a button of their own run.
 struct MainMenuCommands {
     std::function<void()> open_received_copy;
@@ -38,6 +40,10 @@ struct MainMenuCommands {
     std::function<void()> order_like_image;
     std::function<void()> verify;
     std::function<void()> about;
+    /// Parts of the window that own further items add them here: at the end
+    /// of the File menu's file items, and of the Edit menu.
+    std::function<void(MainMenu&, QMenu*)> add_file_items;
+    std::function<void(MainMenu&, QMenu*)> add_edit_items;
 };
 
 /// The menu bar above the client area: it builds its menus and items,
@@ -60,12 +66,10 @@ class MainMenu : public QObject {
     void update_actions();
     void retranslate(Language language);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    void build(const MainMenuButtons& buttons);
-    QMenu* menu(const char* name, const char* en, const char* de);
+    // For the parts that add items of their own: the items keep their
+    // captions in both languages through the menu bar.
+    /// A menu inside `parent`'s menu.
+    QMenu* submenu(QMenu* parent, const char* name, const char* en, const char* de);
     /// An item that runs `handler`.
     QAction* item(QMenu* menu, const char* name, const char* en, const char* de,
                   std::function<void()> handler, const QKeySequence& shortcut = {});
@@ -75,6 +79,14 @@ class MainMenu : public QObject {
                   QAbstractButton* button, const QKeySequence& shortcut = {});
     /// Keeps `action` enabled exactly when `button` is, without clicking it.
     void follow(QAction* action, QAbstractButton* button);
+
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void build(const MainMenuButtons& buttons);
+    QMenu* menu(const char* name, const char* en, const char* de);
 
     struct Caption {
         QObject* target; // a QMenu or a QAction

@@ -3,6 +3,8 @@
 #include "image/receiver_type.h"
 #include "model/step_names.h"
 #include "model/view_rules.h"
+#include "ui/compare/compare_window.h"
+#include "ui/order/list_order_commands.h"
 #include "settings/settings_file.h"
 #include "ui/editor/value_editor.h"
 #include "ui/files/load_save_commands.h"
@@ -311,6 +313,10 @@ void TForm1::build_main_menu() {
         if (transfer_) transfer_->cmd_verifyClick();
     };
     commands.about = [this] { aboutClick(); };
+    commands.add_file_items = [this](MainMenu& m, QMenu* file) {
+        CompareWindow::add_menu_item(*this, m, file);
+    };
+    commands.add_edit_items = [this](MainMenu& m, QMenu* edit) { new ListOrderCommands(*this, m, edit); };
     main_menu_ = new MainMenu(menu_bar, buttons, std::move(commands));
     menu_undo = main_menu_->undo_item();
     menu_redo = main_menu_->redo_item();
@@ -633,6 +639,7 @@ void TForm1::apply_language_captions() {
     main_menu_->retranslate(l);
     history->update_menu();
     if (find_window) find_window->apply_language();
+    if (auto* compare = findChild<CompareWindow*>("compare_window")) compare->apply_language();
     set_value_editor_caption();
     use_qt_texts(l);
 }

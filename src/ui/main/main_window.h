@@ -178,6 +178,10 @@ class TForm1 : public QWidget {
     void FormActivate();
     void cmd_sprClick();
 
+    /// Selects the row of `current_sat` and runs the satellite selection:
+    /// what an edit of every satellite's lists shows afterwards.
+    void show_current_satellite();
+
   protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -200,9 +204,6 @@ class TForm1 : public QWidget {
     /// The satellite views' part of a load: the view buttons and the list
     /// enabled, the channel frames hidden, the loaded list shown.
     void show_loaded_satellites();
-    /// Selects the row of `current_sat` and runs the satellite selection.
-    void show_current_satellite();
-
     // Handlers of this window.
     void cmd_helpClick();
     void cmd_exitClick();

@@ -1,5 +1,6 @@
 #include "ui/main/screenshots.h"
 
+#include "ui/compare/compare_window.h"
 #include "image/codecs.h"
 #include "image/demo_image.h"
 #include "image/image_file.h"
@@ -18,6 +19,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/qt_convert.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <cstdio>
@@ -212,6 +215,10 @@ int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_f
     w.cmd_sprClick();
 
     // After an edit, so that the Edit menu names the step it undoes.
+    QTemporaryDir compare_dir;
+    const QString loaded = compare_dir.filePath("loaded.bin");
+    const bool compare_file =
+        compare_dir.isValid() && !write_image_file(w.model.rx, file_name_of(loaded));
     w.views->cmd_digitalsatClick();
     if (w.lst_dtv->count() > 1) {
         w.lst_dtv->setCurrentRow(1);
@@ -222,6 +229,25 @@ int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_f
     w.cmd_sprClick();
     ok = save_bar_menus(w, dir, "18-german-menu-bar") && ok;
     w.cmd_sprClick();
+
+    // The compare window: the cut channel against the image as it was loaded.
+    if (compare_file) {
+        // Sorted as well, so that it shows moved channels.
+        auto* sort = w.menu_bar->findChild<QAction*>("menu_sort_name");
+        if (sort) sort->trigger();
+        auto* compare = new CompareWindow(w);
+        if (compare->compare_with(loaded)) {
+            compare->show();
+            ok = save(*compare, dir, "19-compare") && ok;
+            w.cmd_sprClick();
+            ok = save(*compare, dir, "20-german-compare") && ok;
+            w.cmd_sprClick();
+        }
+        compare->close();
+        delete compare;
+        // The shots below show the lists as the cut left them.
+        if (sort) w.menu_undo->trigger();
+    }
 
     // The layout for screens below 572 pixels, on the same image.
     StartOptions small_screen;
