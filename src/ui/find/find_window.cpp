@@ -1,10 +1,10 @@
 #include "ui/find/find_window.h"
 
+#include "model/view_rules.h"
+#include "ui/lists/record_list.h"
 #include "ui/main/main_window.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/window_history.h"
-#include "ui/lists/record_list.h"
-#include "model/view_rules.h"
 
 #include <QAbstractListModel>
 #include <QKeyEvent>
@@ -60,7 +60,7 @@ QString satellite_name(const Bytes& field) {
 /// The found channels as list rows, each text made when the view asks for it.
 class FindWindow::Rows : public QAbstractListModel {
   public:
-    Rows(const TForm1& window, const std::vector<FoundChannel>& results, QObject* parent)
+    Rows(const TForm1& window, const std::vector<ChannelHit>& results, QObject* parent)
         : QAbstractListModel(parent), w_(window), results_(results) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
@@ -69,12 +69,12 @@ class FindWindow::Rows : public QAbstractListModel {
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-        const FoundChannel& found = results_[static_cast<std::size_t>(index.row())];
+        const ChannelHit& found = results_[static_cast<std::size_t>(index.row())];
         const Model& model = w_.model;
         return QString("%1 | %2 | %3 | %4")
             .arg(satellite_name(model.rx.tables.a_satname[found.slot]),
                  list_caption(found.list, model.state.language), QString::number(found.row + 1),
-                 text_of(found.name));
+                 text_of(hit_name(model.rx, found)));
     }
 
     /// The results changed (or the language): every row anew.
@@ -85,7 +85,7 @@ class FindWindow::Rows : public QAbstractListModel {
 
   private:
     const TForm1& w_;
-    const std::vector<FoundChannel>& results_;
+    const std::vector<ChannelHit>& results_;
 };
 
 FindWindow::FindWindow(TForm1& window) : QWidget(&window, Qt::Window), w_(window) {
@@ -146,7 +146,8 @@ void FindWindow::showEvent(QShowEvent* event) {
 void FindWindow::refresh() {
     const Model& model = w_.model;
     const int current = current_row();
-    results_ = find_channels(model.rx, model.state.receiver_type, txt_find->text().toStdString());
+    results_ =
+        find_channel_hits(model.rx, model.state.receiver_type, txt_find->text().toStdString());
     rows_->reset();
     if (!results_.empty())
         set_current_row(std::clamp(current, 0, static_cast<int>(results_.size()) - 1));
@@ -163,7 +164,7 @@ void FindWindow::set_current_row(int row) {
 
 void FindWindow::go_to(int index) {
     if (index < 0 || index >= static_cast<int>(results_.size())) return;
-    const FoundChannel found = results_[index];
+    const ChannelHit found = results_[index];
     set_current_row(index);
     TForm1& w = w_;
     jumping_ = true;
