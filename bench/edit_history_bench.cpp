@@ -211,6 +211,7 @@ void BM_WholeModelStep(benchmark::State& state) {
                  static_cast<unsigned>(5 * (s + 1)));
     // Room for the import in slot 3's radio list.
     t.set_radio_count(3, 100);
+    t.set_tp_count(3, 100);
     EditSession session(*model);
     double recording = 0;
     double edit = 0;

@@ -3,7 +3,8 @@
 // the same image in the same run. Both are run alternately; the medians and
 // their ratio are printed.
 //
-// Run: build/bench/script_process_bench [repetitions]
+// Run: build/bench/script_process_bench [repetitions [FOLDER]]; with FOLDER the
+// image and the script are left there, for a profile of the tool.
 
 #include "capacity_model.h"
 
@@ -96,6 +97,12 @@ int main(int argc, char* argv[]) {
     std::printf("%-36s %10.2f %10.2f\n", "edit, 1000 lines", 1e3 * median(edit),
                 1e3 * *std::min_element(edit.begin(), edit.end()));
     std::printf("edit / resave: %.2f (goal: at most 2.5)\n", ratio);
+    if (argc > 2) {
+        std::filesystem::copy_file(image, std::filesystem::path(argv[2]) / "full.bin",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(script, std::filesystem::path(argv[2]) / "edits.txt",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     std::filesystem::remove_all(dir);
     return 0;
 }

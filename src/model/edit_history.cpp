@@ -43,6 +43,23 @@ constexpr std::size_t run_gap = 16;
 
 using Step = EditHistory::Step;
 
+/// A hash of a record's bytes, eight at a time: records are a few dozen bytes.
+std::uint64_t record_hash(const Bytes& record) {
+    std::uint64_t h = 0x9E3779B97F4A7C15u ^ record.size();
+    const char* p = record.data();
+    std::size_t n = record.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDu;
+        h ^= h >> 29;
+    }
+    std::uint64_t last = 0;
+    std::memcpy(&last, p, n);
+    h = (h ^ last) * 0xC4CEB9FE1A85EC53u;
+    return h ^ (h >> 32);
+}
+
 class StepWriter {
   public:
     explicit StepWriter(Step& step) : step_(step) {}
@@ -68,18 +85,32 @@ class StepWriter {
         if (before != after) change(table, slot, 0, before, after);
     }
 
-    void list(std::uint8_t table, std::uint8_t size_number, int slot,
-              const std::vector<Bytes>& before, const std::vector<Bytes>& after) {
-        number(size_number, slot, static_cast<long>(before.size()),
-               static_cast<long>(after.size()));
-        const std::size_t n = std::max(before.size(), after.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            const bool in_before = i < before.size();
-            const bool in_after = i < after.size();
-            if (in_before && in_after && before[i] == after[i]) continue;
-            change(table, slot, i, in_before ? std::string_view(before[i]) : std::string_view(),
-                   in_after ? std::string_view(after[i]) : std::string_view());
-        }
+    void list(std::uint8_t table, int slot, const std::vector<Bytes>& before,
+              const std::vector<Bytes>& after) {
+        const std::size_t nb = before.size();
+        const std::size_t na = after.size();
+        std::size_t first = 0;
+        while (first < nb && first < na && before[first] == after[first])
+            ++first;
+        if (first == nb && first == na) return;
+        std::size_t tail = 0;
+        while (tail < nb - first && tail < na - first &&
+               before[nb - 1 - tail] == after[na - 1 - tail])
+            ++tail;
+        EditHistory::ListChange change{table,
+                                       static_cast<std::uint8_t>(slot),
+                                       static_cast<std::uint32_t>(first),
+                                       static_cast<std::uint32_t>(nb - first - tail),
+                                       static_cast<std::uint32_t>(na - first - tail),
+                                       0,
+                                       0,
+                                       0};
+        change.before_begin = static_cast<std::uint32_t>(step_.segments.size());
+        side(before, first, change.before_count, after, first, change.after_count);
+        change.after_begin = static_cast<std::uint32_t>(step_.segments.size());
+        side(after, first, change.after_count, before, first, change.before_count);
+        change.end = static_cast<std::uint32_t>(step_.segments.size());
+        step_.lists.push_back(change);
     }
 
     void image(const Bytes& before, const Bytes& after) {
@@ -116,6 +147,66 @@ class StepWriter {
     }
 
   private:
+    /// Segments that build `target[t0, t0 + tn)` from `source[s0, s0 + sn)`:
+    /// runs of records found there, and the records that are not.
+    void side(const std::vector<Bytes>& target, std::size_t t0, std::size_t tn,
+              const std::vector<Bytes>& source, std::size_t s0, std::size_t sn) {
+        // Each source record by its hash in an open table; equal hashes
+        // chain from the first of them.
+        std::size_t slots = 16;
+        while (slots < 2 * sn)
+            slots *= 2;
+        const std::size_t mask = slots - 1;
+        std::vector<std::uint32_t> head(slots, none);
+        std::vector<std::uint64_t> key(slots);
+        std::vector<std::uint32_t> next(sn, none);
+        const auto place_of = [&](std::uint64_t h) {
+            std::size_t p = static_cast<std::size_t>(h) & mask;
+            while (head[p] != none && key[p] != h)
+                p = (p + 1) & mask;
+            return p;
+        };
+        for (std::size_t i = sn; i-- > 0;) {
+            const std::uint64_t h = record_hash(source[s0 + i]);
+            const std::size_t p = place_of(h);
+            next[i] = head[p];
+            head[p] = static_cast<std::uint32_t>(i);
+            key[p] = h;
+        }
+        std::vector<EditHistory::Segment>& out = step_.segments;
+        bool in_run = false;
+        for (std::size_t j = 0; j < tn; ++j) {
+            const Bytes& record = target[t0 + j];
+            if (in_run) {
+                EditHistory::Segment& run = out.back();
+                const std::size_t i = static_cast<std::size_t>(run.from) - s0 + run.count;
+                if (i < sn && source[s0 + i] == record) {
+                    ++run.count;
+                    continue;
+                }
+            }
+            in_run = false;
+            for (std::uint32_t i = sn == 0 ? none : head[place_of(record_hash(record))]; i != none;
+                 i = next[i]) {
+                if (source[s0 + i] != record) continue;
+                out.push_back({static_cast<std::int32_t>(s0 + i), 1, 0, 0});
+                in_run = true;
+                break;
+            }
+            if (in_run) continue;
+            // Records of one size in a row share a segment.
+            if (j > 0 && !out.empty() && out.back().from < 0 && out.back().size == record.size() &&
+                out.back().data_offset + out.back().count * out.back().size == step_.data.size())
+                ++out.back().count;
+            else
+                out.push_back({-1, 1, static_cast<std::uint32_t>(step_.data.size()),
+                               static_cast<std::uint32_t>(record.size())});
+            step_.data.append(record);
+        }
+    }
+
+    static constexpr std::uint32_t none = ~std::uint32_t{0};
+
     Step& step_;
 };
 
@@ -166,6 +257,7 @@ std::size_t EditHistory::Step::memory() const {
     return sizeof(Step) + bytes_of(info.name) +
            (info.before.rows.capacity() + info.after.rows.capacity()) * sizeof(int) +
            numbers.capacity() * sizeof(NumberChange) + changes.capacity() * sizeof(Change) +
+           lists.capacity() * sizeof(ListChange) + segments.capacity() * sizeof(Segment) +
            data.capacity();
 }
 
@@ -254,21 +346,22 @@ bool EditHistory::commit(const Model& model, StepPlace after) {
     for (std::size_t k = 0; k < lists_used_; ++k) {
         const SlotLists& copy = lists_[k];
         const int s = copy.slot;
-        w.list(t_a_ch_tv, n_size_a_ch_tv, s, copy.a_ch[analog_tv], t.a_ch[analog_tv][s]);
-        w.list(t_a_ch_radio, n_size_a_ch_radio, s, copy.a_ch[analog_radio],
-               t.a_ch[analog_radio][s]);
-        w.list(t_d_tp, n_size_d_tp, s, copy.d_tp, t.d_tp[s]);
-        w.list(t_d_ch, n_size_d_ch, s, copy.d_ch, t.d_ch[s]);
+        w.list(t_a_ch_tv, s, copy.a_ch[analog_tv], t.a_ch[analog_tv][s]);
+        w.list(t_a_ch_radio, s, copy.a_ch[analog_radio], t.a_ch[analog_radio][s]);
+        w.list(t_d_tp, s, copy.d_tp, t.d_tp[s]);
+        w.list(t_d_ch, s, copy.d_ch, t.d_ch[s]);
     }
     // A replace all's copy of every list is not kept between steps.
     if (lists_used_ > 1) lists_.resize(1);
     lists_used_ = 0;
-    if (step.changes.empty() && step.numbers.empty()) return false;
+    if (step.changes.empty() && step.numbers.empty() && step.lists.empty()) return false;
 
     step.info = std::move(pending_info_);
     step.info.after = std::move(after);
     step.numbers.shrink_to_fit();
     step.changes.shrink_to_fit();
+    step.lists.shrink_to_fit();
+    step.segments.shrink_to_fit();
     step.data.shrink_to_fit();
     while (steps_.size() > done_) {
         memory_ -= steps_.back().memory();
@@ -338,6 +431,33 @@ void EditHistory::write(Model& model, const Step& step, bool after) const {
             break;
         default:
             break;
+        }
+    }
+    for (const ListChange& l : step.lists) {
+        std::vector<Bytes>& list = *list_of(t, l.table, l.slot);
+        // This side's middle, built from the other side's records.
+        const std::uint32_t from_count = after ? l.before_count : l.after_count;
+        const std::uint32_t begin = after ? l.after_begin : l.before_begin;
+        const std::uint32_t end = after ? l.end : l.after_begin;
+        std::vector<Bytes> middle;
+        middle.reserve(after ? l.after_count : l.before_count);
+        for (std::uint32_t k = begin; k < end; ++k) {
+            const Segment& seg = step.segments[k];
+            if (seg.from < 0) {
+                for (std::uint32_t r = 0; r < seg.count; ++r)
+                    middle.emplace_back(step.data, seg.data_offset + r * seg.size, seg.size);
+            } else {
+                const auto from = list.begin() + seg.from;
+                middle.insert(middle.end(), from, from + seg.count);
+            }
+        }
+        const auto at = list.begin() + l.first;
+        if (middle.size() == from_count) {
+            std::move(middle.begin(), middle.end(), at);
+        } else {
+            list.erase(at, at + from_count);
+            list.insert(list.begin() + l.first, std::make_move_iterator(middle.begin()),
+                        std::make_move_iterator(middle.end()));
         }
     }
     for (const Change& c : step.changes) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/app_state.h"
 #include "image/message.h"
+#include "model/app_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,8 +48,10 @@ struct StepInfo {
 };
 
 /// The undo and redo history of one model. A step keeps only the records and
-/// byte runs that differ before and after it, so its cost follows the size
-/// of the edit, not of the image. The clipboards and the application's
+/// byte runs that differ before and after it, and of a list only the records
+/// an edit removed or inserted (the ones that slid along are kept as where
+/// they came from), so its cost follows the size of the edit, not of the
+/// image or the list. The clipboards and the application's
 /// settings are not part of it.
 class EditHistory {
   public:
@@ -112,10 +114,37 @@ class EditHistory {
         std::int32_t before;
         std::int32_t after;
     };
+    /// A piece of one side of a changed list: `count` records taken from the
+    /// other side from element `from` on, or (`from` < 0) one record whose
+    /// `size` bytes sit in the step's `data` at `data_offset`.
+    struct Segment {
+        std::int32_t from;
+        std::uint32_t count;
+        std::uint32_t data_offset;
+        std::uint32_t size;
+    };
+    /// A changed list: elements `first` to `first + before_count` before the
+    /// step became `first` to `first + after_count` after it. Each side is
+    /// kept as segments built from the other, so a cut, a paste or a move
+    /// keeps only the records it removed or inserted, not the ones that slid.
+    struct ListChange {
+        std::uint8_t table;
+        std::uint8_t slot;
+        std::uint32_t first;
+        std::uint32_t before_count;
+        std::uint32_t after_count;
+        /// Segments `[before_begin, after_begin)` build the before side,
+        /// `[after_begin, end)` the after side.
+        std::uint32_t before_begin;
+        std::uint32_t after_begin;
+        std::uint32_t end;
+    };
     struct Step {
         StepInfo info;
         std::vector<NumberChange> numbers;
         std::vector<Change> changes;
+        std::vector<ListChange> lists;
+        std::vector<Segment> segments;
         Bytes data;
         std::size_t memory() const;
     };
