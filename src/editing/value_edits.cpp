@@ -11,9 +11,9 @@
 #include "editing/values/transponder_values.h"
 #include "image/codecs.h"
 #include "image/layout.h"
-#include "model/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "model/panel_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -196,6 +196,7 @@ EditSession::PageRecord EditSession::analog_page_record() {
                 refusal("the analog channel data panel is disabled: no analog channel is "
                         "selected",
                         "das Analogkanaldatenfeld ist gesperrt: kein Analogkanal ist gewählt")};
+    cover_analog(state.current_analog_list);
     auto& records = model_.rx.tables.a_ch[state.current_analog_list][state.current_sat];
     return {&records[static_cast<std::size_t>(s.current)], s.current, false, std::nullopt};
 }
@@ -209,6 +210,7 @@ EditSession::PageRecord EditSession::transponder_page_record() {
         return {nullptr, -1, false,
                 refusal("the transponder data panel is disabled: no transponder is selected",
                         "das Transponderdatenfeld ist gesperrt: kein Transponder ist gewählt")};
+    cover(StepList::transponder_list);
     auto& records = model_.rx.tables.d_tp[model_.state.current_sat];
     return {&records[static_cast<std::size_t>(s.current)], s.current, false, std::nullopt};
 }
@@ -226,6 +228,7 @@ EditSession::PageRecord EditSession::digital_page_record() {
                         "channel in its list",
                         "das Digitalkanaldatenfeld ist gesperrt: einen Digitalkanal in seiner "
                         "Liste wählen")};
+    cover(StepList::channel_list);
     auto& records = model_.rx.tables.d_ch[state.current_sat];
     return {&records[static_cast<std::size_t>(digital_element(s.current, radio))], s.current, radio,
             std::nullopt};

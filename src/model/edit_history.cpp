@@ -118,7 +118,15 @@ class StepWriter {
         const std::size_t common = std::min(before.size(), after.size());
         constexpr std::size_t block = 64;
         std::size_t i = 0;
+        // Most steps leave the image alone: large equal blocks are passed
+        // in one comparison each.
+        constexpr std::size_t page = 4096;
         while (i < common) {
+            if (i % page == 0 && common - i >= page &&
+                std::memcmp(before.data() + i, after.data() + i, page) == 0) {
+                i += page;
+                continue;
+            }
             const std::size_t len = std::min(block, common - i);
             if (std::memcmp(before.data() + i, after.data() + i, len) == 0) {
                 i += len;
@@ -225,6 +233,24 @@ std::vector<Bytes>* list_of(EditTables& t, std::uint8_t table, int slot) {
     }
 }
 
+const std::vector<Bytes>& list_of(const EditTables& t, std::uint8_t table, int slot) {
+    return *list_of(const_cast<EditTables&>(t), table, slot);
+}
+
+std::uint8_t table_of(StepList list) {
+    switch (list) {
+    case StepList::analog_tv_list:
+        return t_a_ch_tv;
+    case StepList::analog_radio_list:
+        return t_a_ch_radio;
+    case StepList::transponder_list:
+        return t_d_tp;
+    case StepList::channel_list:
+        break;
+    }
+    return t_d_ch;
+}
+
 Bytes* record_of(Receiver& rx, std::uint8_t table, int slot) {
     EditTables& t = rx.tables;
     switch (table) {
@@ -294,6 +320,8 @@ void EditHistory::begin(const Model& model, const StepScope& scope, Message name
     pending_ = true;
     pending_info_ = StepInfo{std::move(name), std::move(before), {}};
     copy_records(model, before_);
+    on_request_ = scope.lists_on_request;
+    covered_used_ = 0;
     std::vector<int> slots;
     if (scope.all_slots) {
         for (int s = 0; s < layout::satellite_slots; ++s)
@@ -315,6 +343,18 @@ void EditHistory::begin(const Model& model, const StepScope& scope, Message name
         copy.d_ch = t.d_ch[s];
     }
     lists_used_ = slots.size();
+}
+
+void EditHistory::cover(const Model& model, int slot, StepList list) {
+    if (!pending_ || !on_request_ || !layout::valid_slot(slot)) return;
+    const std::uint8_t table = table_of(list);
+    for (std::size_t k = 0; k < covered_used_; ++k)
+        if (covered_[k].table == table && covered_[k].slot == slot) return;
+    if (covered_.size() <= covered_used_) covered_.resize(covered_used_ + 1);
+    OneList& copy = covered_[covered_used_++];
+    copy.table = table;
+    copy.slot = slot;
+    copy.records = list_of(model.rx.tables, table, slot);
 }
 
 void EditHistory::cancel() {
@@ -351,6 +391,11 @@ bool EditHistory::commit(const Model& model, StepPlace after) {
         w.list(t_d_tp, s, copy.d_tp, t.d_tp[s]);
         w.list(t_d_ch, s, copy.d_ch, t.d_ch[s]);
     }
+    for (std::size_t k = 0; k < covered_used_; ++k) {
+        const OneList& copy = covered_[k];
+        w.list(copy.table, copy.slot, copy.records, list_of(t, copy.table, copy.slot));
+    }
+    covered_used_ = 0;
     // A replace all's copy of every list is not kept between steps.
     if (lists_used_ > 1) lists_.resize(1);
     lists_used_ = 0;
@@ -508,6 +553,8 @@ void EditHistory::clear() {
     settle_ready_ = false;
     lists_.clear();
     lists_used_ = 0;
+    covered_.clear();
+    covered_used_ = 0;
 }
 
 } // namespace sendolin

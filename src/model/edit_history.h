@@ -21,12 +21,24 @@ namespace sendolin {
 struct StepScope {
     std::vector<int> list_slots;
     bool all_slots = false;
+    /// Lists are covered only as `EditHistory::cover` names them, each just
+    /// before an edit changes it: for steps whose every list edit is known.
+    bool lists_on_request = false;
 
     static StepScope lists_of(int slot) { return {{slot}, false}; }
+    static StepScope on_request() { return {{}, false, true}; }
     /// Only what every step covers: satellite records, orders, settings.
     static StepScope records() { return {}; }
     /// Everything the model holds, as a replace all needs.
     static StepScope everything() { return {{}, true}; }
+};
+
+/// One list of a slot, as `EditHistory::cover` names it.
+enum class StepList : std::uint8_t {
+    analog_tv_list,
+    analog_radio_list,
+    transponder_list,
+    channel_list
 };
 
 /// Where the window stood: the view, the satellite slot shown (-1: none) and
@@ -68,6 +80,11 @@ class EditHistory {
     /// steps an undo left to redo. Returns false, keeping nothing, when the
     /// step changed nothing (or none was begun).
     bool commit(const Model& model, StepPlace after);
+    /// In a step begun with lists on request: keeps `list` of `slot` as it
+    /// stands, to compare at the commit. Call it before the list changes;
+    /// a list named again in the same step keeps its first state. Does
+    /// nothing in other steps, which cover their lists from the start.
+    void cover(const Model& model, int slot, StepList list);
     /// Forgets the step begun.
     void cancel();
     bool in_step() const { return pending_; }
@@ -181,6 +198,16 @@ class EditHistory {
     Records before_;
     std::vector<SlotLists> lists_;
     std::size_t lists_used_ = 0;
+    /// The lists a step with lists on request covered; their buffers are
+    /// kept for the next step.
+    struct OneList {
+        std::uint8_t table = 0;
+        int slot = -1;
+        std::vector<Bytes> records;
+    };
+    bool on_request_ = false;
+    std::vector<OneList> covered_;
+    std::size_t covered_used_ = 0;
     /// The covered records right after the last undo or redo, for `settle`.
     Records settled_;
     bool settle_ready_ = false;
