@@ -268,6 +268,7 @@ std::optional<Message> EditSession::click_control(std::string_view control, cons
             return not_on_page(control, "general settings page",
                                "Seite der allgemeinen Einstellungen", rx.ci_flag,
                                state.receiver_type);
+        history_.cover_image(model_);
         click_general_field(*found->general, rx.image, state.limits, click);
         return std::nullopt;
     }
@@ -403,6 +404,7 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
         std::string& shown = position ? position_box_ : pin_box_;
         const std::string entered =
             after_typing(shown, position ? KeyFilter::digits : KeyFilter::any, typed);
+        history_.cover_image(model_);
         const EntryResult entry = position ? enter_position(rx.image, state.limits, entered)
                                            : enter_pin(rx.image, entered);
         // An entry out of range is ignored and stays in the box.
@@ -447,6 +449,7 @@ std::optional<Message> EditSession::choose_item(std::string_view control, int in
                                state.receiver_type);
         const std::size_t items = general_combo_items(combo).size();
         if (index < 0 || static_cast<std::size_t>(index) >= items) return no_item(items);
+        history_.cover_image(model_);
         choose_general_item(combo, rx.image, index);
         return std::nullopt;
     }

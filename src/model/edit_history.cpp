@@ -293,7 +293,8 @@ namespace {
 
 /// Calls `each(model's field, kept field)` for every field the records cover,
 /// so that keeping them and putting them back name the same fields.
-template <class M, class R, class Each> void each_record_field(M& model, R& records, Each each) {
+template <class M, class R, class Each>
+void each_record_field(M& model, R& records, Each each, bool with_image = true) {
     auto& t = model.rx.tables;
     each(t.a_satname, records.a_satname);
     each(t.a_satinfo, records.a_satinfo);
@@ -303,7 +304,7 @@ template <class M, class R, class Each> void each_record_field(M& model, R& reco
     each(t.a_satdisp, records.a_satdisp);
     each(t.a_satdisp2, records.a_satdisp2);
     each(t.d_satdisp, records.d_satdisp);
-    each(model.rx.image, records.image);
+    if (with_image) each(model.rx.image, records.image);
     each(model.rx.ci_flag, records.ci_flag);
     each(model.state.limits, records.limits);
 }
@@ -319,7 +320,10 @@ void EditHistory::begin(const Model& model, const StepScope& scope, Message name
                         StepPlace before) {
     pending_ = true;
     pending_info_ = StepInfo{std::move(name), std::move(before), {}};
-    copy_records(model, before_);
+    // A step with lists on request gets the image on request too.
+    image_covered_ = !scope.lists_on_request;
+    each_record_field(
+        model, before_, [](const auto& from, auto& to) { to = from; }, image_covered_);
     on_request_ = scope.lists_on_request;
     covered_used_ = 0;
     std::vector<int> slots;
@@ -357,6 +361,12 @@ void EditHistory::cover(const Model& model, int slot, StepList list) {
     copy.records = list_of(model.rx.tables, table, slot);
 }
 
+void EditHistory::cover_image(const Model& model) {
+    if (!pending_ || image_covered_) return;
+    before_.image = model.rx.image;
+    image_covered_ = true;
+}
+
 void EditHistory::cancel() {
     pending_ = false;
 }
@@ -379,7 +389,7 @@ bool EditHistory::commit(const Model& model, StepPlace after) {
     w.record(t_a_satdisp, 0, b.a_satdisp, t.a_satdisp);
     w.record(t_a_satdisp2, 0, b.a_satdisp2, t.a_satdisp2);
     w.record(t_d_satdisp, 0, b.d_satdisp, t.d_satdisp);
-    w.image(b.image, model.rx.image);
+    if (image_covered_) w.image(b.image, model.rx.image);
     w.number(n_ci_flag, 0, b.ci_flag, model.rx.ci_flag);
     w.number(n_limit_east, 0, b.limits.east, model.state.limits.east);
     w.number(n_limit_west, 0, b.limits.west, model.state.limits.west);

@@ -21,8 +21,9 @@ namespace sendolin {
 struct StepScope {
     std::vector<int> list_slots;
     bool all_slots = false;
-    /// Lists are covered only as `EditHistory::cover` names them, each just
-    /// before an edit changes it: for steps whose every list edit is known.
+    /// Lists and the image are covered only as `EditHistory::cover` and
+    /// `cover_image` name them, each just before an edit changes it: for
+    /// steps whose every such edit is known.
     bool lists_on_request = false;
 
     static StepScope lists_of(int slot) { return {{slot}, false}; }
@@ -85,6 +86,8 @@ class EditHistory {
     /// a list named again in the same step keeps its first state. Does
     /// nothing in other steps, which cover their lists from the start.
     void cover(const Model& model, int slot, StepList list);
+    /// The same for the image's bytes.
+    void cover_image(const Model& model);
     /// Forgets the step begun.
     void cancel();
     bool in_step() const { return pending_; }
@@ -206,6 +209,7 @@ class EditHistory {
         std::vector<Bytes> records;
     };
     bool on_request_ = false;
+    bool image_covered_ = true;
     std::vector<OneList> covered_;
     std::size_t covered_used_ = 0;
     /// The covered records right after the last undo or redo, for `settle`.
