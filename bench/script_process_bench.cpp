@@ -96,7 +96,12 @@ int main(int argc, char* argv[]) {
                 1e3 * *std::min_element(resave.begin(), resave.end()));
     std::printf("%-36s %10.2f %10.2f\n", "edit, 1000 lines", 1e3 * median(edit),
                 1e3 * *std::min_element(edit.begin(), edit.end()));
-    std::printf("edit / resave: %.2f (goal: at most 2.5)\n", ratio);
+    // The fastest runs are the least disturbed by other load on the machine.
+    const double fastest = *std::min_element(edit.begin(), edit.end()) /
+                           *std::min_element(resave.begin(), resave.end());
+    std::printf("edit / resave: %.2f of the medians, %.2f of the fastest runs (goal: at most "
+                "2.5)\n",
+                ratio, fastest);
     if (argc > 2) {
         std::filesystem::copy_file(image, std::filesystem::path(argv[2]) / "full.bin",
                                    std::filesystem::copy_options::overwrite_existing);

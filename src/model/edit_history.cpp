@@ -43,6 +43,26 @@ constexpr std::size_t run_gap = 16;
 
 using Step = EditHistory::Step;
 
+/// `a == b` for records of a few dozen bytes, eight bytes at a time and
+/// without a call per record.
+bool same_record(const Bytes& a, const Bytes& b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
 /// A hash of a record's bytes, eight at a time: records are a few dozen bytes.
 std::uint64_t record_hash(const Bytes& record) {
     std::uint64_t h = 0x9E3779B97F4A7C15u ^ record.size();
@@ -82,7 +102,7 @@ class StepWriter {
     }
 
     void record(std::uint8_t table, int slot, const Bytes& before, const Bytes& after) {
-        if (before != after) change(table, slot, 0, before, after);
+        if (!same_record(before, after)) change(table, slot, 0, before, after);
     }
 
     void list(std::uint8_t table, int slot, const std::vector<Bytes>& before,
@@ -90,12 +110,12 @@ class StepWriter {
         const std::size_t nb = before.size();
         const std::size_t na = after.size();
         std::size_t first = 0;
-        while (first < nb && first < na && before[first] == after[first])
+        while (first < nb && first < na && same_record(before[first], after[first]))
             ++first;
         if (first == nb && first == na) return;
         std::size_t tail = 0;
         while (tail < nb - first && tail < na - first &&
-               before[nb - 1 - tail] == after[na - 1 - tail])
+               same_record(before[nb - 1 - tail], after[na - 1 - tail]))
             ++tail;
         EditHistory::ListChange change{table,
                                        static_cast<std::uint8_t>(slot),
@@ -165,9 +185,13 @@ class StepWriter {
         while (slots < 2 * sn)
             slots *= 2;
         const std::size_t mask = slots - 1;
-        std::vector<std::uint32_t> head(slots, none);
-        std::vector<std::uint64_t> key(slots);
-        std::vector<std::uint32_t> next(sn, none);
+        // The tables' buffers serve every list of every step.
+        static thread_local std::vector<std::uint32_t> head;
+        static thread_local std::vector<std::uint64_t> key;
+        static thread_local std::vector<std::uint32_t> next;
+        head.assign(slots, none);
+        key.resize(slots);
+        next.assign(sn, none);
         const auto place_of = [&](std::uint64_t h) {
             std::size_t p = static_cast<std::size_t>(h) & mask;
             while (head[p] != none && key[p] != h)
@@ -188,7 +212,7 @@ class StepWriter {
             if (in_run) {
                 EditHistory::Segment& run = out.back();
                 const std::size_t i = static_cast<std::size_t>(run.from) - s0 + run.count;
-                if (i < sn && source[s0 + i] == record) {
+                if (i < sn && same_record(source[s0 + i], record)) {
                     ++run.count;
                     continue;
                 }
@@ -196,7 +220,7 @@ class StepWriter {
             in_run = false;
             for (std::uint32_t i = sn == 0 ? none : head[place_of(record_hash(record))]; i != none;
                  i = next[i]) {
-                if (source[s0 + i] != record) continue;
+                if (!same_record(source[s0 + i], record)) continue;
                 out.push_back({static_cast<std::int32_t>(s0 + i), 1, 0, 0});
                 in_run = true;
                 break;
