@@ -45,7 +45,7 @@ using Step = EditHistory::Step;
 
 /// `a == b` for records of a few dozen bytes, eight bytes at a time and
 /// without a call per record.
-bool same_record(const Bytes& a, const Bytes& b) {
+bool same_record(std::string_view a, std::string_view b) {
     const std::size_t n = a.size();
     if (n != b.size()) return false;
     const char* p = a.data();
@@ -64,7 +64,7 @@ bool same_record(const Bytes& a, const Bytes& b) {
 }
 
 /// A hash of a record's bytes, eight at a time: records are a few dozen bytes.
-std::uint64_t record_hash(const Bytes& record) {
+std::uint64_t record_hash(std::string_view record) {
     std::uint64_t h = 0x9E3779B97F4A7C15u ^ record.size();
     const char* p = record.data();
     std::size_t n = record.size();
@@ -105,8 +105,10 @@ class StepWriter {
         if (!same_record(before, after)) change(table, slot, 0, before, after);
     }
 
-    void list(std::uint8_t table, int slot, const std::vector<Bytes>& before,
-              const std::vector<Bytes>& after) {
+    /// `before` and `after` are lists of records: a table's own or a kept
+    /// copy of one.
+    template <class Before, class After>
+    void list(std::uint8_t table, int slot, const Before& before, const After& after) {
         const std::size_t nb = before.size();
         const std::size_t na = after.size();
         std::size_t first = 0;
@@ -177,8 +179,9 @@ class StepWriter {
   private:
     /// Segments that build `target[t0, t0 + tn)` from `source[s0, s0 + sn)`:
     /// runs of records found there, and the records that are not.
-    void side(const std::vector<Bytes>& target, std::size_t t0, std::size_t tn,
-              const std::vector<Bytes>& source, std::size_t s0, std::size_t sn) {
+    template <class Target, class Source>
+    void side(const Target& target, std::size_t t0, std::size_t tn, const Source& source,
+              std::size_t s0, std::size_t sn) {
         // Each source record by its hash in an open table; equal hashes
         // chain from the first of them.
         std::size_t slots = 16;
@@ -208,7 +211,7 @@ class StepWriter {
         std::vector<EditHistory::Segment>& out = step_.segments;
         bool in_run = false;
         for (std::size_t j = 0; j < tn; ++j) {
-            const Bytes& record = target[t0 + j];
+            const std::string_view record = target[t0 + j];
             if (in_run) {
                 EditHistory::Segment& run = out.back();
                 const std::size_t i = static_cast<std::size_t>(run.from) - s0 + run.count;
@@ -313,6 +316,33 @@ std::size_t EditHistory::Step::memory() const {
 
 EditHistory::EditHistory(std::size_t memory_budget) : budget_(memory_budget) {}
 
+void EditHistory::KeptLists::add(std::uint8_t table, int slot, const std::vector<Bytes>& list) {
+    lists.push_back({table, slot, ends.size(), list.size()});
+    std::size_t size = bytes.size();
+    for (const Bytes& record : list)
+        size += record.size();
+    std::size_t at = bytes.size();
+    bytes.resize(size);
+    ends.reserve(ends.size() + list.size());
+    for (const Bytes& record : list) {
+        std::memcpy(bytes.data() + at, record.data(), record.size());
+        at += record.size();
+        ends.push_back(static_cast<std::uint32_t>(at));
+    }
+}
+
+void EditHistory::KeptLists::clear() {
+    lists.clear();
+    bytes.clear();
+    ends.clear();
+}
+
+void EditHistory::KeptLists::release() {
+    clear();
+    bytes.shrink_to_fit();
+    ends.shrink_to_fit();
+}
+
 namespace {
 
 /// Calls `each(model's field, kept field)` for every field the records cover,
@@ -359,18 +389,11 @@ void EditHistory::begin(const Model& model, const StepScope& scope, Message name
             if (layout::valid_slot(s) && std::find(slots.begin(), slots.end(), s) == slots.end())
                 slots.push_back(s);
     }
-    if (lists_.size() < slots.size()) lists_.resize(slots.size());
     const EditTables& t = model.rx.tables;
-    for (std::size_t k = 0; k < slots.size(); ++k) {
-        SlotLists& copy = lists_[k];
-        const int s = slots[k];
-        copy.slot = s;
-        copy.a_ch[analog_tv] = t.a_ch[analog_tv][s];
-        copy.a_ch[analog_radio] = t.a_ch[analog_radio][s];
-        copy.d_tp = t.d_tp[s];
-        copy.d_ch = t.d_ch[s];
-    }
-    lists_used_ = slots.size();
+    kept_.clear();
+    for (const int s : slots)
+        for (std::uint8_t table : {t_a_ch_tv, t_a_ch_radio, t_d_tp, t_d_ch})
+            kept_.add(table, s, list_of(t, table, s));
 }
 
 void EditHistory::cover(const Model& model, int slot, StepList list) {
@@ -417,22 +440,14 @@ bool EditHistory::commit(const Model& model, StepPlace after) {
     w.number(n_ci_flag, 0, b.ci_flag, model.rx.ci_flag);
     w.number(n_limit_east, 0, b.limits.east, model.state.limits.east);
     w.number(n_limit_west, 0, b.limits.west, model.state.limits.west);
-    for (std::size_t k = 0; k < lists_used_; ++k) {
-        const SlotLists& copy = lists_[k];
-        const int s = copy.slot;
-        w.list(t_a_ch_tv, s, copy.a_ch[analog_tv], t.a_ch[analog_tv][s]);
-        w.list(t_a_ch_radio, s, copy.a_ch[analog_radio], t.a_ch[analog_radio][s]);
-        w.list(t_d_tp, s, copy.d_tp, t.d_tp[s]);
-        w.list(t_d_ch, s, copy.d_ch, t.d_ch[s]);
-    }
+    for (const KeptLists::List& kept : kept_.lists)
+        w.list(kept.table, kept.slot, kept_.view(kept), list_of(t, kept.table, kept.slot));
     for (std::size_t k = 0; k < covered_used_; ++k) {
         const OneList& copy = covered_[k];
         w.list(copy.table, copy.slot, copy.records, list_of(t, copy.table, copy.slot));
     }
     covered_used_ = 0;
-    // A replace all's copy of every list is not kept between steps.
-    if (lists_used_ > 1) lists_.resize(1);
-    lists_used_ = 0;
+    kept_.clear();
     if (step.changes.empty() && step.numbers.empty() && step.lists.empty()) return false;
 
     step.info = std::move(pending_info_);
@@ -585,8 +600,7 @@ void EditHistory::clear() {
     memory_ = 0;
     pending_ = false;
     settle_ready_ = false;
-    lists_.clear();
-    lists_used_ = 0;
+    kept_.release();
     covered_.clear();
     covered_used_ = 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace sendolin {
@@ -170,12 +171,36 @@ class EditHistory {
     };
 
   private:
-    /// The lists of one slot as they stood when the step began.
-    struct SlotLists {
-        int slot = -1;
-        std::array<std::vector<Bytes>, 2> a_ch;
-        std::vector<Bytes> d_tp;
-        std::vector<Bytes> d_ch;
+    /// The lists a step covers from its start, as they stood then: their
+    /// records one after another in one buffer, which the next step reuses,
+    /// so that a step over every list copies bytes, not strings.
+    struct KeptLists {
+        struct List {
+            std::uint8_t table;
+            int slot;
+            std::size_t first; // of `ends`
+            std::size_t count;
+        };
+        /// One kept list, record by record.
+        struct View {
+            const KeptLists* kept;
+            const List* list;
+            std::size_t size() const { return list->count; }
+            std::string_view operator[](std::size_t i) const {
+                const std::size_t k = list->first + i;
+                const std::size_t begin = k == 0 ? 0 : kept->ends[k - 1];
+                return {kept->bytes.data() + begin, kept->ends[k] - begin};
+            }
+        };
+        std::vector<List> lists;
+        Bytes bytes;
+        /// Where each record ends in `bytes`.
+        std::vector<std::uint32_t> ends;
+
+        void add(std::uint8_t table, int slot, const std::vector<Bytes>& list);
+        View view(const List& list) const { return {this, &list}; }
+        void clear();
+        void release();
     };
     /// What every step covers, as it stood.
     struct Records {
@@ -199,8 +224,7 @@ class EditHistory {
     bool pending_ = false;
     StepInfo pending_info_;
     Records before_;
-    std::vector<SlotLists> lists_;
-    std::size_t lists_used_ = 0;
+    KeptLists kept_;
     /// The lists a step with lists on request covered; their buffers are
     /// kept for the next step.
     struct OneList {
