@@ -27,10 +27,6 @@ enum Table : std::uint8_t {
 enum Number : std::uint8_t {
     n_chnumber_tv,
     n_chnumber_radio,
-    n_size_a_ch_tv,
-    n_size_a_ch_radio,
-    n_size_d_tp,
-    n_size_d_ch,
     n_image_size,
     n_ci_flag,
     n_limit_east,
@@ -499,18 +495,6 @@ void EditHistory::write(Model& model, const Step& step, bool after) const {
         case n_chnumber_radio:
             t.a_chnumber[analog_radio][n.slot] = value;
             break;
-        case n_size_a_ch_tv:
-            t.a_ch[analog_tv][n.slot].resize(size);
-            break;
-        case n_size_a_ch_radio:
-            t.a_ch[analog_radio][n.slot].resize(size);
-            break;
-        case n_size_d_tp:
-            t.d_tp[n.slot].resize(size);
-            break;
-        case n_size_d_ch:
-            t.d_ch[n.slot].resize(size);
-            break;
         case n_image_size:
             rx.image.resize(size);
             break;
@@ -560,9 +544,6 @@ void EditHistory::write(Model& model, const Step& step, bool after) const {
                   : std::string_view(step.data).substr(c.data_offset, c.before_size);
         if (c.table == t_image) {
             rx.image.replace(c.index, bytes.size(), bytes);
-        } else if (std::vector<Bytes>* list = list_of(t, c.table, c.slot)) {
-            // An element past the size it had on this side was not there.
-            if (c.index < list->size()) (*list)[c.index].assign(bytes);
         } else if (Bytes* record = record_of(rx, c.table, c.slot)) {
             record->assign(bytes);
         }

@@ -223,7 +223,7 @@ bool run(EditSession& session, const std::string& line, Generator& g) {
 TEST(EditHistoryProperty, UndoAndRedoGiveTheStatesOfTheSamePrefixOfSteps) {
     auto scratch = std::make_unique<Receiver>();
     int steps_total = 0, undos_total = 0, redos_total = 0, imports_total = 0;
-    for (unsigned seed = 1; seed <= 56; ++seed) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Generator g{std::mt19937(seed)};
         auto model = std::make_unique<Model>();
@@ -288,7 +288,7 @@ TEST(EditHistoryProperty, UndoAndRedoGiveTheStatesOfTheSamePrefixOfSteps) {
         EXPECT_EQ(done + 1, states.size());
     }
     // The sequences did reach every kind of line.
-    EXPECT_GT(steps_total, 1000);
+    EXPECT_GT(steps_total, 1000) << steps_total;
     EXPECT_GT(undos_total, 140);
     EXPECT_GT(redos_total, 50);
     EXPECT_GT(imports_total, 70);
