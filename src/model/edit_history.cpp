@@ -115,20 +115,34 @@ class StepWriter {
         while (tail < nb - first && tail < na - first &&
                same_record(before[nb - 1 - tail], after[na - 1 - tail]))
             ++tail;
-        EditHistory::ListChange change{table,
-                                       static_cast<std::uint8_t>(slot),
-                                       static_cast<std::uint32_t>(first),
-                                       static_cast<std::uint32_t>(nb - first - tail),
-                                       static_cast<std::uint32_t>(na - first - tail),
-                                       0,
-                                       0,
-                                       0};
-        change.before_begin = static_cast<std::uint32_t>(step_.segments.size());
-        side(before, first, change.before_count, after, first, change.after_count);
-        change.after_begin = static_cast<std::uint32_t>(step_.segments.size());
-        side(after, first, change.after_count, before, first, change.before_count);
-        change.end = static_cast<std::uint32_t>(step_.segments.size());
-        step_.lists.push_back(change);
+        const std::size_t mb = nb - first - tail;
+        const std::size_t ma = na - first - tail;
+        if (mb != ma) {
+            piece(table, slot, before, after, first, mb, ma);
+            return;
+        }
+        // A list that kept its size may have changed in places apart, as an
+        // import that refills the start of a list: long runs that stayed
+        // where they were split it into pieces, each compared alone.
+        constexpr std::size_t long_run = 32;
+        std::size_t start = first;
+        std::size_t i = first;
+        const std::size_t end = first + mb;
+        while (i < end) {
+            if (!same_record(before[i], after[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t run_end = i;
+            while (run_end < end && same_record(before[run_end], after[run_end]))
+                ++run_end;
+            if (run_end - i >= long_run) {
+                if (i > start) piece(table, slot, before, after, start, i - start, i - start);
+                start = run_end;
+            }
+            i = run_end;
+        }
+        if (end > start) piece(table, slot, before, after, start, end - start, end - start);
     }
 
     void image(const Bytes& before, const Bytes& after) {
@@ -173,6 +187,27 @@ class StepWriter {
     }
 
   private:
+    /// Elements `first` to `first + mb` before became `first` to
+    /// `first + ma` after.
+    template <class Before, class After>
+    void piece(std::uint8_t table, int slot, const Before& before, const After& after,
+               std::size_t first, std::size_t mb, std::size_t ma) {
+        EditHistory::ListChange change{table,
+                                       static_cast<std::uint8_t>(slot),
+                                       static_cast<std::uint32_t>(first),
+                                       static_cast<std::uint32_t>(mb),
+                                       static_cast<std::uint32_t>(ma),
+                                       0,
+                                       0,
+                                       0};
+        change.before_begin = static_cast<std::uint32_t>(step_.segments.size());
+        side(before, first, mb, after, first, ma);
+        change.after_begin = static_cast<std::uint32_t>(step_.segments.size());
+        side(after, first, ma, before, first, mb);
+        change.end = static_cast<std::uint32_t>(step_.segments.size());
+        step_.lists.push_back(change);
+    }
+
     /// Segments that build `target[t0, t0 + tn)` from `source[s0, s0 + sn)`:
     /// runs of records found there, and the records that are not.
     template <class Target, class Source>
@@ -321,7 +356,22 @@ void EditHistory::KeptLists::add(std::uint8_t table, int slot, const std::vector
     bytes.resize(size);
     ends.reserve(ends.size() + list.size());
     for (const Bytes& record : list) {
-        std::memcpy(bytes.data() + at, record.data(), record.size());
+        // The widths of the channel and transponder records as copies of a
+        // known size, without a call each.
+        char* to = bytes.data() + at;
+        switch (record.size()) {
+        case layout::transponder_size:
+            std::memcpy(to, record.data(), layout::transponder_size);
+            break;
+        case layout::analog_channel_size:
+            std::memcpy(to, record.data(), layout::analog_channel_size);
+            break;
+        case layout::digital_channel_size:
+            std::memcpy(to, record.data(), layout::digital_channel_size);
+            break;
+        default:
+            std::memcpy(to, record.data(), record.size());
+        }
         at += record.size();
         ends.push_back(static_cast<std::uint32_t>(at));
     }
