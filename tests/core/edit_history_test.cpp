@@ -193,6 +193,15 @@ TEST(EditHistory, ListEditsKeepWhatTheyRemovedAndInsertedNotWhatSlid) {
          [](Model& m) { analog_move(m.rx.tables, 2, analog_tv, 0, analog_tv, -1); }},
         {"move of the first digital radio row to the end", 0, no_preparation,
          [](Model& m) { digital_move(m.rx.tables, 2, true, 0, true, -1); }},
+        // As an import into a cleared satellite: the starts of both lists
+        // rewritten, the rows between them left where they were.
+        {"the first 80 TV and 19 radio channels rewritten", 2 * 99 * 40, no_preparation,
+         [&](Model& m) {
+             for (int k : rows(0, 80))
+                 m.rx.tables.d_ch[2][k][digital_channel::name] = 'R';
+             for (int k : rows(600, 19))
+                 m.rx.tables.d_ch[2][k][digital_channel::name] = 'R';
+         }},
         {"one byte of one channel", 2 * 40, no_preparation,
          [](Model& m) { m.rx.tables.d_ch[2][77][digital_channel::fav] ^= 1; }},
         // The transponder, and the 120 channels past it, renumbered: each
