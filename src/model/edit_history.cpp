@@ -214,7 +214,8 @@ class StepWriter {
     void side(const Target& target, std::size_t t0, std::size_t tn, const Source& source,
               std::size_t s0, std::size_t sn) {
         // Each source record by its hash in an open table; equal hashes
-        // chain from the first of them.
+        // chain from the first of them. Built only when a few plain searches
+        // did not do: a cut, a paste or a move starts only two or three runs.
         std::size_t slots = 16;
         while (slots < 2 * sn)
             slots *= 2;
@@ -223,22 +224,39 @@ class StepWriter {
         static thread_local std::vector<std::uint32_t> head;
         static thread_local std::vector<std::uint64_t> key;
         static thread_local std::vector<std::uint32_t> next;
-        head.assign(slots, none);
-        key.resize(slots);
-        next.assign(sn, none);
         const auto place_of = [&](std::uint64_t h) {
             std::size_t p = static_cast<std::size_t>(h) & mask;
             while (head[p] != none && key[p] != h)
                 p = (p + 1) & mask;
             return p;
         };
-        for (std::size_t i = sn; i-- > 0;) {
-            const std::uint64_t h = record_hash(source[s0 + i]);
-            const std::size_t p = place_of(h);
-            next[i] = head[p];
-            head[p] = static_cast<std::uint32_t>(i);
-            key[p] = h;
-        }
+        bool built = false;
+        int searches = 0;
+        constexpr int plain_searches = 4;
+        const auto find = [&](std::string_view record) -> std::uint32_t {
+            if (!built && searches < plain_searches) {
+                ++searches;
+                for (std::size_t i = 0; i < sn; ++i)
+                    if (same_record(source[s0 + i], record)) return static_cast<std::uint32_t>(i);
+                return none;
+            }
+            if (!built) {
+                head.assign(slots, none);
+                key.resize(slots);
+                next.assign(sn, none);
+                for (std::size_t i = sn; i-- > 0;) {
+                    const std::uint64_t h = record_hash(source[s0 + i]);
+                    const std::size_t p = place_of(h);
+                    next[i] = head[p];
+                    head[p] = static_cast<std::uint32_t>(i);
+                    key[p] = h;
+                }
+                built = true;
+            }
+            for (std::uint32_t i = head[place_of(record_hash(record))]; i != none; i = next[i])
+                if (same_record(source[s0 + i], record)) return i;
+            return none;
+        };
         std::vector<EditHistory::Segment>& out = step_.segments;
         bool in_run = false;
         for (std::size_t j = 0; j < tn; ++j) {
@@ -252,14 +270,11 @@ class StepWriter {
                 }
             }
             in_run = false;
-            for (std::uint32_t i = sn == 0 ? none : head[place_of(record_hash(record))]; i != none;
-                 i = next[i]) {
-                if (!same_record(source[s0 + i], record)) continue;
+            if (const std::uint32_t i = sn == 0 ? none : find(record); i != none) {
                 out.push_back({static_cast<std::int32_t>(s0 + i), 1, 0, 0});
                 in_run = true;
-                break;
+                continue;
             }
-            if (in_run) continue;
             // Records of one size in a row share a segment.
             if (j > 0 && !out.empty() && out.back().from < 0 && out.back().size == record.size() &&
                 out.back().data_offset + out.back().count * out.back().size == step_.data.size())
