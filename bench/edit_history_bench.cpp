@@ -5,15 +5,19 @@
 
 #include "capacity_model.h"
 #include "editing/edit_script.h"
+#include "editing/edit_session.h"
 #include "editing/list_operations.h"
 #include "image/codecs.h"
 #include "image/records.h"
 #include "import/channel_insertion.h"
+#include "import/import_table.h"
 #include "model/channel_find.h"
 #include "model/edit_history.h"
 #include "model/step_names.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <functional>
 #include <memory>
@@ -118,6 +122,124 @@ void BM_ThousandFieldSteps(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ThousandFieldSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// The memory of 1000 list-edit steps (cuts and pastes of 300 rows, moves to
+/// the end, field clicks) on full lists, against the history's budget.
+void BM_ThousandListSteps(benchmark::State& state) {
+    const Receiver full = bench::full_lists_receiver();
+    const std::string script = bench::thousand_line_script();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = std::make_unique<Model>();
+        model->rx = full;
+        EditSession session(*model);
+        state.ResumeTiming();
+        if (auto stop = run_script(session, script)) {
+            state.SkipWithError(
+                ("line " + std::to_string(stop->line) + ": " + stop->reason.en).c_str());
+            return;
+        }
+        const EditHistory& h = session.history();
+        state.counters["steps"] = static_cast<double>(h.size());
+        state.counters["history_MB"] = static_cast<double>(h.memory_bytes()) / 1e6;
+        state.counters["kB_per_step"] =
+            static_cast<double>(h.memory_bytes()) / 1e3 / static_cast<double>(h.size());
+        state.counters["budget_MB"] = static_cast<double>(h.memory_budget()) / 1e6;
+    }
+}
+BENCHMARK(BM_ThousandListSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// A DVB2000 list of `satellites` groups of 99 channels on 20 transponders,
+/// group s at 0.5 * (s + 1) degrees east.
+Bytes dvb_list(int satellites) {
+    const auto entry = [](unsigned frequency, unsigned word20, int n) {
+        Bytes e(dvb_entry::size, '\0');
+        put_field(e, 0, "DVSO");
+        put_word(e, dvb_entry::frequency, frequency);
+        put_word(e, dvb_entry::symbol_rate, 27500);
+        set_byte(e, dvb_entry::fec, 4);
+        put_word(e, dvb_entry::pcr_pid, word20);
+        set_byte(e, dvb_entry::kind, n % 5 == 0 ? 2u : 1u);
+        put_field(e, dvb_entry::name, "Channel " + std::to_string(n));
+        return e;
+    };
+    Bytes file;
+    for (int s = 0; s < satellites; ++s) {
+        file += entry(0, static_cast<unsigned>(5 * (s + 1)), s);
+        for (int c = 0; c < 99; ++c)
+            file += entry(static_cast<unsigned>(10700 + 10 * (c % 20)), 100, c);
+    }
+    return file;
+}
+
+struct WholeModelEdit {
+    const char* name;
+    std::function<void(Model&, const ImportTable&)> edit;
+};
+
+const WholeModelEdit whole_model_edits[] = {
+    {"replace all (50 satellites)",
+     [](Model& m, const ImportTable& table) { replace_all(m.rx.tables, false, table, {}); }},
+    {"import 500 channels",
+     [](Model& m, const ImportTable& table) {
+         std::vector<int> entries;
+         for (int e = 1; e <= 500; ++e)
+             entries.push_back(e);
+         add_digital_channels(m.rx.tables, 3, table, entries, TargetList::radio, {});
+     }},
+    {"delete all channels of every satellite",
+     [](Model& m, const ImportTable&) {
+         for (int s = 0; s < layout::satellite_slots; ++s) {
+             delete_all_digital(m.rx.tables, s);
+             delete_all_analog(m.rx.tables, s);
+         }
+     }},
+};
+
+/// Recording a step over everything the model holds, on tables filled past
+/// what an image holds: the time of the step less the time of the edit
+/// itself, against a frame of 16.7 ms (goal: under 1 ms).
+void BM_WholeModelStep(benchmark::State& state) {
+    const WholeModelEdit& kind = whole_model_edits[state.range(0)];
+    state.SetLabel(kind.name);
+    ImportTable table;
+    load_import_bytes(table, dvb_list(50), "list.dvb", SatView::digital);
+    auto model = full_model();
+    EditTables& t = model->rx.tables;
+    for (int s = 0; s < layout::satellite_slots; ++s)
+        set_byte(t.a_satinfo2[s], a_satinfo2_field::longitude_low,
+                 static_cast<unsigned>(5 * (s + 1)));
+    // Room for the import in slot 3's radio list.
+    t.set_radio_count(3, 100);
+    t.set_tp_count(3, 100);
+    EditSession session(*model);
+    double recording = 0;
+    double edit = 0;
+    using clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.undo();
+        // The edit alone, on the model as the step finds it.
+        Model alone = *model;
+        const auto e0 = clock::now();
+        kind.edit(alone, table);
+        const auto e1 = clock::now();
+        state.ResumeTiming();
+        const auto s0 = clock::now();
+        const bool changed = session.record_step(step_name::replace_all(), StepScope::everything(),
+                                                 [&](Model& m) { kind.edit(m, table); });
+        const auto s1 = clock::now();
+        if (!changed) state.SkipWithError("the edit changed nothing");
+        edit += std::chrono::duration<double>(e1 - e0).count();
+        recording += std::chrono::duration<double>(s1 - s0).count();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["edit_ms"] = 1e3 * edit / n;
+    state.counters["recording_ms"] = 1e3 * (recording - edit) / n;
+    state.counters["frame_ms"] = 16.7;
+    state.counters["step_MB"] = static_cast<double>(session.history().memory_bytes()) / 1e6;
+}
+BENCHMARK(BM_WholeModelStep)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 /// The search one keystroke runs over 60000 analog and 60000 digital names.
 void BM_FindKeystroke(benchmark::State& state) {

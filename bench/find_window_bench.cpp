@@ -1,7 +1,8 @@
 // How long the find window takes to show its results after a keystroke, on a
 // capacity-filled image (50 satellites, 600 channels in every list), on the
 // offscreen platform: the text change, then the events it posted, painting
-// included. One frame at 60 Hz is 16.7 ms.
+// included, on tables filled past what an image holds (120,000 names). One
+// frame at 60 Hz is 16.7 ms; the goal is half of one.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench/find_window_bench [repetitions]
 
@@ -58,12 +59,13 @@ int main(int argc, char* argv[]) {
             }
             const std::string name = std::string("\"") + t.before + "\" -> \"" + t.after + "\"" +
                                      (every_name_matches ? " (every name has a)" : "");
-            all_within = all_within && bench::median(frame_ms) < 16.0;
+            all_within = all_within && bench::median(frame_ms) < 8.0;
             std::printf("%-34s %10.2f %10.2f %10.2f %8zu\n", name.c_str(), bench::median(frame_ms),
                         *std::max_element(frame_ms.begin(), frame_ms.end()),
                         bench::median(handler_ms), find.results().size());
         }
     }
-    std::printf("%s\n", all_within ? "every median within 16 ms" : "some medians above 16 ms");
+    std::printf("%s (a frame: 16.7 ms)\n",
+                all_within ? "every median within 8 ms" : "some medians above 8 ms");
     return 0;
 }

@@ -112,9 +112,26 @@ void rebuild_full_image(benchmark::State& state) {
                             static_cast<long long>(layout::ad_image_size));
 }
 
+/// A load's decode and a save's rebuild of the same image, the figure to
+/// hold against `copy_image`.
+void decode_and_rebuild_full_image(benchmark::State& state) {
+    auto rx = std::make_unique<Receiver>();
+    rx->image = full_image().image;
+    for (auto _ : state) {
+        DecodeReport report = decode_image(*rx);
+        benchmark::DoNotOptimize(report);
+        auto refusal = rebuild(*rx, 0);
+        benchmark::DoNotOptimize(refusal);
+        benchmark::DoNotOptimize(rx->image.data());
+    }
+    state.SetBytesProcessed(static_cast<long long>(state.iterations()) *
+                            static_cast<long long>(layout::ad_image_size));
+}
+
 } // namespace
 
 BENCHMARK(copy_image);
+BENCHMARK(decode_and_rebuild_full_image);
 BENCHMARK(decode_full_image);
 BENCHMARK(rebuild_full_image);
 BENCHMARK_MAIN();

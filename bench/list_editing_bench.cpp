@@ -7,19 +7,19 @@
 
 #include "offscreen_window.h"
 
-#include "ui/main/main_window.h"
-#include "ui/main/scripted_prompts.h"
-#include "ui/lists/analog_editing.h"
-#include "ui/lists/digital_editing.h"
-#include "ui/lists/transponder_editing.h"
 #include "image/codecs.h"
 #include "image/demo_image.h"
 #include "image/layout.h"
-#include "ui/files/load_save_commands.h"
 #include "image/records.h"
+#include "ui/files/load_save_commands.h"
+#include "ui/lists/analog_editing.h"
 #include "ui/lists/channel_lists.h"
+#include "ui/lists/digital_editing.h"
 #include "ui/lists/record_list.h"
 #include "ui/lists/satellite_views.h"
+#include "ui/lists/transponder_editing.h"
+#include "ui/main/main_window.h"
+#include "ui/main/scripted_prompts.h"
 
 #include <QAction>
 #include <QApplication>

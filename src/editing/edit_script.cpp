@@ -156,10 +156,9 @@ bool in_analog_view(const EditSession& session) {
 }
 
 Message cut_name(const EditSession& session, const Words&) {
-    const int n =
-        in_analog_view(session)
-            ? 1
-            : static_cast<int>(session.selection(menu_list_of(session)).selected.size());
+    const int n = in_analog_view(session)
+                      ? 1
+                      : static_cast<int>(session.selection(menu_list_of(session)).selected.size());
     return step_name::cut(n);
 }
 
@@ -178,13 +177,11 @@ Message value_name(const EditSession&, const Words& w) {
     return step_name::configuration();
 }
 
-template <Message (*name)()>
-Message named(const EditSession&, const Words&) {
+template <Message (*name)()> Message named(const EditSession&, const Words&) {
     return name();
 }
 
-template <bool add>
-Message activation_name(const EditSession&, const Words& w) {
+template <bool add> Message activation_name(const EditSession&, const Words& w) {
     return step_name::activation(add, w[0] == "digital");
 }
 
@@ -428,7 +425,7 @@ std::optional<Message> run_line(EditSession& session, Words words, std::string_v
         }
         const Words arguments(words.begin() + 1, words.end());
         if (!command.step_name) return command.run(session, arguments);
-        session.begin_step(command.step_name(session, arguments));
+        session.begin_own_step(command.step_name(session, arguments));
         auto refused = command.run(session, arguments);
         if (refused)
             session.cancel_step();

@@ -240,6 +240,7 @@ std::optional<Message> EditSession::activate(Activation item) {
     }
     EditTables& t = model_.rx.tables;
     const int slot = state.current_sat;
+    cover_satellite_lists();
     switch (item) {
     case Activation::add_analog:
         add_analog(t, slot);
@@ -286,6 +287,7 @@ std::optional<Message> EditSession::move_satellite(int row, int drop_row) {
     if (drop_row < -1 || drop_row >= count) return no_row(drop_row);
     // The press that starts the drag makes the row current, without a selection.
     sat_row_ = row;
+    cover_satellite_lists();
     const int target = drop_row < 0 ? count + 1 : drop_row + 1;
     const int c =
         reorder_by_drop(model_.rx.tables, state.sat_view, state.receiver_type, row + 1, target);
@@ -482,12 +484,14 @@ std::optional<Message> EditSession::cut() {
         const int row = s.selected.empty() ? -1 : s.selected.front();
         if (!analog_menu_state(row >= 0, state.analog_clipboard).cut)
             return disabled("cut", list, no_row_en, no_row_de);
+        cover_analog(analog_index(list));
         return analog_outcome(
             analog_cut(t, state.analog_clipboard, state.current_sat, analog_index(list), row));
     }
     const std::vector<int> rows = s.selected;
     if (!digital_menu_state(static_cast<int>(rows.size()), state.digital_clipboard).cut)
         return disabled("cut", list, no_row_en, no_row_de);
+    cover(StepList::channel_list);
     return digital_outcome(
         digital_cut(t, state.digital_clipboard, state.current_sat, list == ListId::dradio, rows));
 }
@@ -523,6 +527,7 @@ std::optional<Message> EditSession::paste() {
         const int row = s.selected.empty() ? -1 : s.selected.front();
         if (!analog_menu_state(row >= 0, state.analog_clipboard).paste)
             return disabled("paste", list, empty_clipboard_en, empty_clipboard_de);
+        cover_analog(analog_index(list));
         return analog_outcome(
             analog_paste(t, state.analog_clipboard, state.current_sat, analog_index(list), row));
     }
@@ -531,6 +536,9 @@ std::optional<Message> EditSession::paste() {
         return selected > 1 ? disabled("paste", list, "more than one row is selected",
                                        "mehr als eine Zeile ist gewählt")
                             : disabled("paste", list, empty_clipboard_en, empty_clipboard_de);
+    // A pasted channel may bring its transponder along.
+    cover(StepList::channel_list);
+    cover(StepList::transponder_list);
     return digital_outcome(digital_paste(t, state.digital_clipboard, state.current_sat,
                                          list == ListId::dradio, s.current));
 }
@@ -546,6 +554,7 @@ std::optional<Message> EditSession::duplicate() {
         const int row = s.selected.empty() ? -1 : s.selected.front();
         if (!analog_menu_state(row >= 0, model_.state.analog_clipboard).duplicate)
             return disabled("duplicate", list, no_row_en, no_row_de);
+        cover_analog(analog_index(list));
         return analog_outcome(analog_duplicate(t, slot, analog_index(list), row));
     }
     if (!digital_menu_state(static_cast<int>(s.selected.size()), model_.state.digital_clipboard)
@@ -557,6 +566,7 @@ std::optional<Message> EditSession::duplicate() {
     if (s.current < 0)
         return disabled("duplicate", list, "the list has no current row",
                         "die Liste hat keine aktuelle Zeile");
+    cover(StepList::channel_list);
     return digital_outcome(digital_duplicate(t, slot, list == ListId::dradio, s.current));
 }
 
@@ -606,6 +616,8 @@ std::optional<Message> EditSession::move_channel(ListId from, int row, ListId to
         // The press that starts the drag makes the list current and selects the row.
         state.current_analog_list = analog_index(from);
         select_only(from, row);
+        cover_analog(analog_index(from));
+        cover_analog(analog_index(to));
         const AnalogEdit edit =
             analog_move(t, slot, analog_index(from), row, analog_index(to), drop_row);
         if (edit.refusal) {
@@ -616,6 +628,7 @@ std::optional<Message> EditSession::move_channel(ListId from, int row, ListId to
     }
     // A plain press selects the row alone, so the drag may start.
     select_only(from, row);
+    cover(StepList::channel_list);
     const DigitalEdit edit =
         digital_move(t, slot, from == ListId::dradio, row, to == ListId::dradio, drop_row);
     if (edit.refusal) sel(from) = before;
@@ -628,6 +641,7 @@ std::optional<Message> EditSession::new_transponder() {
     if (auto refused = check_shown(ListId::tp)) return refused;
     if (auto refused = check_channel_menu()) return refused;
     // The new row "0 V" is added unselected; the selections stay.
+    cover(StepList::transponder_list);
     return transponder_new(model_.rx.tables, model_.state.current_sat);
 }
 
@@ -652,6 +666,9 @@ std::optional<Message> EditSession::delete_transponder() {
                            (users == 1 ? " Kanal nutzt" : " Kanäle nutzen") + " Transponder " +
                            number(row + 1));
     }
+    // The channels' references are renumbered.
+    cover(StepList::transponder_list);
+    cover(StepList::channel_list);
     transponder_delete(t, slot, row);
     // The deleted row took its selection with it; the current row keeps its place.
     s.selected.clear();
@@ -670,6 +687,7 @@ std::optional<Message> EditSession::delete_all_channels() {
                        "keine Satellitenzeile ist gewählt, das Menü der Satellitenliste öffnet "
                        "sich nicht");
     EditTables& t = model_.rx.tables;
+    cover_satellite_lists();
     if (state.sat_view == SatView::digital) {
         delete_all_digital(t, state.current_sat);
         for (ListId list : {ListId::dtv, ListId::dradio, ListId::tp})
@@ -716,8 +734,25 @@ void EditSession::show_place(const StepPlace& place) {
 }
 
 void EditSession::begin_step(Message name) {
-    history_.begin(model_, StepScope::lists_of(model_.state.current_sat), std::move(name),
-                   place());
+    history_.begin(model_, StepScope::lists_of(model_.state.current_sat), std::move(name), place());
+}
+
+void EditSession::begin_own_step(Message name) {
+    history_.begin(model_, StepScope::on_request(), std::move(name), place());
+}
+
+void EditSession::cover(StepList list) {
+    history_.cover(model_, model_.state.current_sat, list);
+}
+
+void EditSession::cover_analog(int list) {
+    cover(list == analog_radio ? StepList::analog_radio_list : StepList::analog_tv_list);
+}
+
+void EditSession::cover_satellite_lists() {
+    for (StepList list : {StepList::analog_tv_list, StepList::analog_radio_list,
+                          StepList::transponder_list, StepList::channel_list})
+        cover(list);
 }
 
 void EditSession::end_step() {
@@ -747,8 +782,7 @@ std::optional<Message> EditSession::undo() {
 
 std::optional<Message> EditSession::redo() {
     const StepInfo* step = history_.redo(model_);
-    if (!step)
-        return refusal("there is nothing to redo", "es gibt nichts wiederherzustellen");
+    if (!step) return refusal("there is nothing to redo", "es gibt nichts wiederherzustellen");
     show_place(step->after);
     fill_general_boxes();
     history_.settle(model_);
@@ -784,6 +818,7 @@ std::optional<Message> EditSession::sort_list(SortKey key) {
     if (target.refusal) return target.refusal;
     const ListId list = list_id_of(target.list);
     const ListSelection& s = sel(list);
+    cover_order_target(list);
     return order_outcome(list, sort_channels(model_.rx.tables, model_.state.current_sat,
                                              target.list, key, {s.selected, s.current}));
 }
@@ -793,8 +828,16 @@ std::optional<Message> EditSession::move_selection_to(int row) {
     if (target.refusal) return target.refusal;
     const ListId list = list_id_of(target.list);
     const ListSelection& s = sel(list);
+    cover_order_target(list);
     return order_outcome(list, move_rows_to(model_.rx.tables, model_.state.current_sat,
                                             target.list, {s.selected, s.current}, row));
+}
+
+void EditSession::cover_order_target(ListId list) {
+    if (is_analog(list))
+        cover_analog(analog_index(list));
+    else
+        cover(StepList::channel_list);
 }
 
 std::optional<Message> EditSession::order_outcome(ListId list, const OrderEdit& edit) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/app_state.h"
 #include "editing/values/input_rules.h"
 #include "image/message.h"
+#include "model/app_state.h"
 #include "model/edit_history.h"
 
 #include <functional>
@@ -105,6 +105,10 @@ class EditSession {
     /// Starts a step over the lists of the current satellite (and what every
     /// step covers), at the place the session stands.
     void begin_step(Message name);
+    /// The same for a step whose every change is made by this session's own
+    /// methods, as a script line's: a list is kept only when one of them is
+    /// about to change it, not each list of the satellite from the start.
+    void begin_own_step(Message name);
     /// Keeps the step begun when it changed the model.
     void end_step();
     void cancel_step();
@@ -112,8 +116,7 @@ class EditSession {
     /// outside the lists' controls, as an import's insertion or replace all.
     /// The session then shows the current satellite again, as the import
     /// dialog's close does. False when the edit changed nothing.
-    bool record_step(Message name, const StepScope& scope,
-                     const std::function<void(Model&)>& edit);
+    bool record_step(Message name, const StepScope& scope, const std::function<void(Model&)>& edit);
     /// Refused when there is nothing to undo or redo.
     std::optional<Message> undo();
     std::optional<Message> redo();
@@ -134,6 +137,11 @@ class EditSession {
 
   private:
     ListSelection& sel(ListId list);
+    /// Tells a step begun by `begin_own_step` that `list` of the current
+    /// satellite is about to change.
+    void cover(StepList list);
+    void cover_analog(int list);
+    void cover_satellite_lists();
     bool shown(ListId list) const;
     std::optional<Message> check_shown(ListId list) const;
     std::optional<Message> check_channel_menu() const;
@@ -212,6 +220,8 @@ class EditSession {
     std::optional<Message> order_like_list_file(const std::string& path);
 
   private:
+    /// Names the list a sort or a move-to changes to the step.
+    void cover_order_target(ListId list);
     std::optional<Message> order_outcome(ListId list, const OrderEdit& edit);
     ListOrderer list_orderer_;
 };

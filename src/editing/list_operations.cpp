@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 
 namespace sendolin {
 
@@ -248,23 +249,23 @@ DigitalEdit digital_paste(EditTables& t, DigitalClipboard& clipboard, int slot, 
     // Link every entry first, on the keys alone, so that a paste that needs
     // more transponders than fit changes nothing.
     const int tp_count = std::min(t.tp_count(slot), static_cast<int>(t.d_tp[slot].size()));
-    std::vector<Bytes> keys;
+    // The last transponder with each key: a paste of many channels looks
+    // each one up, not along every transponder.
+    std::unordered_map<Bytes, int> last_with_key;
     for (int k = 0; k < tp_count; ++k)
-        keys.push_back(transponder_key(t.d_tp[slot][k]));
+        last_with_key[transponder_key(t.d_tp[slot][k])] = k;
+    int new_count = tp_count;
     std::vector<int> links;
     std::vector<int> added; // entries whose copy becomes a new transponder
     for (int e = 0; e < m; ++e) {
-        const Bytes key = transponder_key(clipboard.entries[e].transponder);
-        const auto last = std::find(keys.rbegin(), keys.rend(), key);
-        if (last != keys.rend()) {
-            links.push_back(static_cast<int>(keys.rend() - last) - 1);
-        } else {
-            links.push_back(static_cast<int>(keys.size()));
-            keys.push_back(key);
+        const auto [at, fresh] =
+            last_with_key.try_emplace(transponder_key(clipboard.entries[e].transponder), new_count);
+        links.push_back(at->second);
+        if (fresh) {
+            ++new_count;
             added.push_back(e);
         }
     }
-    const int new_count = static_cast<int>(keys.size());
     if (new_count > edit_limit::transponders) {
         const int needed = new_count - tp_count;
         const std::string limit = std::to_string(edit_limit::transponders);

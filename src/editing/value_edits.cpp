@@ -6,9 +6,9 @@
 #include "editing/edit_session.h"
 #include "image/codecs.h"
 #include "image/layout.h"
-#include "model/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "model/panel_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -165,6 +165,7 @@ EditSession::PageRecord EditSession::analog_page_record() {
                 refusal("the analog channel data panel is disabled: no analog channel is "
                         "selected",
                         "das Analogkanaldatenfeld ist gesperrt: kein Analogkanal ist gewählt")};
+    cover_analog(state.current_analog_list);
     auto& records = model_.rx.tables.a_ch[state.current_analog_list][state.current_sat];
     return {&records[static_cast<std::size_t>(s.current)], s.current, false, std::nullopt};
 }
@@ -178,6 +179,7 @@ EditSession::PageRecord EditSession::transponder_page_record() {
         return {nullptr, -1, false,
                 refusal("the transponder data panel is disabled: no transponder is selected",
                         "das Transponderdatenfeld ist gesperrt: kein Transponder ist gewählt")};
+    cover(StepList::transponder_list);
     auto& records = model_.rx.tables.d_tp[model_.state.current_sat];
     return {&records[static_cast<std::size_t>(s.current)], s.current, false, std::nullopt};
 }
@@ -195,6 +197,7 @@ EditSession::PageRecord EditSession::digital_page_record() {
                         "channel in its list",
                         "das Digitalkanaldatenfeld ist gesperrt: einen Digitalkanal in seiner "
                         "Liste wählen")};
+    cover(StepList::channel_list);
     auto& records = model_.rx.tables.d_ch[state.current_sat];
     return {&records[static_cast<std::size_t>(digital_element(s.current, radio))], s.current, radio,
             std::nullopt};
@@ -234,6 +237,7 @@ std::optional<Message> EditSession::click_control(std::string_view control, cons
             return not_on_page(control, "general settings page",
                                "Seite der allgemeinen Einstellungen", rx.ci_flag,
                                state.receiver_type);
+        history_.cover_image(model_);
         click_general_field(*found->general, rx.image, state.limits, click);
         return std::nullopt;
     }
@@ -367,6 +371,7 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
         std::string& shown = position ? position_box_ : pin_box_;
         const std::string entered =
             after_typing(shown, position ? KeyFilter::digits : KeyFilter::any, typed);
+        history_.cover_image(model_);
         const EntryResult entry = position ? enter_position(rx.image, state.limits, entered)
                                            : enter_pin(rx.image, entered);
         // An entry out of range is ignored and stays in the box.
@@ -411,6 +416,7 @@ std::optional<Message> EditSession::choose_item(std::string_view control, int in
                                state.receiver_type);
         const std::size_t items = general_combo_items(combo).size();
         if (index < 0 || static_cast<std::size_t>(index) >= items) return no_item(items);
+        history_.cover_image(model_);
         choose_general_item(combo, rx.image, index);
         return std::nullopt;
     }

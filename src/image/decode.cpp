@@ -4,9 +4,20 @@
 #include "image/records.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sendolin {
 namespace {
+
+/// Copies a record of `width` bytes from the image into `into`, in place:
+/// the tables keep their records' storage from load to load, so a record of
+/// the same width is overwritten without a new string.
+template <std::size_t width> void read_record(Bytes& into, const Bytes& image, std::size_t at) {
+    if (into.size() == width && at + width <= image.size())
+        std::memcpy(into.data(), image.data() + at, width);
+    else
+        into.assign(image, at, width);
+}
 
 const char* list_name(DecodeCut::List list, Language language) {
     using L = DecodeCut::List;
@@ -57,7 +68,7 @@ void read_analog_list(Receiver& rx, int s, int list, unsigned start, DecodeRepor
             t.a_ch[list][s][k] = invalid_analog_record();
             ++report.analog_entries_past_buffer;
         } else {
-            t.a_ch[list][s][k].assign(rx.image, at, layout::analog_channel_size);
+            read_record<layout::analog_channel_size>(t.a_ch[list][s][k], rx.image, at);
         }
     }
 }
@@ -82,9 +93,12 @@ void read_digital_list(Receiver& rx, int s, bool radio, DecodeReport& report) {
         else
             t.set_tv_count(s, count);
     }
+    std::vector<Bytes>& records = t.d_ch[s];
+    const std::size_t element = static_cast<std::size_t>(digital_element(0, radio));
     for (int k = 0; k < count; ++k)
-        t.d_ch[s][digital_element(k, radio)].assign(
-            rx.image, first + layout::digital_channel_size * k, layout::digital_channel_size);
+        read_record<layout::digital_channel_size>(records[element + static_cast<std::size_t>(k)],
+                                                  rx.image,
+                                                  first + layout::digital_channel_size * k);
 }
 
 /// `get_field` into a record that keeps its storage from load to load.
@@ -135,16 +149,20 @@ DecodeReport decode_image(Receiver& rx) {
     }
 
     std::array<int, layout::satellite_slots> claimed_transponders{};
+    std::array<int, layout::satellite_slots> transponders{};
     for (int n = 0; n < layout::transponder_slots_read; ++n) {
         const std::size_t at = layout::transponder_area + layout::transponder_size * n;
         const unsigned s = byte_at(image, at + transponder::sat_index);
         if (s >= layout::satellite_slots) continue;
         ++claimed_transponders[s];
-        const int count = t.tp_count(static_cast<int>(s));
+        int& count = transponders[s];
         if (count >= capacity::transponders) continue;
-        t.d_tp[s][count].assign(image, at, layout::transponder_size);
-        t.set_tp_count(static_cast<int>(s), count + 1);
+        read_record<layout::transponder_size>(t.d_tp[s][static_cast<std::size_t>(count)], image,
+                                              at);
+        ++count;
     }
+    for (int s = 0; s < layout::satellite_slots; ++s)
+        t.set_tp_count(s, transponders[s]);
     for (int s = 0; s < layout::satellite_slots; ++s)
         if (claimed_transponders[s] > capacity::transponders)
             report.cuts.push_back({s, DecodeCut::List::transponders, claimed_transponders[s],

@@ -5,6 +5,7 @@
 #include "image/records.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sendolin {
 namespace {
@@ -30,6 +31,29 @@ void write_record(Bytes& image, std::size_t at, const Bytes& record, std::size_t
     const std::size_t n = std::min(record.size(), width);
     std::copy_n(record.begin(), n, image.begin() + static_cast<std::ptrdiff_t>(at));
     std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at + n), width - n, '\0');
+}
+
+/// The same for the many records of one width: a whole record is one copy
+/// of a known size.
+template <std::size_t width> void write_record(Bytes& image, std::size_t at, const Bytes& record) {
+    if (record.size() >= width)
+        std::memcpy(image.data() + at, record.data(), width);
+    else
+        write_record(image, at, record, width);
+}
+
+/// A digital channel takes its slot's number as it is written; the table's
+/// record keeps it too. The record is copied before its byte is set, so the
+/// copy never waits on that one-byte write.
+void write_channel(Bytes& image, std::size_t at, Bytes& record, int slot) {
+    record.resize(layout::digital_channel_size, '\0');
+    write_record<layout::digital_channel_size>(image, at, record);
+    set_byte(image, at + digital_channel::sat_index, static_cast<unsigned>(slot));
+    set_byte(record, digital_channel::sat_index, static_cast<unsigned>(slot));
+}
+
+void zero(Bytes& image, std::size_t from, std::size_t to) {
+    if (from < to) std::memset(image.data() + from, 0, to - from);
 }
 
 /// The digital-active slots in `d_satdisp` order, up to the first entry that
@@ -125,9 +149,9 @@ std::optional<Message> rebuild(Receiver& rx, int receiver_type) {
             unsigned r = next;
             for (int list : {analog_tv, analog_radio})
                 for (int k = 0; k < t.a_chnumber[list][s]; ++k, ++r)
-                    write_record(image,
-                                 layout::analog_channel_area + layout::analog_channel_size * r,
-                                 t.a_ch[list][s][k], layout::analog_channel_size);
+                    write_record<layout::analog_channel_size>(
+                        image, layout::analog_channel_area + layout::analog_channel_size * r,
+                        t.a_ch[list][s][k]);
             next += tv + radio;
         }
         std::fill(image.begin() + layout::analog_index_table,
@@ -148,19 +172,22 @@ std::optional<Message> rebuild(Receiver& rx, int receiver_type) {
     write_record(image, layout::d_satdisp_area(rx.ci_flag), t.d_satdisp, layout::order_size);
     if (!rx.ci_flag) write_record(image, layout::a_satdisp_area, t.a_satdisp, layout::order_size);
 
-    std::fill(image.begin() + layout::transponder_area,
-              image.begin() + layout::transponder_area_end, '\0');
-    for (int k = 0; k < layout::transponder_slots_written; ++k) {
-        const std::size_t at = layout::transponder_area + layout::transponder_size * k;
+    // The transponders first, then the free slots after them, then zeros:
+    // each byte of the area is written once.
+    std::size_t next_transponder = layout::transponder_area;
+    for (int s = 0; s < layout::satellite_slots; ++s) {
+        const int count = t.tp_count(s);
+        for (int tp = 0; tp < count; ++tp, next_transponder += layout::transponder_size)
+            write_record<layout::transponder_size>(image, next_transponder, t.d_tp[s][tp]);
+    }
+    const std::size_t free_slots_end =
+        layout::transponder_area + layout::transponder_size * layout::transponder_slots_written;
+    zero(image, next_transponder, layout::transponder_area_end);
+    for (std::size_t at = next_transponder; at < free_slots_end; at += layout::transponder_size) {
         set_byte(image, at + transponder::fec, transponder::free_slot_fec);
         set_byte(image, at + transponder::sat_index, transponder::free_slot_owner);
     }
-    std::size_t next_transponder = layout::transponder_area;
-    for (int s = 0; s < layout::satellite_slots; ++s)
-        for (int tp = 0; tp < t.tp_count(s); ++tp, next_transponder += layout::transponder_size)
-            write_record(image, next_transponder, t.d_tp[s][tp], layout::transponder_size);
 
-    std::fill(image.begin() + layout::tv_area, image.begin() + layout::digital_area_end, '\0');
     const std::size_t radio_base = layout::radio_area(rx.ci_flag);
     unsigned tv_next = 0;
     unsigned radio_next = 0;
@@ -171,23 +198,19 @@ std::optional<Message> rebuild(Receiver& rx, int receiver_type) {
         put_word(t.d_sat1[s], d_sat1_field::radio_start, radio_next);
         write_record(image, layout::d_sat1_area + layout::d_sat1_size * s, t.d_sat1[s],
                      layout::d_sat1_size);
-        for (int k = 0; k < tv; ++k) {
-            Bytes& record = t.d_ch[s][k];
-            record.resize(layout::digital_channel_size, '\0');
-            set_byte(record, digital_channel::sat_index, static_cast<unsigned>(s));
-            write_record(image, layout::tv_area + layout::digital_channel_size * (tv_next + k),
-                         record, layout::digital_channel_size);
-        }
-        for (int k = 0; k < radio; ++k) {
-            Bytes& record = radio_channel(t, s, k);
-            record.resize(layout::digital_channel_size, '\0');
-            set_byte(record, digital_channel::sat_index, static_cast<unsigned>(s));
-            write_record(image, radio_base + layout::digital_channel_size * (radio_next + k),
-                         record, layout::digital_channel_size);
-        }
+        std::vector<Bytes>& records = t.d_ch[s];
+        for (int k = 0; k < tv; ++k)
+            write_channel(image, layout::tv_area + layout::digital_channel_size * (tv_next + k),
+                          records[static_cast<std::size_t>(k)], s);
+        for (int k = 0; k < radio; ++k)
+            write_channel(image, radio_base + layout::digital_channel_size * (radio_next + k),
+                          records[static_cast<std::size_t>(digital_element(k, true))], s);
         tv_next += static_cast<unsigned>(tv);
         radio_next += static_cast<unsigned>(radio);
     }
+    // The channels fill each area from its start; the rest of it is zeros.
+    zero(image, layout::tv_area + layout::digital_channel_size * tv_next, radio_base);
+    zero(image, radio_base + layout::digital_channel_size * radio_next, layout::digital_area_end);
     put_word(image, layout::digital_tv_total, tv_next);
     put_word(image, layout::digital_radio_total, radio_next);
     std::fill_n(image.begin() + layout::totals_padding, layout::totals_padding_size, '\0');

@@ -108,9 +108,39 @@ bool name_holds(std::string_view name_field, std::string_view folded) {
     return std::string_view(buffer.data(), n).find(folded) != std::string_view::npos;
 }
 
-std::vector<FoundChannel> find_channels(const Receiver& rx, int receiver_type,
-                                        std::string_view text) {
-    std::vector<FoundChannel> found;
+namespace {
+
+bool is_analog(ChannelList list) {
+    return list == ChannelList::analog_tv_list || list == ChannelList::analog_radio_list;
+}
+
+/// The record of `hit` and where its name stands in it; nothing when the
+/// lists do not hold the row.
+const Bytes* hit_record(const EditTables& t, const ChannelHit& hit) {
+    if (!layout::valid_slot(hit.slot) || hit.row < 0) return nullptr;
+    if (is_analog(hit.list)) {
+        const int l = hit.list == ChannelList::analog_radio_list ? analog_radio : analog_tv;
+        if (hit.row >= analog_list_length(t, hit.slot, l)) return nullptr;
+        return &t.a_ch[l][hit.slot][static_cast<std::size_t>(hit.row)];
+    }
+    const bool radio = hit.list == ChannelList::digital_radio_list;
+    if (hit.row >= digital_list_length(t, hit.slot, radio)) return nullptr;
+    return &t.d_ch[hit.slot][static_cast<std::size_t>(digital_element(hit.row, radio))];
+}
+
+std::string_view name_field(const Bytes& record, ChannelList list) {
+    const std::size_t at = is_analog(list) ? analog_channel::name : digital_channel::name;
+    const std::size_t size =
+        is_analog(list) ? analog_channel::name_size : digital_channel::name_size;
+    if (record.size() < at) return {};
+    return std::string_view(record).substr(at, size);
+}
+
+} // namespace
+
+std::vector<ChannelHit> find_channel_hits(const Receiver& rx, int receiver_type,
+                                          std::string_view text) {
+    std::vector<ChannelHit> found;
     const std::string wanted(text);
     const Bytes bytes = utf8_to_cp1252(wanted);
     // A character Windows-1252 cannot hold came back as '?'.
@@ -124,11 +154,10 @@ std::vector<FoundChannel> find_channels(const Receiver& rx, int receiver_type,
         return std::find(slots.begin(), slots.end(), slot) != slots.end();
     };
     const EditTables& t = rx.tables;
-    const auto look = [&](int slot, ChannelList list, const Bytes& record, std::size_t at,
-                          std::size_t size, int row) {
-        if (record.size() < at) return;
-        const std::string_view field = std::string_view(record).substr(at, size);
-        if (name_holds(field, folded)) found.push_back({slot, list, row, name_text(Bytes(field))});
+    const auto look = [&](int slot, ChannelList list, const Bytes& record, int row) {
+        if (record.size() < (is_analog(list) ? analog_channel::name : digital_channel::name))
+            return;
+        if (name_holds(name_field(record, list), folded)) found.push_back({slot, list, row});
     };
     for (int slot = 0; slot < layout::satellite_slots; ++slot) {
         if (listed(analog_slots, slot)) {
@@ -137,8 +166,7 @@ std::vector<FoundChannel> find_channels(const Receiver& rx, int receiver_type,
                     l == analog_tv ? ChannelList::analog_tv_list : ChannelList::analog_radio_list;
                 const int n = analog_list_length(t, slot, l);
                 for (int k = 0; k < n; ++k)
-                    look(slot, list, t.a_ch[l][slot][static_cast<std::size_t>(k)],
-                         analog_channel::name, analog_channel::name_size, k);
+                    look(slot, list, t.a_ch[l][slot][static_cast<std::size_t>(k)], k);
             }
         }
         if (listed(digital_slots, slot)) {
@@ -148,11 +176,24 @@ std::vector<FoundChannel> find_channels(const Receiver& rx, int receiver_type,
                 const int n = digital_list_length(t, slot, radio);
                 for (int k = 0; k < n; ++k)
                     look(slot, list,
-                         t.d_ch[slot][static_cast<std::size_t>(digital_element(k, radio))],
-                         digital_channel::name, digital_channel::name_size, k);
+                         t.d_ch[slot][static_cast<std::size_t>(digital_element(k, radio))], k);
             }
         }
     }
+    return found;
+}
+
+std::string hit_name(const Receiver& rx, const ChannelHit& hit) {
+    const Bytes* record = hit_record(rx.tables, hit);
+    if (!record) return {};
+    return name_text(Bytes(name_field(*record, hit.list)));
+}
+
+std::vector<FoundChannel> find_channels(const Receiver& rx, int receiver_type,
+                                        std::string_view text) {
+    std::vector<FoundChannel> found;
+    for (const ChannelHit& hit : find_channel_hits(rx, receiver_type, text))
+        found.push_back({hit, hit_name(rx, hit)});
     return found;
 }
 

@@ -14,11 +14,15 @@ enum class ChannelList { analog_tv_list, analog_radio_list, digital_tv_list, dig
 /// "analog TV" / "analog radio" / "digital TV" / "digital radio".
 const char* channel_list_name(ChannelList list);
 
-/// A channel whose name holds the text looked for.
-struct FoundChannel {
+/// Where a channel whose name holds the text looked for stands.
+struct ChannelHit {
     int slot;
     ChannelList list;
-    int row;          // 0-based
+    int row; // 0-based
+};
+
+/// A channel whose name holds the text looked for, with that name.
+struct FoundChannel : ChannelHit {
     std::string name; // as the list shows it, UTF-8
 };
 
@@ -37,5 +41,14 @@ bool name_holds(std::string_view name_field, std::string_view folded);
 /// character no name can hold finds none.
 std::vector<FoundChannel> find_channels(const Receiver& rx, int receiver_type,
                                         std::string_view text);
+
+/// The same channels without their names: a one-letter text can find every
+/// channel, and a window shows only a few of them at a time.
+std::vector<ChannelHit> find_channel_hits(const Receiver& rx, int receiver_type,
+                                          std::string_view text);
+
+/// The name of the channel at `hit` as the list shows it (UTF-8); empty when
+/// the lists no longer hold that row.
+std::string hit_name(const Receiver& rx, const ChannelHit& hit);
 
 } // namespace sendolin

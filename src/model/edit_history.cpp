@@ -27,10 +27,6 @@ enum Table : std::uint8_t {
 enum Number : std::uint8_t {
     n_chnumber_tv,
     n_chnumber_radio,
-    n_size_a_ch_tv,
-    n_size_a_ch_radio,
-    n_size_d_tp,
-    n_size_d_ch,
     n_image_size,
     n_ci_flag,
     n_limit_east,
@@ -42,6 +38,43 @@ enum Number : std::uint8_t {
 constexpr std::size_t run_gap = 16;
 
 using Step = EditHistory::Step;
+
+/// `a == b` for records of a few dozen bytes, eight bytes at a time and
+/// without a call per record.
+bool same_record(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
+/// A hash of a record's bytes, eight at a time: records are a few dozen bytes.
+std::uint64_t record_hash(std::string_view record) {
+    std::uint64_t h = 0x9E3779B97F4A7C15u ^ record.size();
+    const char* p = record.data();
+    std::size_t n = record.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDu;
+        h ^= h >> 29;
+    }
+    std::uint64_t last = 0;
+    std::memcpy(&last, p, n);
+    h = (h ^ last) * 0xC4CEB9FE1A85EC53u;
+    return h ^ (h >> 32);
+}
 
 class StepWriter {
   public:
@@ -65,21 +98,51 @@ class StepWriter {
     }
 
     void record(std::uint8_t table, int slot, const Bytes& before, const Bytes& after) {
-        if (before != after) change(table, slot, 0, before, after);
+        if (!same_record(before, after)) change(table, slot, 0, before, after);
     }
 
-    void list(std::uint8_t table, std::uint8_t size_number, int slot,
-              const std::vector<Bytes>& before, const std::vector<Bytes>& after) {
-        number(size_number, slot, static_cast<long>(before.size()),
-               static_cast<long>(after.size()));
-        const std::size_t n = std::max(before.size(), after.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            const bool in_before = i < before.size();
-            const bool in_after = i < after.size();
-            if (in_before && in_after && before[i] == after[i]) continue;
-            change(table, slot, i, in_before ? std::string_view(before[i]) : std::string_view(),
-                   in_after ? std::string_view(after[i]) : std::string_view());
+    /// `before` and `after` are lists of records: a table's own or a kept
+    /// copy of one.
+    template <class Before, class After>
+    void list(std::uint8_t table, int slot, const Before& before, const After& after) {
+        const std::size_t nb = before.size();
+        const std::size_t na = after.size();
+        std::size_t first = 0;
+        while (first < nb && first < na && same_record(before[first], after[first]))
+            ++first;
+        if (first == nb && first == na) return;
+        std::size_t tail = 0;
+        while (tail < nb - first && tail < na - first &&
+               same_record(before[nb - 1 - tail], after[na - 1 - tail]))
+            ++tail;
+        const std::size_t mb = nb - first - tail;
+        const std::size_t ma = na - first - tail;
+        if (mb != ma) {
+            piece(table, slot, before, after, first, mb, ma);
+            return;
         }
+        // A list that kept its size may have changed in places apart, as an
+        // import that refills the start of a list: long runs that stayed
+        // where they were split it into pieces, each compared alone.
+        constexpr std::size_t long_run = 32;
+        std::size_t start = first;
+        std::size_t i = first;
+        const std::size_t end = first + mb;
+        while (i < end) {
+            if (!same_record(before[i], after[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t run_end = i;
+            while (run_end < end && same_record(before[run_end], after[run_end]))
+                ++run_end;
+            if (run_end - i >= long_run) {
+                if (i > start) piece(table, slot, before, after, start, i - start, i - start);
+                start = run_end;
+            }
+            i = run_end;
+        }
+        if (end > start) piece(table, slot, before, after, start, end - start, end - start);
     }
 
     void image(const Bytes& before, const Bytes& after) {
@@ -87,7 +150,15 @@ class StepWriter {
         const std::size_t common = std::min(before.size(), after.size());
         constexpr std::size_t block = 64;
         std::size_t i = 0;
+        // Most steps leave the image alone: large equal blocks are passed
+        // in one comparison each.
+        constexpr std::size_t page = 4096;
         while (i < common) {
+            if (i % page == 0 && common - i >= page &&
+                std::memcmp(before.data() + i, after.data() + i, page) == 0) {
+                i += page;
+                continue;
+            }
             const std::size_t len = std::min(block, common - i);
             if (std::memcmp(before.data() + i, after.data() + i, len) == 0) {
                 i += len;
@@ -116,6 +187,107 @@ class StepWriter {
     }
 
   private:
+    /// Elements `first` to `first + mb` before became `first` to
+    /// `first + ma` after.
+    template <class Before, class After>
+    void piece(std::uint8_t table, int slot, const Before& before, const After& after,
+               std::size_t first, std::size_t mb, std::size_t ma) {
+        EditHistory::ListChange change{table,
+                                       static_cast<std::uint8_t>(slot),
+                                       static_cast<std::uint32_t>(first),
+                                       static_cast<std::uint32_t>(mb),
+                                       static_cast<std::uint32_t>(ma),
+                                       0,
+                                       0,
+                                       0};
+        change.before_begin = static_cast<std::uint32_t>(step_.segments.size());
+        side(before, first, mb, after, first, ma);
+        change.after_begin = static_cast<std::uint32_t>(step_.segments.size());
+        side(after, first, ma, before, first, mb);
+        change.end = static_cast<std::uint32_t>(step_.segments.size());
+        step_.lists.push_back(change);
+    }
+
+    /// Segments that build `target[t0, t0 + tn)` from `source[s0, s0 + sn)`:
+    /// runs of records found there, and the records that are not.
+    template <class Target, class Source>
+    void side(const Target& target, std::size_t t0, std::size_t tn, const Source& source,
+              std::size_t s0, std::size_t sn) {
+        // Each source record by its hash in an open table; equal hashes
+        // chain from the first of them. Built only when a few plain searches
+        // did not do: a cut, a paste or a move starts only two or three runs.
+        std::size_t slots = 16;
+        while (slots < 2 * sn)
+            slots *= 2;
+        const std::size_t mask = slots - 1;
+        // The tables' buffers serve every list of every step.
+        static thread_local std::vector<std::uint32_t> head;
+        static thread_local std::vector<std::uint64_t> key;
+        static thread_local std::vector<std::uint32_t> next;
+        const auto place_of = [&](std::uint64_t h) {
+            std::size_t p = static_cast<std::size_t>(h) & mask;
+            while (head[p] != none && key[p] != h)
+                p = (p + 1) & mask;
+            return p;
+        };
+        bool built = false;
+        int searches = 0;
+        constexpr int plain_searches = 4;
+        const auto find = [&](std::string_view record) -> std::uint32_t {
+            if (!built && searches < plain_searches) {
+                ++searches;
+                for (std::size_t i = 0; i < sn; ++i)
+                    if (same_record(source[s0 + i], record)) return static_cast<std::uint32_t>(i);
+                return none;
+            }
+            if (!built) {
+                head.assign(slots, none);
+                key.resize(slots);
+                next.assign(sn, none);
+                for (std::size_t i = sn; i-- > 0;) {
+                    const std::uint64_t h = record_hash(source[s0 + i]);
+                    const std::size_t p = place_of(h);
+                    next[i] = head[p];
+                    head[p] = static_cast<std::uint32_t>(i);
+                    key[p] = h;
+                }
+                built = true;
+            }
+            for (std::uint32_t i = head[place_of(record_hash(record))]; i != none; i = next[i])
+                if (same_record(source[s0 + i], record)) return i;
+            return none;
+        };
+        std::vector<EditHistory::Segment>& out = step_.segments;
+        bool in_run = false;
+        for (std::size_t j = 0; j < tn; ++j) {
+            const std::string_view record = target[t0 + j];
+            if (in_run) {
+                EditHistory::Segment& run = out.back();
+                const std::size_t i = static_cast<std::size_t>(run.from) - s0 + run.count;
+                if (i < sn && same_record(source[s0 + i], record)) {
+                    ++run.count;
+                    continue;
+                }
+            }
+            in_run = false;
+            if (const std::uint32_t i = sn == 0 ? none : find(record); i != none) {
+                out.push_back({static_cast<std::int32_t>(s0 + i), 1, 0, 0});
+                in_run = true;
+                continue;
+            }
+            // Records of one size in a row share a segment.
+            if (j > 0 && !out.empty() && out.back().from < 0 && out.back().size == record.size() &&
+                out.back().data_offset + out.back().count * out.back().size == step_.data.size())
+                ++out.back().count;
+            else
+                out.push_back({-1, 1, static_cast<std::uint32_t>(step_.data.size()),
+                               static_cast<std::uint32_t>(record.size())});
+            step_.data.append(record);
+        }
+    }
+
+    static constexpr std::uint32_t none = ~std::uint32_t{0};
+
     Step& step_;
 };
 
@@ -132,6 +304,24 @@ std::vector<Bytes>* list_of(EditTables& t, std::uint8_t table, int slot) {
     default:
         return nullptr;
     }
+}
+
+const std::vector<Bytes>& list_of(const EditTables& t, std::uint8_t table, int slot) {
+    return *list_of(const_cast<EditTables&>(t), table, slot);
+}
+
+std::uint8_t table_of(StepList list) {
+    switch (list) {
+    case StepList::analog_tv_list:
+        return t_a_ch_tv;
+    case StepList::analog_radio_list:
+        return t_a_ch_radio;
+    case StepList::transponder_list:
+        return t_d_tp;
+    case StepList::channel_list:
+        break;
+    }
+    return t_d_ch;
 }
 
 Bytes* record_of(Receiver& rx, std::uint8_t table, int slot) {
@@ -166,16 +356,60 @@ std::size_t EditHistory::Step::memory() const {
     return sizeof(Step) + bytes_of(info.name) +
            (info.before.rows.capacity() + info.after.rows.capacity()) * sizeof(int) +
            numbers.capacity() * sizeof(NumberChange) + changes.capacity() * sizeof(Change) +
+           lists.capacity() * sizeof(ListChange) + segments.capacity() * sizeof(Segment) +
            data.capacity();
 }
 
 EditHistory::EditHistory(std::size_t memory_budget) : budget_(memory_budget) {}
 
+void EditHistory::KeptLists::add(std::uint8_t table, int slot, const std::vector<Bytes>& list) {
+    lists.push_back({table, slot, ends.size(), list.size()});
+    std::size_t size = bytes.size();
+    for (const Bytes& record : list)
+        size += record.size();
+    std::size_t at = bytes.size();
+    bytes.resize(size);
+    ends.reserve(ends.size() + list.size());
+    for (const Bytes& record : list) {
+        // The widths of the channel and transponder records as copies of a
+        // known size, without a call each.
+        char* to = bytes.data() + at;
+        switch (record.size()) {
+        case layout::transponder_size:
+            std::memcpy(to, record.data(), layout::transponder_size);
+            break;
+        case layout::analog_channel_size:
+            std::memcpy(to, record.data(), layout::analog_channel_size);
+            break;
+        case layout::digital_channel_size:
+            std::memcpy(to, record.data(), layout::digital_channel_size);
+            break;
+        default:
+            std::memcpy(to, record.data(), record.size());
+        }
+        at += record.size();
+        ends.push_back(static_cast<std::uint32_t>(at));
+    }
+}
+
+void EditHistory::KeptLists::clear() {
+    lists.clear();
+    bytes.clear();
+    ends.clear();
+}
+
+void EditHistory::KeptLists::release() {
+    clear();
+    bytes.shrink_to_fit();
+    ends.shrink_to_fit();
+}
+
 namespace {
 
 /// Calls `each(model's field, kept field)` for every field the records cover,
 /// so that keeping them and putting them back name the same fields.
-template <class M, class R, class Each> void each_record_field(M& model, R& records, Each each) {
+template <class M, class R, class Each>
+void each_record_field(M& model, R& records, Each each, bool with_image = true) {
     auto& t = model.rx.tables;
     each(t.a_satname, records.a_satname);
     each(t.a_satinfo, records.a_satinfo);
@@ -185,7 +419,7 @@ template <class M, class R, class Each> void each_record_field(M& model, R& reco
     each(t.a_satdisp, records.a_satdisp);
     each(t.a_satdisp2, records.a_satdisp2);
     each(t.d_satdisp, records.d_satdisp);
-    each(model.rx.image, records.image);
+    if (with_image) each(model.rx.image, records.image);
     each(model.rx.ci_flag, records.ci_flag);
     each(model.state.limits, records.limits);
 }
@@ -201,7 +435,12 @@ void EditHistory::begin(const Model& model, const StepScope& scope, Message name
                         StepPlace before) {
     pending_ = true;
     pending_info_ = StepInfo{std::move(name), std::move(before), {}};
-    copy_records(model, before_);
+    // A step with lists on request gets the image on request too.
+    image_covered_ = !scope.lists_on_request;
+    each_record_field(
+        model, before_, [](const auto& from, auto& to) { to = from; }, image_covered_);
+    on_request_ = scope.lists_on_request;
+    covered_used_ = 0;
     std::vector<int> slots;
     if (scope.all_slots) {
         for (int s = 0; s < layout::satellite_slots; ++s)
@@ -211,18 +450,29 @@ void EditHistory::begin(const Model& model, const StepScope& scope, Message name
             if (layout::valid_slot(s) && std::find(slots.begin(), slots.end(), s) == slots.end())
                 slots.push_back(s);
     }
-    if (lists_.size() < slots.size()) lists_.resize(slots.size());
     const EditTables& t = model.rx.tables;
-    for (std::size_t k = 0; k < slots.size(); ++k) {
-        SlotLists& copy = lists_[k];
-        const int s = slots[k];
-        copy.slot = s;
-        copy.a_ch[analog_tv] = t.a_ch[analog_tv][s];
-        copy.a_ch[analog_radio] = t.a_ch[analog_radio][s];
-        copy.d_tp = t.d_tp[s];
-        copy.d_ch = t.d_ch[s];
-    }
-    lists_used_ = slots.size();
+    kept_.clear();
+    for (const int s : slots)
+        for (std::uint8_t table : {t_a_ch_tv, t_a_ch_radio, t_d_tp, t_d_ch})
+            kept_.add(table, s, list_of(t, table, s));
+}
+
+void EditHistory::cover(const Model& model, int slot, StepList list) {
+    if (!pending_ || !on_request_ || !layout::valid_slot(slot)) return;
+    const std::uint8_t table = table_of(list);
+    for (std::size_t k = 0; k < covered_used_; ++k)
+        if (covered_[k].table == table && covered_[k].slot == slot) return;
+    if (covered_.size() <= covered_used_) covered_.resize(covered_used_ + 1);
+    OneList& copy = covered_[covered_used_++];
+    copy.table = table;
+    copy.slot = slot;
+    copy.records = list_of(model.rx.tables, table, slot);
+}
+
+void EditHistory::cover_image(const Model& model) {
+    if (!pending_ || image_covered_) return;
+    before_.image = model.rx.image;
+    image_covered_ = true;
 }
 
 void EditHistory::cancel() {
@@ -247,28 +497,26 @@ bool EditHistory::commit(const Model& model, StepPlace after) {
     w.record(t_a_satdisp, 0, b.a_satdisp, t.a_satdisp);
     w.record(t_a_satdisp2, 0, b.a_satdisp2, t.a_satdisp2);
     w.record(t_d_satdisp, 0, b.d_satdisp, t.d_satdisp);
-    w.image(b.image, model.rx.image);
+    if (image_covered_) w.image(b.image, model.rx.image);
     w.number(n_ci_flag, 0, b.ci_flag, model.rx.ci_flag);
     w.number(n_limit_east, 0, b.limits.east, model.state.limits.east);
     w.number(n_limit_west, 0, b.limits.west, model.state.limits.west);
-    for (std::size_t k = 0; k < lists_used_; ++k) {
-        const SlotLists& copy = lists_[k];
-        const int s = copy.slot;
-        w.list(t_a_ch_tv, n_size_a_ch_tv, s, copy.a_ch[analog_tv], t.a_ch[analog_tv][s]);
-        w.list(t_a_ch_radio, n_size_a_ch_radio, s, copy.a_ch[analog_radio],
-               t.a_ch[analog_radio][s]);
-        w.list(t_d_tp, n_size_d_tp, s, copy.d_tp, t.d_tp[s]);
-        w.list(t_d_ch, n_size_d_ch, s, copy.d_ch, t.d_ch[s]);
+    for (const KeptLists::List& kept : kept_.lists)
+        w.list(kept.table, kept.slot, kept_.view(kept), list_of(t, kept.table, kept.slot));
+    for (std::size_t k = 0; k < covered_used_; ++k) {
+        const OneList& copy = covered_[k];
+        w.list(copy.table, copy.slot, copy.records, list_of(t, copy.table, copy.slot));
     }
-    // A replace all's copy of every list is not kept between steps.
-    if (lists_used_ > 1) lists_.resize(1);
-    lists_used_ = 0;
-    if (step.changes.empty() && step.numbers.empty()) return false;
+    covered_used_ = 0;
+    kept_.clear();
+    if (step.changes.empty() && step.numbers.empty() && step.lists.empty()) return false;
 
     step.info = std::move(pending_info_);
     step.info.after = std::move(after);
     step.numbers.shrink_to_fit();
     step.changes.shrink_to_fit();
+    step.lists.shrink_to_fit();
+    step.segments.shrink_to_fit();
     step.data.shrink_to_fit();
     while (steps_.size() > done_) {
         memory_ -= steps_.back().memory();
@@ -312,18 +560,6 @@ void EditHistory::write(Model& model, const Step& step, bool after) const {
         case n_chnumber_radio:
             t.a_chnumber[analog_radio][n.slot] = value;
             break;
-        case n_size_a_ch_tv:
-            t.a_ch[analog_tv][n.slot].resize(size);
-            break;
-        case n_size_a_ch_radio:
-            t.a_ch[analog_radio][n.slot].resize(size);
-            break;
-        case n_size_d_tp:
-            t.d_tp[n.slot].resize(size);
-            break;
-        case n_size_d_ch:
-            t.d_ch[n.slot].resize(size);
-            break;
         case n_image_size:
             rx.image.resize(size);
             break;
@@ -340,15 +576,39 @@ void EditHistory::write(Model& model, const Step& step, bool after) const {
             break;
         }
     }
+    for (const ListChange& l : step.lists) {
+        std::vector<Bytes>& list = *list_of(t, l.table, l.slot);
+        // This side's middle, built from the other side's records.
+        const std::uint32_t from_count = after ? l.before_count : l.after_count;
+        const std::uint32_t begin = after ? l.after_begin : l.before_begin;
+        const std::uint32_t end = after ? l.end : l.after_begin;
+        std::vector<Bytes> middle;
+        middle.reserve(after ? l.after_count : l.before_count);
+        for (std::uint32_t k = begin; k < end; ++k) {
+            const Segment& seg = step.segments[k];
+            if (seg.from < 0) {
+                for (std::uint32_t r = 0; r < seg.count; ++r)
+                    middle.emplace_back(step.data, seg.data_offset + r * seg.size, seg.size);
+            } else {
+                const auto from = list.begin() + seg.from;
+                middle.insert(middle.end(), from, from + seg.count);
+            }
+        }
+        const auto at = list.begin() + l.first;
+        if (middle.size() == from_count) {
+            std::move(middle.begin(), middle.end(), at);
+        } else {
+            list.erase(at, at + from_count);
+            list.insert(list.begin() + l.first, std::make_move_iterator(middle.begin()),
+                        std::make_move_iterator(middle.end()));
+        }
+    }
     for (const Change& c : step.changes) {
         const std::string_view bytes =
             after ? std::string_view(step.data).substr(c.data_offset + c.before_size, c.after_size)
                   : std::string_view(step.data).substr(c.data_offset, c.before_size);
         if (c.table == t_image) {
             rx.image.replace(c.index, bytes.size(), bytes);
-        } else if (std::vector<Bytes>* list = list_of(t, c.table, c.slot)) {
-            // An element past the size it had on this side was not there.
-            if (c.index < list->size()) (*list)[c.index].assign(bytes);
         } else if (Bytes* record = record_of(rx, c.table, c.slot)) {
             record->assign(bytes);
         }
@@ -386,8 +646,9 @@ void EditHistory::clear() {
     memory_ = 0;
     pending_ = false;
     settle_ready_ = false;
-    lists_.clear();
-    lists_used_ = 0;
+    kept_.release();
+    covered_.clear();
+    covered_used_ = 0;
 }
 
 } // namespace sendolin

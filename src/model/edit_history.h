@@ -1,12 +1,13 @@
 #pragma once
 
-#include "model/app_state.h"
 #include "image/message.h"
+#include "model/app_state.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace sendolin {
@@ -21,12 +22,25 @@ namespace sendolin {
 struct StepScope {
     std::vector<int> list_slots;
     bool all_slots = false;
+    /// Lists and the image are covered only as `EditHistory::cover` and
+    /// `cover_image` name them, each just before an edit changes it: for
+    /// steps whose every such edit is known.
+    bool lists_on_request = false;
 
     static StepScope lists_of(int slot) { return {{slot}, false}; }
+    static StepScope on_request() { return {{}, false, true}; }
     /// Only what every step covers: satellite records, orders, settings.
     static StepScope records() { return {}; }
     /// Everything the model holds, as a replace all needs.
     static StepScope everything() { return {{}, true}; }
+};
+
+/// One list of a slot, as `EditHistory::cover` names it.
+enum class StepList : std::uint8_t {
+    analog_tv_list,
+    analog_radio_list,
+    transponder_list,
+    channel_list
 };
 
 /// Where the window stood: the view, the satellite slot shown (-1: none) and
@@ -48,8 +62,10 @@ struct StepInfo {
 };
 
 /// The undo and redo history of one model. A step keeps only the records and
-/// byte runs that differ before and after it, so its cost follows the size
-/// of the edit, not of the image. The clipboards and the application's
+/// byte runs that differ before and after it, and of a list only the records
+/// an edit removed or inserted (the ones that slid along are kept as where
+/// they came from), so its cost follows the size of the edit, not of the
+/// image or the list. The clipboards and the application's
 /// settings are not part of it.
 class EditHistory {
   public:
@@ -66,6 +82,13 @@ class EditHistory {
     /// steps an undo left to redo. Returns false, keeping nothing, when the
     /// step changed nothing (or none was begun).
     bool commit(const Model& model, StepPlace after);
+    /// In a step begun with lists on request: keeps `list` of `slot` as it
+    /// stands, to compare at the commit. Call it before the list changes;
+    /// a list named again in the same step keeps its first state. Does
+    /// nothing in other steps, which cover their lists from the start.
+    void cover(const Model& model, int slot, StepList list);
+    /// The same for the image's bytes.
+    void cover_image(const Model& model);
     /// Forgets the step begun.
     void cancel();
 
@@ -111,21 +134,72 @@ class EditHistory {
         std::int32_t before;
         std::int32_t after;
     };
+    /// A piece of one side of a changed list: `count` records taken from the
+    /// other side from element `from` on, or (`from` < 0) one record whose
+    /// `size` bytes sit in the step's `data` at `data_offset`.
+    struct Segment {
+        std::int32_t from;
+        std::uint32_t count;
+        std::uint32_t data_offset;
+        std::uint32_t size;
+    };
+    /// A changed list: elements `first` to `first + before_count` before the
+    /// step became `first` to `first + after_count` after it. Each side is
+    /// kept as segments built from the other, so a cut, a paste or a move
+    /// keeps only the records it removed or inserted, not the ones that slid.
+    struct ListChange {
+        std::uint8_t table;
+        std::uint8_t slot;
+        std::uint32_t first;
+        std::uint32_t before_count;
+        std::uint32_t after_count;
+        /// Segments `[before_begin, after_begin)` build the before side,
+        /// `[after_begin, end)` the after side.
+        std::uint32_t before_begin;
+        std::uint32_t after_begin;
+        std::uint32_t end;
+    };
     struct Step {
         StepInfo info;
         std::vector<NumberChange> numbers;
         std::vector<Change> changes;
+        std::vector<ListChange> lists;
+        std::vector<Segment> segments;
         Bytes data;
         std::size_t memory() const;
     };
 
   private:
-    /// The lists of one slot as they stood when the step began.
-    struct SlotLists {
-        int slot = -1;
-        std::array<std::vector<Bytes>, 2> a_ch;
-        std::vector<Bytes> d_tp;
-        std::vector<Bytes> d_ch;
+    /// The lists a step covers from its start, as they stood then: their
+    /// records one after another in one buffer, which the next step reuses,
+    /// so that a step over every list copies bytes, not strings.
+    struct KeptLists {
+        struct List {
+            std::uint8_t table;
+            int slot;
+            std::size_t first; // of `ends`
+            std::size_t count;
+        };
+        /// One kept list, record by record.
+        struct View {
+            const KeptLists* kept;
+            const List* list;
+            std::size_t size() const { return list->count; }
+            std::string_view operator[](std::size_t i) const {
+                const std::size_t k = list->first + i;
+                const std::size_t begin = k == 0 ? 0 : kept->ends[k - 1];
+                return {kept->bytes.data() + begin, kept->ends[k] - begin};
+            }
+        };
+        std::vector<List> lists;
+        Bytes bytes;
+        /// Where each record ends in `bytes`.
+        std::vector<std::uint32_t> ends;
+
+        void add(std::uint8_t table, int slot, const std::vector<Bytes>& list);
+        View view(const List& list) const { return {this, &list}; }
+        void clear();
+        void release();
     };
     /// What every step covers, as it stood.
     struct Records {
@@ -149,8 +223,18 @@ class EditHistory {
     bool pending_ = false;
     StepInfo pending_info_;
     Records before_;
-    std::vector<SlotLists> lists_;
-    std::size_t lists_used_ = 0;
+    KeptLists kept_;
+    /// The lists a step with lists on request covered; their buffers are
+    /// kept for the next step.
+    struct OneList {
+        std::uint8_t table = 0;
+        int slot = -1;
+        std::vector<Bytes> records;
+    };
+    bool on_request_ = false;
+    bool image_covered_ = true;
+    std::vector<OneList> covered_;
+    std::size_t covered_used_ = 0;
     /// The covered records right after the last undo or redo, for `settle`.
     Records settled_;
     bool settle_ready_ = false;

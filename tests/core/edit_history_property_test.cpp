@@ -1,15 +1,19 @@
 // Random edit sequences through the edit session (list operations, value
 // editor lines, import insertions and replace all), with undo and redo mixed
 // in: the model after any undo or redo is exactly the model after the same
-// prefix of steps, as the saved bytes and every table show.
+// prefix of steps, as the saved bytes and every table show. And 1000 random
+// list steps straight on the history, on tables of noise.
 
 #include "editing/edit_script.h"
+#include "editing/list_operations.h"
 
 #include "image/demo_image.h"
 #include "image/layout.h"
 #include "image/rebuild.h"
 #include "import/channel_insertion.h"
 #include "import_entries.h"
+#include "list_tables.h"
+#include "model/edit_history.h"
 #include "model/step_names.h"
 
 #include <gtest/gtest.h>
@@ -220,10 +224,127 @@ bool run(EditSession& session, const std::string& line, Generator& g) {
     return !run_script(session, line);
 }
 
+/// Tables of noise for the history alone: three slots whose lists hold
+/// records drawn from a small pool (so that equal records recur, as empty
+/// and copied ones do), a few of odd sizes, with random counts.
+void fill_with_noise(Model& m, std::mt19937& rng) {
+    const auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::vector<Bytes> pool;
+    for (int k = 0; k < 40; ++k) {
+        const std::size_t size = k % 13 == 0 ? static_cast<std::size_t>(below(50)) : 40;
+        Bytes r(size, '\0');
+        for (char& c : r)
+            c = static_cast<char>(below(256));
+        pool.push_back(r);
+    }
+    EditTables& t = m.rx.tables;
+    for (int s = 0; s < 3; ++s) {
+        for (auto& list : {&t.a_ch[analog_tv][s], &t.a_ch[analog_radio][s], &t.d_tp[s], &t.d_ch[s]})
+            for (Bytes& r : *list)
+                r = pool[static_cast<std::size_t>(below(static_cast<int>(pool.size())))];
+        t.a_chnumber[analog_tv][s] = below(capacity::analog_list_saved);
+        t.a_chnumber[analog_radio][s] = below(capacity::analog_list_saved);
+        t.set_tp_count(s, 1 + below(capacity::transponders));
+        t.set_tv_count(s, below(capacity::digital_list));
+        t.set_radio_count(s, below(capacity::digital_list));
+    }
+}
+
+TEST(EditHistoryProperty, ThousandRandomListStepsOnNoiseUndoAndRedoExactly) {
+    std::mt19937 rng(23);
+    const auto below = [&](int n) {
+        return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n));
+    };
+    auto model = std::make_unique<Model>();
+    model->rx = demo_receiver(DemoVariant::ad);
+    fill_with_noise(*model, rng);
+    const auto start = std::make_unique<Model>(*model);
+    EditHistory history(1u << 30);
+    AnalogClipboard analog_clipboard;
+    DigitalClipboard digital_clipboard;
+    std::vector<std::size_t> digests{digest_of(*model)};
+    int kinds_seen[8] = {};
+    while (digests.size() <= 1000) {
+        EditTables& t = model->rx.tables;
+        const int slot = below(3);
+        const int kind = below(8);
+        const bool radio = below(2) == 1;
+        const int list = below(2);
+        const int n = digital_list_length(t, slot, radio);
+        const int na = analog_list_length(t, slot, list);
+        // Now and then a step over every list, or over the lists named as
+        // they are about to change.
+        const int way = below(10);
+        const StepScope scope = way == 0   ? StepScope::everything()
+                                : way == 1 ? StepScope::on_request()
+                                           : StepScope::lists_of(slot);
+        history.begin(*model, scope, step_name::cut(1), {});
+        for (StepList covered : {StepList::analog_tv_list, StepList::analog_radio_list,
+                                 StepList::transponder_list, StepList::channel_list})
+            history.cover(*model, slot, covered);
+        switch (kind) {
+        case 0: {
+            std::vector<int> rows;
+            for (int k = below(n); k < n && rows.size() < 400; k += 1 + below(3))
+                rows.push_back(k);
+            digital_cut(t, digital_clipboard, slot, radio, rows);
+            break;
+        }
+        case 1:
+            digital_paste(t, digital_clipboard, slot, radio, below(n + 1));
+            break;
+        case 2:
+            digital_move(t, slot, radio, below(n), below(2) == 1, below(3) == 0 ? -1 : below(n));
+            break;
+        case 3:
+            analog_cut(t, analog_clipboard, slot, list, below(na));
+            break;
+        case 4:
+            analog_paste(t, analog_clipboard, slot, list, below(na + 1) - 1);
+            break;
+        case 5:
+            analog_move(t, slot, list, below(na), below(2), below(3) == 0 ? -1 : below(na));
+            break;
+        case 6:
+            transponder_delete(t, slot, below(t.tp_count(slot)));
+            break;
+        default: {
+            // Records rewritten in place, or a list grown or shrunk.
+            std::vector<Bytes>& records = below(2) == 1 ? t.d_ch[slot] : t.d_tp[slot];
+            if (below(4) == 0) {
+                records.resize(records.size() + static_cast<std::size_t>(below(9)) - 4,
+                               Bytes(12, 'g'));
+            } else {
+                for (int k = below(5); k >= 0; --k)
+                    records[static_cast<std::size_t>(below(static_cast<int>(records.size())))] =
+                        Bytes(static_cast<std::size_t>(below(45)), static_cast<char>(below(256)));
+            }
+        }
+        }
+        if (!history.commit(*model, {})) continue;
+        ++kinds_seen[kind];
+        digests.push_back(digest_of(*model));
+    }
+    const auto end = std::make_unique<Model>(*model);
+    for (std::size_t k = digests.size() - 1; k > 0; --k) {
+        ASSERT_TRUE(history.undo(*model));
+        ASSERT_EQ(digest_of(*model), digests[k - 1]) << "undo to " << k - 1;
+    }
+    EXPECT_FALSE(history.can_undo());
+    EXPECT_TRUE(testing::tables_equal(model->rx.tables, start->rx.tables));
+    for (std::size_t k = 1; k < digests.size(); ++k) {
+        ASSERT_TRUE(history.redo(*model));
+        ASSERT_EQ(digest_of(*model), digests[k]) << "redo to " << k;
+    }
+    EXPECT_TRUE(testing::tables_equal(model->rx.tables, end->rx.tables));
+    for (int seen : kinds_seen)
+        EXPECT_GT(seen, 30);
+}
+
 TEST(EditHistoryProperty, UndoAndRedoGiveTheStatesOfTheSamePrefixOfSteps) {
     auto scratch = std::make_unique<Receiver>();
     int steps_total = 0, undos_total = 0, redos_total = 0, imports_total = 0;
-    for (unsigned seed = 1; seed <= 16; ++seed) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Generator g{std::mt19937(seed)};
         auto model = std::make_unique<Model>();
@@ -288,10 +409,10 @@ TEST(EditHistoryProperty, UndoAndRedoGiveTheStatesOfTheSamePrefixOfSteps) {
         EXPECT_EQ(done + 1, states.size());
     }
     // The sequences did reach every kind of line.
-    EXPECT_GT(steps_total, 300);
-    EXPECT_GT(undos_total, 40);
-    EXPECT_GT(redos_total, 15);
-    EXPECT_GT(imports_total, 20);
+    EXPECT_GT(steps_total, 1000) << steps_total;
+    EXPECT_GT(undos_total, 140);
+    EXPECT_GT(redos_total, 50);
+    EXPECT_GT(imports_total, 70);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "model/edit_history.h"
 
 #include "editing/edit_script.h"
+#include "editing/list_operations.h"
 #include "image/demo_image.h"
 #include "list_tables.h"
 #include "model/step_names.h"
@@ -124,6 +125,112 @@ TEST(EditHistory, KeepsOnlyWhatChangedAndNoStepForNoChange) {
     history.clear();
     EXPECT_FALSE(history.can_undo());
     EXPECT_EQ(history.memory_bytes(), 0u);
+}
+
+/// Slot 2 of the AD demo with full lists of distinct records: 600 digital TV
+/// and 600 radio channels, 255 transponders and 255 analog TV channels.
+/// Transponder 120 is used by no channel; one channel in ten refers to a
+/// transponder past it.
+std::unique_ptr<Model> full_lists() {
+    auto m = std::make_unique<Model>();
+    m->rx = demo_receiver(DemoVariant::ad);
+    EditTables& t = m->rx.tables;
+    constexpr int s = 2;
+    for (int k = 0; k < 255; ++k) {
+        Bytes tp(layout::transponder_size, '\0');
+        put_u24(tp, transponder::frequency, 10'700'000 + 1'000 * k);
+        t.d_tp[s][k] = tp;
+        Bytes a(layout::analog_channel_size, '\0');
+        put_word(a, analog_channel::frequency, 4 * (900 + k));
+        put_field(a, analog_channel::name, std::string(1, 'A') += std::to_string(k));
+        t.a_ch[analog_tv][s][k] = a;
+    }
+    t.set_tp_count(s, 255);
+    t.a_chnumber[analog_tv][s] = 255;
+    for (int k = 0; k < capacity::digital_channels; ++k) {
+        Bytes r(layout::digital_channel_size, '\0');
+        put_word(r, digital_channel::tp_index, k % 10 == 0 ? 150 + k / 10 % 100 : k % 100 + 1);
+        put_field(r, digital_channel::name, std::string(1, 'D') += std::to_string(k));
+        t.d_ch[s][k] = r;
+    }
+    t.set_tv_count(s, 600);
+    t.set_radio_count(s, 600);
+    return m;
+}
+
+TEST(EditHistory, ListEditsKeepWhatTheyRemovedAndInsertedNotWhatSlid) {
+    // `payload`: the bytes of the records the edit removed, inserted or
+    // rewrote, each on the side it is lost from. A step may add 1 kB of its
+    // own; a copy of the list that slid would add 24 kB and more.
+    struct Case {
+        const char* what;
+        std::size_t payload;
+        std::function<void(Model&)> prepare;
+        std::function<void(Model&)> edit;
+    };
+    const auto no_preparation = [](Model&) {};
+    const auto rows = [](int first, int count) {
+        std::vector<int> r;
+        for (int k = first; k < first + count; ++k)
+            r.push_back(k);
+        return r;
+    };
+    DigitalClipboard clipboard;
+    const Case cases[] = {
+        // The cut records stay in the table behind the list's rows.
+        {"cut of 300 of 600 digital rows", 0, no_preparation,
+         [&](Model& m) { digital_cut(m.rx.tables, clipboard, 2, false, rows(100, 300)); }},
+        // 300 new records in; the 300 past the list's rows they overwrite out.
+        {"paste of 300 rows into a list of 300", 2 * 300 * 40,
+         [&](Model& m) {
+             digital_copy(m.rx.tables, clipboard, 2, false, rows(0, 300));
+             for (DigitalClipboardEntry& e : clipboard.entries)
+                 e.record[digital_channel::name] = 'P';
+             m.rx.tables.set_tv_count(2, 300);
+         },
+         [&](Model& m) { digital_paste(m.rx.tables, clipboard, 2, false, 0); }},
+        {"move of the first analog row to the end", 0, no_preparation,
+         [](Model& m) { analog_move(m.rx.tables, 2, analog_tv, 0, analog_tv, -1); }},
+        {"move of the first digital radio row to the end", 0, no_preparation,
+         [](Model& m) { digital_move(m.rx.tables, 2, true, 0, true, -1); }},
+        // As an import into a cleared satellite: the starts of both lists
+        // rewritten, the rows between them left where they were.
+        {"the first 80 TV and 19 radio channels rewritten", 2 * 99 * 40, no_preparation,
+         [&](Model& m) {
+             for (int k : rows(0, 80))
+                 m.rx.tables.d_ch[2][k][digital_channel::name] = 'R';
+             for (int k : rows(600, 19))
+                 m.rx.tables.d_ch[2][k][digital_channel::name] = 'R';
+         }},
+        {"one byte of one channel", 2 * 40, no_preparation,
+         [](Model& m) { m.rx.tables.d_ch[2][77][digital_channel::fav] ^= 1; }},
+        // The transponder, and the 120 channels past it, renumbered: each
+        // apart from the next, so on each side between two runs of the
+        // records that stayed (a 16-byte entry for each run and each record).
+        {"delete of a transponder with renumbered references", 12 + 120 * (2 * 40 + 4 * 16),
+         no_preparation, [](Model& m) { ASSERT_TRUE(transponder_delete(m.rx.tables, 2, 120)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto model = full_lists();
+        c.prepare(*model);
+        const auto before = std::make_unique<Model>(*model);
+        EditHistory history;
+        history.begin(*model, StepScope::lists_of(2), step_name::cut(1), {});
+        c.edit(*model);
+        ASSERT_TRUE(history.commit(*model, {}));
+        const auto after = std::make_unique<Model>(*model);
+        EXPECT_GE(history.memory_bytes(), c.payload);
+        EXPECT_LE(history.memory_bytes(), c.payload + 1024);
+
+        // Twice, so that a replay that only holds once shows.
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(history.undo(*model));
+            EXPECT_TRUE(models_equal(*model, *before));
+            ASSERT_TRUE(history.redo(*model));
+            EXPECT_TRUE(models_equal(*model, *after));
+        }
+    }
 }
 
 TEST(EditHistory, MemoryStaysWithinItsBudgetAndTheKeptStepsStillUndo) {

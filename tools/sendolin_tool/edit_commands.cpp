@@ -106,14 +106,16 @@ int edit_command(Arguments args) {
     const std::string script_name = script_path == "-" ? "<stdin>" : script_path;
     const std::string out = output_path(in, *out_option);
 
-    auto model = std::make_unique<Model>();
+    std::unique_ptr<Model> model;
     {
         auto loaded = std::make_unique<LoadedImage>();
         if (auto refusal = load(in, *loaded)) return refused(about(in, *refusal));
         if (!loaded->report.clean())
             std::cerr << "sendolin-tool: warning: " << in << ": " << cut_summary(loaded->report)
                       << "\n";
-        model->rx = std::move(loaded->rx);
+        // The model takes over the loaded tables: making a second set costs
+        // as much as the load.
+        model = std::make_unique<Model>(Model{std::move(loaded->rx), AppState{}});
     }
     model->state.receiver_type = receiver_type;
 

@@ -59,7 +59,7 @@ QString satellite_name(const Bytes& field) {
 /// The found channels as list rows, each text made when the view asks for it.
 class FindWindow::Rows : public QAbstractListModel {
   public:
-    Rows(const Model& model, const std::vector<FoundChannel>& results, QObject* parent)
+    Rows(const Model& model, const std::vector<ChannelHit>& results, QObject* parent)
         : QAbstractListModel(parent), model_(model), results_(results) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
@@ -68,12 +68,12 @@ class FindWindow::Rows : public QAbstractListModel {
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
-        const FoundChannel& found = results_[static_cast<std::size_t>(index.row())];
+        const ChannelHit& found = results_[static_cast<std::size_t>(index.row())];
         const Model& model = model_;
         return QString("%1 | %2 | %3 | %4")
             .arg(satellite_name(model.rx.tables.a_satname[found.slot]),
                  list_caption(found.list, model.state.language), QString::number(found.row + 1),
-                 text_of(found.name));
+                 text_of(hit_name(model.rx, found)));
     }
 
     /// The results changed (or the language): every row anew.
@@ -84,7 +84,7 @@ class FindWindow::Rows : public QAbstractListModel {
 
   private:
     const Model& model_;
-    const std::vector<FoundChannel>& results_;
+    const std::vector<ChannelHit>& results_;
 };
 
 FindWindow::FindWindow(FindWindowParts parts, QWidget* main_window)
@@ -146,7 +146,8 @@ void FindWindow::showEvent(QShowEvent* event) {
 void FindWindow::refresh() {
     const Model& model = p_.model;
     const int current = current_row();
-    results_ = find_channels(model.rx, model.state.receiver_type, txt_find->text().toStdString());
+    results_ =
+        find_channel_hits(model.rx, model.state.receiver_type, txt_find->text().toStdString());
     rows_->reset();
     if (!results_.empty())
         set_current_row(std::clamp(current, 0, static_cast<int>(results_.size()) - 1));
@@ -163,7 +164,7 @@ void FindWindow::set_current_row(int row) {
 
 void FindWindow::go_to(int index) {
     if (index < 0 || index >= static_cast<int>(results_.size())) return;
-    const FoundChannel found = results_[index];
+    const ChannelHit found = results_[index];
     set_current_row(index);
     const FindWindowParts& w = p_;
     jumping_ = true;

@@ -48,7 +48,7 @@ class FindWindow : public QWidget {
     void go_to_next();
     void apply_language();
 
-    const std::vector<FoundChannel>& results() const { return results_; }
+    const std::vector<ChannelHit>& results() const { return results_; }
 
     QLabel* lbl_find = nullptr;
     QLineEdit* txt_find = nullptr;
@@ -67,7 +67,8 @@ class FindWindow : public QWidget {
     void set_current_row(int row);
 
     FindWindowParts p_;
-    std::vector<FoundChannel> results_;
+    /// Where the channels found stand; their texts are made when shown.
+    std::vector<ChannelHit> results_;
     Rows* rows_ = nullptr;
     /// True while a result is shown: the steps it makes refresh the list once, afterwards.
     bool jumping_ = false;
