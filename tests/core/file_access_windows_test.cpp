@@ -5,6 +5,9 @@
 #include "image/file_access.h"
 #include "image/image_file.h"
 #include "model/app_state.h"
+#include "serial/received_copies.h"
+#include "settings/session_recovery.h"
+#include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +150,31 @@ TEST_F(WindowsFiles, MissingLargeAndReadOnlyFiles) {
     const auto no_folder = write_file_atomically(name_of(L"no folder\\x.bin"), "x");
     ASSERT_TRUE(no_folder);
     EXPECT_EQ(no_folder->en.rfind("Cannot write " + name_of(L"no folder\\x.bin") + ": ", 0), 0u);
+}
+
+TEST_F(WindowsFiles, FilesOfTheSettingsFolderLandInAFolderOfAnyLetters) {
+    // As under a user's %APPDATA% when the user name is not ASCII.
+    const std::string settings = utf8(folder.wstring());
+    ASSERT_EQ(write_file_atomically(settings_path(settings), "receiver=1\r\n"), std::nullopt);
+    ASSERT_EQ(write_recovery(settings, "saved"), std::nullopt);
+    for (int second : {1, 2, 3}) {
+        const ReceivedCopy copy = keep_received_copy(settings, "image " + std::to_string(second),
+                                                     LocalTime{2027, 1, 3, 6, 0, second}, 2);
+        ASSERT_EQ(copy.error, std::nullopt);
+        EXPECT_EQ(native_path(copy.path).wstring(),
+                  (folder / L"received" / (L"2027-01-03_06000" + std::to_wstring(second) + L".bin"))
+                      .wstring());
+    }
+    EXPECT_EQ(names(), (std::set<std::wstring>{L"vorlak.reg", L"recovery.bin", L"received"}));
+    std::set<std::wstring> received;
+    for (const auto& entry : fs::directory_iterator(folder / L"received"))
+        received.insert(entry.path().filename().wstring());
+    EXPECT_EQ(received,
+              (std::set<std::wstring>{L"2027-01-03_060002.bin", L"2027-01-03_060003.bin"}))
+        << "the oldest copy beyond two is removed";
+    const std::vector<std::string> copies = received_copies(settings);
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(read_regular_file(copies[1], 100).bytes, "image 3");
 }
 
 TEST(WindowsSerial, ComButtonsOpenComPortsByDefault) {

@@ -69,9 +69,7 @@ std::string output_path(const std::string& in, const std::string& out) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(native_path(out), ec)) return out;
-    // In the core's form of names: UTF-8 on Windows.
-    const std::u8string joined = (native_path(out) / native_path(in).filename()).u8string();
-    return std::string(joined.begin(), joined.end());
+    return core_name(native_path(out) / native_path(in).filename());
 }
 
 std::string written_image(const Receiver& rx, const std::string& path) {

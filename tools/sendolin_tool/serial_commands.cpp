@@ -28,12 +28,6 @@
 namespace sendolin::tool {
 namespace {
 
-/// A file name for a message: UTF-8 on Windows, the bytes as given on POSIX.
-std::string name_text(const std::filesystem::path& path) {
-    const std::u8string name = path.u8string();
-    return std::string(name.begin(), name.end());
-}
-
 const char* const transfer_notes =
     "Switch the receiver off, start the command, then switch the receiver on.\n"
     "The serial settings come from vorlak.reg in the working folder; the options override them.\n"
@@ -142,7 +136,7 @@ std::optional<int> parse(Arguments& args, const CommandSyntax& syntax, Command c
     if (const auto done = args.parse(syntax)) return *done;
     const std::string& full_usage = args.usage();
     AppState state;
-    setup.start_dir = name_text(std::filesystem::current_path());
+    setup.start_dir = core_name(std::filesystem::current_path());
     const SettingsReadResult read = read_settings_file(settings_path(setup.start_dir), state);
     if (read.error) std::cerr << "sendolin-tool: " << read.error->en << "\n";
     setup.settings = state.serial;
@@ -201,9 +195,9 @@ std::optional<std::string> unwritable(const std::string& file) {
     if (fs::is_symlink(target, ec)) target = fs::weakly_canonical(target, ec);
     if (fs::is_directory(target, ec)) return file + " is a folder";
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!fs::exists(folder, ec)) return "the folder " + name_text(folder) + " does not exist";
-    if (!fs::is_directory(folder, ec)) return name_text(folder) + " is not a folder";
-    if (!folder_writable(folder)) return "the folder " + name_text(folder) + " is not writable";
+    if (!fs::exists(folder, ec)) return "the folder " + core_name(folder) + " does not exist";
+    if (!fs::is_directory(folder, ec)) return core_name(folder) + " is not a folder";
+    if (!folder_writable(folder)) return "the folder " + core_name(folder) + " is not writable";
     return std::nullopt;
 }
 
