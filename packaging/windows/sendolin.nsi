@@ -3,6 +3,8 @@
 ; Installs for the current user or, with administrator rights, for everyone;
 ; claims no file type: receiver images are .bin, which is far too common.
 Unicode true
+; A 64-bit installer for the 64-bit program (and runnable by a 64-bit Wine).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define APP "Sendolin"
@@ -15,6 +17,7 @@ OutFile "${OUTFILE}"
 !define MULTIUSER_MUI
 !define MULTIUSER_INSTALLMODE_COMMANDLINE
 !define MULTIUSER_INSTALLMODE_INSTDIR "${APP}"
+!define MULTIUSER_USE_PROGRAMFILES64
 !include MultiUser.nsh
 !include MUI2.nsh
 
