@@ -6,13 +6,9 @@
 #include <random>
 #include <system_error>
 
-#ifdef _WIN32
-#include <fstream>
-#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace sendolin {
 namespace fs = std::filesystem;
@@ -124,11 +120,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
 } // namespace
 
 fs::path native_path(const std::string& name) {
-#ifdef _WIN32
-    return fs::path(std::u8string(name.begin(), name.end()));
-#else
     return fs::path(name);
-#endif
 }
 
 #ifndef _WIN32
@@ -255,79 +247,6 @@ std::optional<Message> write_file_atomically(const std::string& path, const Byte
         return cannot_write(path, reason_of(error));
     }
     flush_folder(folder);
-    return std::nullopt;
-}
-
-#else // Windows: the same rules through the standard library's wide calls.
-
-FileRead read_regular_file(const std::string& path, std::size_t limit) {
-    const fs::path native = native_path(path);
-    std::error_code ec;
-    const fs::file_status status = fs::status(native, ec);
-    if (status.type() != fs::file_type::regular) return refusal_of_kind(path, status.type());
-    const std::uintmax_t size = fs::file_size(native, ec);
-    if (ec) return read_failed(path, ec.message());
-    if (size > limit) return too_large(path, size, limit);
-    std::ifstream in(native, std::ios::binary);
-    if (!in) return read_failed(path, reason_of(errno));
-    FileRead read;
-    read.bytes.resize(static_cast<std::size_t>(size));
-    in.read(read.bytes.data(), static_cast<std::streamsize>(read.bytes.size()));
-    if (in.bad()) return read_failed(path, reason_of(errno));
-    read.bytes.resize(static_cast<std::size_t>(in.gcount()));
-    read.size = read.bytes.size();
-    return read;
-}
-
-OutputTarget resolve_output(const std::string& path) {
-    OutputTarget out;
-    out.target = native_path(path);
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(out.target, ec))) {
-        fs::path resolved = fs::canonical(out.target, ec);
-        if (ec) {
-            out.error = Message{path + " is a link to a missing file",
-                                path + " ist ein Verweis auf eine fehlende Datei"};
-            return out;
-        }
-        out.target = std::move(resolved);
-    }
-    const fs::file_status status = fs::status(out.target, ec);
-    if (status.type() == fs::file_type::not_found) return out;
-    if (status.type() == fs::file_type::directory)
-        out.error = is_folder(path);
-    else if (status.type() != fs::file_type::regular)
-        out.error = not_regular(path);
-    out.replacing = !out.error;
-    return out;
-}
-
-std::optional<Message> write_file_atomically(const std::string& path, const Bytes& bytes) {
-    const OutputTarget out = resolve_output(path);
-    if (out.error) return out.error;
-    const fs::path folder = out.target.has_parent_path() ? out.target.parent_path() : fs::path(".");
-    std::random_device seed;
-    fs::path temporary;
-    std::error_code ec;
-    do {
-        temporary = folder /
-                    (out.target.filename().wstring() + L".tmp" + std::to_wstring(seed() % 1000000));
-    } while (fs::exists(temporary, ec));
-    {
-        std::ofstream file(temporary, std::ios::binary);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            fs::remove(temporary, ec);
-            return cannot_write(path, reason_of(errno));
-        }
-    }
-    fs::rename(temporary, out.target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return cannot_write(path, ec.message());
-    }
     return std::nullopt;
 }
 

@@ -16,6 +16,13 @@ namespace sendolin {
 /// wide form, so that no narrow call ever sees it.
 std::filesystem::path native_path(const std::string& name);
 
+/// The other way: a platform path in the core's form (UTF-8 on Windows, the
+/// bytes as they are on POSIX), for a name built with std::filesystem.
+inline std::string core_name(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+}
+
 /// How a read of a regular file ended.
 enum class ReadStatus { ok, not_found, not_regular, too_large, failed };
 

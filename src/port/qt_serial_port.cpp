@@ -238,7 +238,12 @@ std::vector<std::string> QtSerialPort::take_notes() {
 std::vector<std::string> available_serial_devices() {
     std::vector<std::string> devices;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+#ifdef _WIN32
+        // COM3, the name the user knows and "Com n" opens by default, not \\.\COM3.
+        devices.push_back(text(info.portName()));
+#else
         devices.push_back(text(info.systemLocation()));
+#endif
     return devices;
 }
 

@@ -61,7 +61,7 @@ LocalTime local_time_now() {
 }
 
 std::string received_folder(const std::string& settings_folder) {
-    return (fs::path(settings_folder) / "received").string();
+    return core_name(native_path(settings_folder) / "received");
 }
 
 std::string received_copy_name(const LocalTime& t) {
@@ -74,11 +74,11 @@ std::string received_copy_name(const LocalTime& t) {
 std::vector<std::string> received_copies(const std::string& settings_folder) {
     std::vector<std::pair<CopyKey, std::string>> found;
     std::error_code ec;
-    for (fs::directory_iterator it(received_folder(settings_folder), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(native_path(received_folder(settings_folder)), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const std::string name = core_name(it->path().filename());
         if (const auto key = copy_key(name); key && it->is_regular_file(ec))
-            found.emplace_back(*key, it->path().string());
+            found.emplace_back(*key, core_name(it->path()));
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> paths;
@@ -89,25 +89,25 @@ std::vector<std::string> received_copies(const std::string& settings_folder) {
 
 ReceivedCopy keep_received_copy(const std::string& settings_folder, const Bytes& image,
                                 const LocalTime& when, std::size_t keep) {
-    const fs::path folder = received_folder(settings_folder);
+    const fs::path folder = native_path(received_folder(settings_folder));
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec && !fs::is_directory(folder)) {
         const std::string reason = ec.message();
         return {{},
-                Message{"Cannot create " + folder.string() + ": " + reason,
-                        folder.string() + " kann nicht angelegt werden: " + reason}};
+                Message{"Cannot create " + core_name(folder) + ": " + reason,
+                        core_name(folder) + " kann nicht angelegt werden: " + reason}};
     }
     const std::string name = received_copy_name(when);
     fs::path path = folder / name;
     for (int n = 2; fs::exists(path, ec); ++n)
         path = folder / (name.substr(0, name.size() - 4) + "_" + std::to_string(n) + ".bin");
-    if (const auto error = write_file_atomically(path.string(), image)) return {{}, error};
+    if (const auto error = write_file_atomically(core_name(path), image)) return {{}, error};
 
     const std::vector<std::string> copies = received_copies(settings_folder);
     for (std::size_t i = 0; i + keep < copies.size(); ++i)
-        fs::remove(copies[i], ec);
-    return {path.string(), std::nullopt};
+        fs::remove(native_path(copies[i]), ec);
+    return {core_name(path), std::nullopt};
 }
 
 } // namespace sendolin

@@ -10,7 +10,7 @@
 namespace sendolin {
 
 std::string recovery_path(const std::string& settings_folder) {
-    return (std::filesystem::path(settings_folder) / "recovery.bin").string();
+    return core_name(native_path(settings_folder) / "recovery.bin");
 }
 
 SavedForm saved_form(const Receiver& rx, int receiver_type) {

@@ -226,8 +226,13 @@ std::optional<Message> write_settings_file(const std::string& path, const AppSta
 
 std::string settings_path(const std::string& start_dir) {
     if (start_dir.empty()) return "vorlak.reg";
+#ifdef _WIN32
+    if (start_dir.back() == '/' || start_dir.back() == '\\') return start_dir + "vorlak.reg";
+    return start_dir + "\\vorlak.reg";
+#else
     if (start_dir.back() == '/') return start_dir + "vorlak.reg";
     return start_dir + "/vorlak.reg";
+#endif
 }
 
 } // namespace sendolin

@@ -30,11 +30,16 @@ target_sources(sendolin_ui PRIVATE
   src/ui/main/qt_prompts.cpp
   src/ui/main/qt_translation.cpp
   src/ui/main/screenshots.cpp
-  src/ui/main/start_folder.cpp
+  src/ui/main/start_folder_windows.cpp
   src/ui/main/window_history.cpp
   src/ui/order/list_order_commands.cpp
   src/ui/transfer/transfer_dialog.cpp
 )
+# The folders rule of the platform; start_folder_windows.cpp also holds the
+# Windows rule for the tests of every platform.
+if(NOT WIN32)
+  target_sources(sendolin_ui PRIVATE src/ui/main/start_folder.cpp)
+endif()
 # Scripted answers for the widget tests.
 add_library(sendolin_test_prompts STATIC src/ui/main/scripted_prompts.cpp)
 target_link_libraries(sendolin_test_prompts PUBLIC sendolin_ui)

@@ -281,8 +281,14 @@ TEST_F(SettingsFileOnDisk, UnreadableOrUnwritableFileIsReported) {
 }
 
 TEST(SettingsFile, PathInStartFolder) {
+#ifdef _WIN32
+    EXPECT_EQ(settings_path("C:\\Sendolin"), "C:\\Sendolin\\vorlak.reg");
+    EXPECT_EQ(settings_path("C:\\Sendolin\\"), "C:\\Sendolin\\vorlak.reg");
+    EXPECT_EQ(settings_path("C:/Sendolin/"), "C:/Sendolin/vorlak.reg");
+#else
     EXPECT_EQ(settings_path("/home/u"), "/home/u/vorlak.reg");
     EXPECT_EQ(settings_path("/home/u/"), "/home/u/vorlak.reg");
+#endif
     EXPECT_EQ(settings_path(""), "vorlak.reg");
 }
 

@@ -68,8 +68,8 @@ std::string cut_summary(const DecodeReport& report) {
 std::string output_path(const std::string& in, const std::string& out) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::is_directory(out, ec)) return (fs::path(out) / fs::path(in).filename()).string();
-    return out;
+    if (!fs::is_directory(native_path(out), ec)) return out;
+    return core_name(native_path(out) / native_path(in).filename());
 }
 
 std::string written_image(const Receiver& rx, const std::string& path) {

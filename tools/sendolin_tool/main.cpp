@@ -1,5 +1,6 @@
 #include "model/app_state.h"
 #include "commands.h"
+#include "console.h"
 
 #include <cstring>
 #include <iostream>
@@ -52,11 +53,12 @@ void print_help() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    std::vector<std::string> arguments = utf8_arguments(argc, argv);
+    if (arguments.empty()) {
         print_help();
         return exit_usage;
     }
-    const std::string name = argv[1];
+    const std::string name = arguments.front();
     if (name == "--help" || name == "-h" || name == "help") {
         print_help();
         return exit_ok;
@@ -67,7 +69,8 @@ int main(int argc, char** argv) {
     }
     for (const Command& c : commands)
         if (name == c.name)
-            return c.run(Arguments(std::vector<std::string>(argv + 2, argv + argc)));
+            return c.run(
+                Arguments(std::vector<std::string>(arguments.begin() + 1, arguments.end())));
     std::cerr << "sendolin-tool: unknown command \"" << name << "\"; try sendolin-tool --help\n";
     return exit_usage;
 }

@@ -18,6 +18,13 @@
 #include <memory>
 #include <unistd.h>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace sendolin::tool {
 namespace {
 
@@ -129,7 +136,7 @@ std::optional<int> parse(Arguments& args, const CommandSyntax& syntax, Command c
     if (const auto done = args.parse(syntax)) return *done;
     const std::string& full_usage = args.usage();
     AppState state;
-    setup.start_dir = std::filesystem::current_path().string();
+    setup.start_dir = core_name(std::filesystem::current_path());
     const SettingsReadResult read = read_settings_file(settings_path(setup.start_dir), state);
     if (read.error) std::cerr << "sendolin-tool: " << read.error->en << "\n";
     setup.settings = state.serial;
@@ -161,6 +168,22 @@ std::optional<int> parse(Arguments& args, const CommandSyntax& syntax, Command c
     return std::nullopt;
 }
 
+/// Whether this user may create a file in `folder`. On Windows only trying
+/// tells: its permissions are not the folder's attributes.
+bool folder_writable(const std::filesystem::path& folder) {
+#ifdef _WIN32
+    const std::filesystem::path probe =
+        folder / (".sendolin-probe-" + std::to_string(GetCurrentProcessId()));
+    HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+#else
+    return ::access(folder.c_str(), W_OK) == 0;
+#endif
+}
+
 /// Why a backup could not be written to `file`, known before the transfer.
 std::optional<std::string> unwritable(const std::string& file) {
     // A folder, device, pipe or dangling link is refused as the save would
@@ -171,10 +194,9 @@ std::optional<std::string> unwritable(const std::string& file) {
     std::error_code ec;
     const fs::path& target = out.target;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!fs::exists(folder, ec)) return "the folder " + folder.string() + " does not exist";
-    if (!fs::is_directory(folder, ec)) return folder.string() + " is not a folder";
-    if (::access(folder.c_str(), W_OK) != 0)
-        return "the folder " + folder.string() + " is not writable";
+    if (!fs::exists(folder, ec)) return "the folder " + core_name(folder) + " does not exist";
+    if (!fs::is_directory(folder, ec)) return core_name(folder) + " is not a folder";
+    if (!folder_writable(folder)) return "the folder " + core_name(folder) + " is not writable";
     return std::nullopt;
 }
 

@@ -23,4 +23,11 @@ QString installed_data_dir(const QString& program_dir);
 /// When the user's folder cannot be made, the working folder is used.
 StartFolders choose_start_folders(const QString& program_dir);
 
+/// The rule on Windows: the help file and examples are those beside the
+/// program; the program's folder is also its working folder when files can
+/// be created there (a portable copy), else, and always for an installed copy
+/// (`uninstall.exe` beside it), `appdata`/Sendolin, made on first start. Empty start folder: the
+/// working folder. `appdata` is %APPDATA% there; it is a parameter for the tests.
+StartFolders choose_windows_folders(const QString& program_dir, const QString& appdata);
+
 } // namespace sendolin
