@@ -354,7 +354,7 @@ const std::vector<ScriptCommand> commands = {
     {"sort", "name|frequency|sid|fta", 1,
      "Edit -> sort, on the current analog list (analog view) or the current\n"
      "digital list (digital view): by name (case and accents ignored, as find\n"
-     "compares), by frequency (the transponder's for a digital channel) and\n"
+     "compares, and blanks in front of a name too), by frequency (the transponder's for a digital channel) and\n"
      "then name, by service id, or the free-to-air channels first. Channels\n"
      "that tie keep their order; the selected channels stay selected. The\n"
      "analog lists take name and frequency only.",
