@@ -353,11 +353,12 @@ const std::vector<ScriptCommand> commands = {
      "redo", [](EditSession& s, const Words&) { return s.redo(); }},
     {"sort", "name|frequency|sid|fta", 1,
      "Edit -> sort, on the current analog list (analog view) or the current\n"
-     "digital list (digital view): by name (case and accents ignored, as find\n"
-     "compares, and blanks in front of a name too), by frequency (the transponder's for a digital channel) and\n"
-     "then name, by service id, or the free-to-air channels first. Channels\n"
-     "that tie keep their order; the selected channels stay selected. The\n"
-     "analog lists take name and frequency only.",
+     "digital list (digital view): by name (case, accents and blanks in\n"
+     "front of a name ignored, as find compares), by frequency (the\n"
+     "transponder's for a digital channel) and then name, by service id, or\n"
+     "the free-to-air channels first. Channels that tie keep their order; the\n"
+     "selected channels stay selected. The analog lists take name and\n"
+     "frequency only.",
      "sort name", run_sort, 0, false, sort_name},
     {"move-to", "ROW|end", 1,
      "Edit -> move to position: the selected rows of the current channel list\n"
