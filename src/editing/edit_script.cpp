@@ -62,11 +62,11 @@ std::optional<ListId> list_word(const std::string& word) {
 constexpr const char* list_choices = "atv, aradio, dtv, dradio, tp";
 
 std::optional<Message> run_sat(EditSession& session, const Words& w) {
-    const auto slot = whole_number(w[0], 999);
-    if (!slot)
-        return refusal("\"" + w[0] + "\" is no satellite slot (0 to 49)",
-                       "\"" + w[0] + "\" ist kein Satellitenplatz (0 bis 49)");
-    return session.select_satellite(*slot);
+    const auto number = whole_number(w[0], layout::satellite_slots);
+    if (!number || *number == 0)
+        return refusal("\"" + w[0] + "\" is no satellite number (1 to 50)",
+                       "\"" + w[0] + "\" ist keine Satellitennummer (1 bis 50)");
+    return session.select_satellite(*number - 1);
 }
 
 std::optional<Message> run_activation(EditSession& session, const Words& w, bool add) {
@@ -158,10 +158,9 @@ bool in_analog_view(const EditSession& session) {
 }
 
 Message cut_name(const EditSession& session, const Words&) {
-    const int n =
-        in_analog_view(session)
-            ? 1
-            : static_cast<int>(session.selection(menu_list_of(session)).selected.size());
+    const int n = in_analog_view(session)
+                      ? 1
+                      : static_cast<int>(session.selection(menu_list_of(session)).selected.size());
     return step_name::cut(n);
 }
 
@@ -180,21 +179,19 @@ Message value_name(const EditSession&, const Words& w) {
     return step_name::configuration();
 }
 
-template <Message (*name)()>
-Message named(const EditSession&, const Words&) {
+template <Message (*name)()> Message named(const EditSession&, const Words&) {
     return name();
 }
 
-template <bool add>
-Message activation_name(const EditSession&, const Words& w) {
+template <bool add> Message activation_name(const EditSession&, const Words& w) {
     return step_name::activation(add, w[0] == "digital");
 }
 
 const std::vector<ScriptCommand> commands = {
-    {"sat", "SLOT", 1,
-     "Clicks the satellite list's row of slot SLOT (0 to 49, as dump numbers\n"
-     "slots): it becomes the current satellite and its lists are filled,\n"
-     "with the rows a click selects.",
+    {"sat", "N", 1,
+     "Clicks the satellite list's row of satellite N (1 to 50, as the view of\n"
+     "all satellites numbers them): it becomes the current satellite and its\n"
+     "lists are filled, with the rows a click selects.",
      "sat 3", run_sat, 0, false, named<step_name::select_satellite>},
     {"sat-add", "analog|digital", 1,
      "The menu item \"add analog\" or \"add digital\" on the current satellite,\n"

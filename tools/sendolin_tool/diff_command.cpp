@@ -2,8 +2,8 @@
 #include "image_io.h"
 #include "json_writer.h"
 
-#include "model/image_diff.h"
 #include "image/size_warning.h"
+#include "model/image_diff.h"
 
 #include <iostream>
 #include <memory>
@@ -15,7 +15,7 @@ const CommandSyntax diff_syntax{
     "diff",
     "A B",
     "Compares two image files and prints one line per difference: the satellite\n"
-    "(slot and name) and what changed (name, activity, longitude and LNB values;\n"
+    "(number and name) and what changed (name, activity, longitude and LNB values;\n"
     "channels added, removed, moved or changed, matched by name; transponders),\n"
     "the general settings by name, and bytes no list or setting covers.\n",
     {{"--json", "", "the same differences as JSON"}},
@@ -42,7 +42,7 @@ void write_json(const ImageComparison& comparison) {
         json.begin_object();
         json.field("area", area_name(d.area));
         if (d.area == ImageDifference::Area::satellite) {
-            json.field("slot", d.slot + 1);
+            json.field("sat", d.slot + 1);
             json.field("satellite", d.satellite_name);
         }
         json.field("change", d.detail.en);

@@ -20,11 +20,11 @@ const CommandSyntax export_syntax{
     "export",
     "IMAGE OUT",
     "Writes the channels of IMAGE to OUT. dvb (the default, unless OUT ends in .csv): a DVB2000\n"
-    "channel file of the digital channels of satellite SLOT (0..49) or of every digitally\n"
-    "active satellite, each satellite a heading followed by its channels. csv: one row per\n"
-    "channel of every list (RFC 4180, UTF-8, with a header row). --receiver picks the analog\n"
-    "order the csv follows.\n",
-    {{"--sat", "SLOT", "only this satellite slot (dvb)"},
+    "channel file of the digital channels of every digitally active satellite, each\n"
+    "satellite a heading followed by its channels. csv: one row per channel of every list\n"
+    "(RFC 4180, UTF-8, with a header row). --receiver picks the analog order the csv\n"
+    "follows.\n",
+    {{"--sat", "N", "only satellite N (1 to 50), in either format"},
      {"--format", "dvb|csv", "the file's format"},
      receiver_option_syntax},
     ""};
@@ -62,8 +62,8 @@ int export_command(Arguments args) {
     if (words.size() != 2) return usage_error("export needs IMAGE and OUT", args.usage());
     if (format && *format != "dvb" && *format != "csv")
         return usage_error("--format takes dvb or csv", args.usage());
-    if (sat && (*sat < 0 || *sat >= layout::satellite_slots))
-        return usage_error("--sat takes a slot from 0 to 49", args.usage());
+    if (sat && (*sat < 1 || *sat > layout::satellite_slots))
+        return usage_error("--sat takes a satellite from 1 to 50", args.usage());
     const int receiver_type = static_cast<int>(receiver.value_or(0));
     if (!is_receiver_type(receiver_type))
         return usage_error("--receiver takes 0 to " + std::to_string(highest_receiver_type),
@@ -74,7 +74,8 @@ int export_command(Arguments args) {
 
     auto rx = std::make_unique<Receiver>();
     if (const auto refusal = load_image(*rx, words[0])) return refused(refusal->en);
-    const std::optional<int> slot = sat ? std::optional<int>(static_cast<int>(*sat)) : std::nullopt;
+    const std::optional<int> slot =
+        sat ? std::optional<int>(static_cast<int>(*sat) - 1) : std::nullopt;
     const EditTables& t = rx->tables;
     const ExportResult result =
         kind == ExportFormat::csv
