@@ -103,6 +103,8 @@ int edit_command(Arguments args) {
     const std::string& in = words[0];
     const std::string script_path = words.size() == 2 ? words[1] : "-";
     const std::string script_name = script_path == "-" ? "<stdin>" : script_path;
+    if (is_standard_stream(in) && script_path == "-")
+        return usage_error("standard input holds IMAGE, so SCRIPT must be a file", usage);
     const std::string out = output_path(in, *out_option);
 
     auto model = std::make_unique<Model>();

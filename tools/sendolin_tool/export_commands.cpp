@@ -45,7 +45,7 @@ void print_notice(const Message& notice) {
 
 /// Reads and decodes an image as "load" does; prints what the decoding cut.
 std::optional<Message> load_image(Receiver& rx, const std::string& path) {
-    if (auto refusal = read_image_file(rx, path)) return refusal;
+    if (auto refusal = read_image(rx, path)) return refusal;
     print_notice(decode_image(rx).describe());
     return std::nullopt;
 }
@@ -83,6 +83,13 @@ int export_command(Arguments args) {
                          uses_filtered_analog_order(receiver_type) ? t.a_satdisp2 : t.a_satdisp)
             : export_dvb2000(t, rx->ci_flag, export_slots(t, slot));
     print_notice(result.notice());
+    if (is_standard_stream(words[1])) {
+        // The file itself goes to standard output, so the count goes to stderr.
+        std::cout << result.bytes << std::flush;
+        if (!std::cout) return refused("<stdout>: the channels could not be written");
+        std::cerr << result.channels << " channels written to <stdout>\n";
+        return exit_ok;
+    }
     if (const auto refusal = write_export(words[1], result)) return refused(refusal->en);
     std::cout << result.channels << " channels written to " << words[1] << "\n";
     return exit_ok;

@@ -72,11 +72,21 @@ void print_notice(const Message& notice) {
     if (!text.empty()) std::cerr << "sendolin-tool: " << text << "\n";
 }
 
+/// As much as the list reader takes from a file.
+constexpr std::size_t largest_list_input = 64u << 20;
+
 /// Reads the list as the dialog would in `view`; prints the refusal, and the
 /// notices unless `skipped` takes the counts of the skipped records.
 bool load_list(ImportTable& table, const std::string& path, SatView view, int& status,
                SkippedRecords* skipped = nullptr) {
-    const LoadResult result = load_import_file(table, path, view);
+    LoadResult result;
+    if (is_standard_stream(path)) {
+        FileBytes file = read_input(path, largest_list_input);
+        result = file.error ? LoadResult{file.error, 0}
+                            : load_import_bytes(table, file.bytes, input_name(path), view);
+    } else {
+        result = load_import_file(table, path, view);
+    }
     if (result.refusal) {
         status = refused(result.refusal->en);
         return false;
@@ -187,7 +197,7 @@ int import_command(Arguments args) {
     }
 
     Receiver rx;
-    if (const auto refusal = read_image_file(rx, words[0])) return refused(refusal->en);
+    if (const auto refusal = read_image(rx, words[0])) return refused(refusal->en);
     print_notice(decode_image(rx).describe());
 
     const SatView view = analog ? SatView::analog : SatView::digital;

@@ -43,7 +43,8 @@ void print_help(std::ostream& out) {
            "  --help        print this text and exit\n"
            "  --version     print the version and exit\n"
            "\n'sendolin-tool COMMAND --help' describes a command; options take their value\n"
-           "as --option VALUE or --option=VALUE.\n"
+           "as --option VALUE or --option=VALUE. A file named - is standard input (an\n"
+           "image, list or script) or standard output (export's OUT).\n"
            "Exit status: 0 success, 1 input refused, 2 usage error.\n"
         << satellite_numbering << "\n";
 }

@@ -1,17 +1,20 @@
 #include "commands.h"
 
-#include "settings/settings_file.h"
 #include "image/decode.h"
-#include "model/image_diff.h"
 #include "image/image_file.h"
 #include "image/layout.h"
 #include "image/size_warning.h"
 #include "image_io.h"
+#include "model/image_diff.h"
 #include "port/qt_serial_port.h"
 #include "serial/received_copies.h"
 #include "serial/transfer.h"
+#include "settings/settings_file.h"
+
+#include "ui/main/start_folder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <filesystem>
 #include <iostream>
@@ -23,10 +26,9 @@ namespace {
 
 const char* const transfer_notes =
     "Switch the receiver off, start the command, then switch the receiver on.\n"
-    "The serial settings come from vorlak.reg in the working folder; the options override them.\n"
-    "A backup expects a receiver with three segments unless --two-segment is given; a\n"
-    "two-segment receiver is recognised during the transfer and its 133248 bytes are kept.\n"
-    "The transfer log goes to vorlak_error.txt in the working folder.\n"
+    "The editor's folder holds the serial settings (vorlak.reg; the options override them),\n"
+    "the transfer log (vorlak_error.txt) and the received copies, as for the window: your\n"
+    "own ~/.local/share/sendolin for an installed program, else the working folder.\n"
     "Exit status: 0 completed, 1 failed (the reason on stderr), 2 usage error.\n";
 
 /// --port, the command's own options, then the serial settings every transfer takes.
@@ -47,9 +49,11 @@ std::vector<OptionSyntax> transfer_options(std::vector<OptionSyntax> own) {
 const CommandSyntax backup_syntax{
     "backup", "OUT.bin",
     "Reads the receiver's memory over the serial port DEVICE into OUT.bin. A copy is kept\n"
-    "in received/ of the working folder (the newest 100) unless --no-copy is given.\n"
+    "in received/ of the editor's folder (the newest 100) unless --no-copy is given.\n"
     "The folder of OUT.bin must exist and be writable: otherwise the command stops at\n"
-    "once, before the receiver is asked for anything.\n",
+    "once, before the receiver is asked for anything.\n"
+    "It expects a receiver with three segments unless --two-segment is given; a\n"
+    "two-segment receiver is recognised during the transfer and its 133248 bytes are kept.\n",
     transfer_options({{"--two-segment", "", "expect a receiver with two segments"},
                       {"--no-copy", "", "keep no copy in received/"}}),
     transfer_notes};
@@ -123,13 +127,27 @@ struct TransferSetup {
 
 enum class Command { backup, restore, verify };
 
+/// The folder the window of this installation works in, so that both share
+/// the settings, the log and the received copies.
+std::string editor_folder() {
+    int argc = 1;
+    char name[] = "sendolin-tool";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> application;
+    if (QCoreApplication::instance() == nullptr)
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    const QString folder = choose_start_folders(QCoreApplication::applicationDirPath()).start_dir;
+    return folder.isEmpty() ? std::filesystem::current_path().string()
+                            : QFile::encodeName(folder).toStdString();
+}
+
 /// Reads the options shared by the commands; returns the exit status on error.
 std::optional<int> parse(Arguments& args, const CommandSyntax& syntax, Command command,
                          TransferSetup& setup) {
     if (const auto done = args.parse(syntax)) return *done;
     const std::string& full_usage = args.usage();
     AppState state;
-    setup.start_dir = std::filesystem::current_path().string();
+    setup.start_dir = editor_folder();
     const SettingsReadResult read = read_settings_file(settings_path(setup.start_dir), state);
     if (read.error) std::cerr << "sendolin-tool: " << read.error->en << "\n";
     setup.settings = state.serial;
