@@ -9,6 +9,7 @@ target_sources(sendolin_ui PRIVATE
   src/ui/editor/transponder_page.cpp
   src/ui/editor/value_controls.cpp
   src/ui/editor/value_editor.cpp
+  src/ui/files/file_drop.cpp
   src/ui/files/load_save_commands.cpp
   src/ui/find/find_window.cpp
   src/ui/help/help_viewer.cpp
@@ -22,9 +23,11 @@ target_sources(sendolin_ui PRIVATE
   src/ui/lists/record_list.cpp
   src/ui/lists/satellite_views.cpp
   src/ui/lists/transponder_editing.cpp
+  src/ui/main/command_line.cpp
   src/ui/main/main_menu.cpp
   src/ui/main/main_window.cpp
   src/ui/main/qt_prompts.cpp
+  src/ui/main/recent_files.cpp
   src/ui/main/qt_translation.cpp
   src/ui/main/screenshots.cpp
   src/ui/main/start_folder.cpp

@@ -3,9 +3,9 @@
 
 #include "window_harness.h"
 
-#include "ui/help/help_viewer.h"
 #include "image/demo_image.h"
 #include "ui/files/load_save_commands.h"
+#include "ui/help/help_viewer.h"
 #include "ui/import/import_dialog.h"
 #include "ui/lists/satellite_views.h"
 
@@ -95,13 +95,17 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("config_pages");
+        // The missing file named at the start is loaded as "load" would, after the question.
         QTest::newRow("no receiver chosen")
-            << QByteArray() << QStringList{"Please enter the receiver type you use"} << 1;
+            << QByteArray()
+            << QStringList{"Please enter the receiver type you use", "File not found"} << 1;
         QTest::newRow("German, no receiver")
             << QByteArray("language=0\r\n")
-            << QStringList{"Bitte geben Sie den Receivertyp an den Sie verwenden"} << 1;
+            << QStringList{"Bitte geben Sie den Receivertyp an den Sie verwenden",
+                           "Datei nicht gefunden"}
+            << 1;
         QTest::newRow("receiver in the settings")
-            << QByteArray("receiver=3\r\n") << QStringList{} << 0;
+            << QByteArray("receiver=3\r\n") << QStringList{"File not found"} << 0;
     }
     void first_activation() {
         QFETCH(QByteArray, settings);

@@ -1,23 +1,24 @@
 #include "ui/files/load_save_commands.h"
 
-#include "ui/main/main_window.h"
-#include "ui/main/qt_convert.h"
-#include "settings/session_recovery.h"
-#include "ui/main/window_history.h"
 #include "editing/values/general_values.h"
-#include "ui/editor/value_editor.h"
 #include "image/decode.h"
 #include "image/image_file.h"
 #include "image/rebuild.h"
 #include "image/size_warning.h"
 #include "serial/received_copies.h"
+#include "settings/session_recovery.h"
+#include "ui/editor/value_editor.h"
 #include "ui/lists/channel_lists.h"
 #include "ui/lists/record_list.h"
 #include "ui/lists/satellite_views.h"
+#include "ui/main/main_window.h"
+#include "ui/main/qt_convert.h"
+#include "ui/main/window_history.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -31,26 +32,52 @@ std::string folder_of(const QString& file) {
 
 } // namespace
 
-LoadSaveCommands::LoadSaveCommands(TForm1& window) : w_(window) {}
+LoadSaveCommands::LoadSaveCommands(TForm1& window)
+    : w_(window), recent_(file_name_text(window.model.state.start_dir)) {}
+
+QString LoadSaveCommands::load_dialog_folder() const {
+    const AppState& state = w_.model.state;
+    const QString folder = file_name_text(state.filepath);
+    const QString examples = w_.examples_dir();
+    if (examples.isEmpty() || state.filepath != state.start_dir) return folder;
+    const QStringList images =
+        QDir(folder).entryList({"*.bin", "*.BIN"}, QDir::Files | QDir::Readable);
+    return images.isEmpty() ? examples : folder;
+}
+
+bool LoadSaveCommands::open_file(const QString& file) {
+    AppState& state = w_.model.state;
+    state.filepath = folder_of(file);
+    if (!QFileInfo::exists(file)) {
+        w_.prompts.message(&w_, pick(state.language, "File not found", "Datei nicht gefunden"));
+        return false;
+    }
+    if (!load_file(file)) return false;
+    recent_.add(file);
+    return true;
+}
+
+void LoadSaveCommands::show_recent_files_in(QMenu* menu) {
+    const auto fill = [this, menu] {
+        recent_.fill(menu, w_.model.state.language, [this](const QString& file) {
+            w_.set_value_editor_caption();
+            open_file(file);
+        });
+    };
+    // Filled again as it opens, so that it shows the list and the language of now.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, fill);
+    fill();
+}
 
 void LoadSaveCommands::cmd_loadClick(LoadSource source) {
-    Model& model = w_.model;
-    AppState& state = model.state;
     w_.set_value_editor_caption();
-    const Language l = state.language;
-
     if (source == LoadSource::load_button) {
-        const QString file = w_.prompts.open_file(&w_, file_name_text(state.filepath), image_open_filter);
+        const QString file = w_.prompts.open_file(&w_, load_dialog_folder(), image_open_filter);
         if (file.isEmpty()) return;
-        state.filepath = folder_of(file);
-        if (!QFileInfo::exists(file)) {
-            w_.prompts.message(&w_, pick(l, "File not found", "Datei nicht gefunden"));
-            return;
-        }
-        load_file(file);
+        open_file(file);
         return;
     }
-    state.loaded_file_size = 0;
+    w_.model.state.loaded_file_size = 0;
     decode_and_show();
 }
 

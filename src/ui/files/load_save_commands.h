@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/main/recent_files.h"
+
+class QMenu;
 class QString;
 
 namespace sendolin {
@@ -16,6 +19,13 @@ class LoadSaveCommands {
     explicit LoadSaveCommands(TForm1& window);
 
     void cmd_loadClick(LoadSource source);
+    /// What "load" does once a file is chosen: for the file named on the
+    /// command line, a file dropped on the window and File → "recent files".
+    /// False when the file was not read.
+    bool open_file(const QString& file);
+    /// File → "recent files": `menu` lists the images loaded last.
+    void show_recent_files_in(QMenu* menu);
+    const RecentFiles& recent_files() const { return recent_; }
     /// File → "open received copy...": a file dialog in the received folder,
     /// then the file loads as "load" loads it; the image folder stays.
     void open_received_copy();
@@ -35,7 +45,12 @@ class LoadSaveCommands {
     bool load_file(const QString& file);
     void decode_and_show();
 
+    /// The folder the load dialog opens in: the image folder, except that
+    /// the examples are offered while the user's own folder holds no image.
+    QString load_dialog_folder() const;
+
     TForm1& w_;
+    RecentFiles recent_;
 };
 
 } // namespace sendolin

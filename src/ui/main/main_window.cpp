@@ -1,26 +1,27 @@
 #include "ui/main/main_window.h"
 
+#include "image/receiver_type.h"
+#include "model/step_names.h"
+#include "model/view_rules.h"
+#include "settings/settings_file.h"
+#include "ui/editor/value_editor.h"
+#include "ui/files/file_drop.h"
+#include "ui/files/load_save_commands.h"
 #include "ui/find/find_window.h"
 #include "ui/help/help_viewer.h"
+#include "ui/import/import_dialog.h"
+#include "ui/import/list_transfer_flows.h"
+#include "ui/lists/analog_editing.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/digital_editing.h"
+#include "ui/lists/record_list.h"
+#include "ui/lists/satellite_views.h"
+#include "ui/lists/transponder_editing.h"
 #include "ui/main/main_menu.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/qt_translation.h"
-#include "settings/settings_file.h"
 #include "ui/main/window_history.h"
-#include "ui/lists/analog_editing.h"
-#include "ui/lists/digital_editing.h"
-#include "ui/lists/transponder_editing.h"
-#include "ui/editor/value_editor.h"
-#include "ui/files/load_save_commands.h"
-#include "image/receiver_type.h"
-#include "ui/import/import_dialog.h"
-#include "ui/import/list_transfer_flows.h"
-#include "model/step_names.h"
 #include "ui/transfer/transfer_dialog.h"
-#include "ui/lists/channel_lists.h"
-#include "ui/lists/record_list.h"
-#include "ui/lists/satellite_views.h"
-#include "model/view_rules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -203,6 +204,11 @@ TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
     digital_editing = std::make_unique<DigitalEditing>(*this, *lists);
     transponder_editing = std::make_unique<TransponderEditing>(*this, *lists);
     load_save = std::make_unique<LoadSaveCommands>(*this);
+    load_save->show_recent_files_in(menu_recent);
+    install_file_drop(*this, [this](const QString& file) {
+        set_value_editor_caption();
+        load_save->open_file(file);
+    });
     connect_controls();
 
     read_settings();
@@ -326,6 +332,10 @@ void TForm1::build_main_menu() {
     m.item(file, "menu_save", "save", "speichern", cmd_save, QKeySequence(Qt::CTRL | Qt::Key_S));
     m.item(file, "menu_received", "open received copy...", "empfangene Kopie öffnen...",
            [this] { load_save->open_received_copy(); });
+    menu_recent = new QMenu(file);
+    menu_recent->setObjectName("menu_recent");
+    m.item(file, "menu_recent_files", "recent files", "zuletzt geöffnet", [] {
+     })->setMenu(menu_recent);
     menu_recover =
         m.item(file, "menu_recover", "recover last session", "letzte Sitzung wiederherstellen",
                [this] { load_save->recover_last_session(); });
@@ -604,6 +614,12 @@ QString TForm1::help_file() const {
     return QDir(options_.data_dir).filePath("vorlak.hlp");
 }
 
+QString TForm1::examples_dir() const {
+    if (options_.data_dir.isEmpty()) return {};
+    const QString examples = QDir(options_.data_dir).filePath("examples");
+    return QFileInfo(examples).isDir() ? examples : QString();
+}
+
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Without a window manager the window may never be activated; run the
@@ -630,6 +646,9 @@ void TForm1::FormActivate() {
                                    "Bitte geben Sie den Receivertyp an den Sie verwenden"));
         cmd_configClick();
     }
+    // The file named at the start loads as "load" loads it, once the receiver
+    // type that decides the views is known.
+    if (!options_.arguments.isEmpty()) load_save->open_file(options_.arguments.first());
     if (QFileInfo(file_name_text(recovery_path(model.state.start_dir))).isFile()) {
         prompts.message(this,
                         pick(model.state.language,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/app_state.h"
-#include "ui/main/prompts.h"
 #include "settings/session_recovery.h"
+#include "ui/main/prompts.h"
 
 #include <QLabel>
 #include <QStringList>
@@ -99,6 +99,7 @@ class TForm1 : public QWidget {
     QWidget* client_area = nullptr;
     MainMenu* main_menu = nullptr;
     QAction* menu_recover = nullptr;
+    QMenu* menu_recent = nullptr;
     QAction* menu_undo = nullptr;
     QAction* menu_redo = nullptr;
     QAction* menu_find = nullptr;
@@ -196,6 +197,8 @@ class TForm1 : public QWidget {
     bool compact() const { return compact_; }
     /// The help file the help button opens: the start folder's, else the installed one.
     QString help_file() const;
+    /// The installed examples; empty when not running from an installed tree.
+    QString examples_dir() const;
 
     /// For screenshots: the first activation neither asks nor opens anything.
     void skip_first_activation() { activated_ = true; }
