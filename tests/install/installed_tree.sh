@@ -68,9 +68,9 @@ done
 mkdir -p "$work/man"
 "$source/scripts/man-pages" "$build" "$work/man" >/dev/null 2>&1 || fail "scripts/man-pages failed"
 for program in sendolin sendolin-tool sendolin-receiver-sim; do
-  page=$prefix/share/man/man1/$program.1
-  [ -f "$page" ] || { fail "man page $program.1 not installed"; continue; }
-  diff -q "$work/man/$program.1" "$page" >/dev/null ||
+  page=$prefix/share/man/man1/$program.1.gz
+  [ -f "$page" ] || { fail "man page $program.1.gz not installed"; continue; }
+  gzip -dc "$page" | diff -q "$work/man/$program.1" - >/dev/null ||
     fail "man page $program.1 is not the one --help makes now: run scripts/man-pages"
   MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "$program" || fail "man page $program.1 does not show"
 done
