@@ -185,12 +185,17 @@ TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
     build_menus();
     build_main_menu();
 
+    // The design layout needs its client area, the menu bar and the frame;
+    // below that the whole window, frame included, is the compact height.
+    const QScreen* screen = QGuiApplication::primaryScreen();
     const int screen_height = options_.screen_height >= 0 ? options_.screen_height
-                              : QGuiApplication::primaryScreen()
-                                  ? QGuiApplication::primaryScreen()->size().height()
-                                  : design_height + 100;
-    if (screen_height < compact_below_screen_height)
-        apply_compact_layout();
+                              : screen                    ? screen->availableGeometry().height()
+                                                          : design_height + 100;
+    const int frame_height =
+        options_.frame_height >= 0 ? options_.frame_height : assumed_frame_height;
+    const int chrome = frame_height + menu_bar->sizeHint().height();
+    if (screen_height < design_height + chrome)
+        apply_compact_layout(chrome);
     else
         place_client_area(design_height);
 
@@ -393,32 +398,32 @@ void TForm1::place_client_area(int client_height) {
     setFixedSize(design_width, bar_height + client_height);
 }
 
-void TForm1::apply_compact_layout() {
+void TForm1::apply_compact_layout(int shrink) {
     compact_ = true;
-    place_client_area(compact_height);
-    cmd_exit->move(cmd_exit->x(), 429);
-    cmd_help->move(cmd_help->x(), 429);
-    frm_generaldata->move(frm_generaldata->x(), 320);
-    set_height(frm_sat, 255);
-    set_height(lst_asat, 230);
+    place_client_area(compact_height - shrink);
+    cmd_exit->move(cmd_exit->x(), 429 - shrink);
+    cmd_help->move(cmd_help->x(), 429 - shrink);
+    frm_generaldata->move(frm_generaldata->x(), 320 - shrink);
+    set_height(frm_sat, 255 - shrink);
+    set_height(lst_asat, 230 - shrink);
     set_top_height(frm_satdata, 26, 210);
     set_height(txt_satdata, 188);
-    set_top_height(frm_ach_data, 235, 220);
-    set_height(lbl_ach_data, 200);
-    set_top_height(frm_ach, 26, 430);
-    set_top_height(frm_achr, 26, 430);
-    set_height(lst_ach, 408);
-    set_height(lst_achr, 408);
+    set_top_height(frm_ach_data, 235, 220 - shrink);
+    set_height(lbl_ach_data, 200 - shrink);
+    set_top_height(frm_ach, 26, 430 - shrink);
+    set_top_height(frm_achr, 26, 430 - shrink);
+    set_height(lst_ach, 408 - shrink);
+    set_height(lst_achr, 408 - shrink);
     set_height(frm_dch_tv, 172);
     set_height(frm_dch_data, 172);
     set_height(lst_dtv, 150);
     set_height(lbl_dch_data, 150);
     for (QWidget* frame : {static_cast<QWidget*>(frm_dtr_data), static_cast<QWidget*>(frm_dtr),
                            static_cast<QWidget*>(frm_dch_radio)})
-        set_top_height(frame, 235, 217);
+        set_top_height(frame, 235, 217 - shrink);
     for (QWidget* inner : {static_cast<QWidget*>(lbl_dtr_data), static_cast<QWidget*>(lst_dtr),
                            static_cast<QWidget*>(lst_dra)})
-        set_height(inner, 197);
+        set_height(inner, 197 - shrink);
 }
 
 void TForm1::set_initial_state() {

@@ -1,22 +1,22 @@
 #include "ui/main/screenshots.h"
 
-#include "ui/find/find_window.h"
-#include "ui/help/help_viewer.h"
-#include "ui/main/main_window.h"
-#include "ui/main/qt_convert.h"
-#include "ui/lists/analog_editing.h"
-#include "ui/lists/digital_editing.h"
-#include "ui/lists/transponder_editing.h"
-#include "ui/editor/value_editor.h"
 #include "image/codecs.h"
 #include "image/demo_image.h"
 #include "image/image_file.h"
-#include "ui/files/load_save_commands.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "ui/editor/value_editor.h"
+#include "ui/files/load_save_commands.h"
+#include "ui/find/find_window.h"
+#include "ui/help/help_viewer.h"
+#include "ui/lists/analog_editing.h"
 #include "ui/lists/channel_lists.h"
+#include "ui/lists/digital_editing.h"
 #include "ui/lists/record_list.h"
 #include "ui/lists/satellite_views.h"
+#include "ui/lists/transponder_editing.h"
+#include "ui/main/main_window.h"
+#include "ui/main/qt_convert.h"
 
 #include <QApplication>
 #include <QDir>
@@ -222,7 +222,7 @@ int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_f
     ok = save_bar_menus(w, dir, "18-german-menu-bar") && ok;
     w.cmd_sprClick();
 
-    // The layout for screens below 572 pixels, on the same image.
+    // The layout for small screens, on the same image.
     StartOptions small_screen;
     small_screen.start_dir = file_name_text(w.model.state.start_dir);
     small_screen.screen_height = 480;
