@@ -75,6 +75,13 @@ for program in sendolin sendolin-tool sendolin-receiver-sim; do
   MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "$program" || fail "man page $program.1 does not show"
 done
 
+# man sendolin says where the files are, how to change the language and what the first start asks.
+MANWIDTH=200 man -l "$prefix/share/man/man1/sendolin.1.gz" 2>/dev/null >"$work/sendolin-man.txt"
+for words in "FILES" "~/.local/share/sendolin" "LANGUAGE" "language= in vorlak.reg" "FIRST START" \
+  "Please enter the receiver type you use"; do
+  grep -qF -- "$words" "$work/sendolin-man.txt" || fail "man sendolin lacks \"$words\""
+done
+
 # Started from the installed tree the editor makes the user's folder and keeps
 # nothing in the folder it was started in.
 mkdir -p "$work/cwd" "$work/home"

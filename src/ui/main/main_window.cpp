@@ -721,7 +721,8 @@ void TForm1::cmd_helpClick() {
         return;
     }
     if (!help_viewer) help_viewer = new HelpViewer(this);
-    if (const auto error = help_viewer->open(file, "index")) {
+    // The document holds both languages; German readers start at their own part.
+    if (const auto error = help_viewer->open(file, pick(l, "index", "deutsch"))) {
         prompts.message(this, text_of(error->in(l)));
         return;
     }
