@@ -24,6 +24,7 @@ target_sources(sendolin_ui PRIVATE
   src/ui/lists/satellite_views.cpp
   src/ui/lists/transponder_editing.cpp
   src/ui/main/command_line.cpp
+  src/ui/main/first_language.cpp
   src/ui/main/main_menu.cpp
   src/ui/main/main_window.cpp
   src/ui/main/qt_prompts.cpp

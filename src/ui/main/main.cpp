@@ -31,6 +31,7 @@ int main(int argc, char* argv[]) {
     const sendolin::StartFolders folders =
         sendolin::choose_start_folders(QApplication::applicationDirPath());
     options.start_dir = folders.start_dir;
+    options.locale = QLocale::system();
     options.data_dir = folders.data_dir;
     sendolin::TForm1 form1(prompts, options);
     form1.create_other_windows();

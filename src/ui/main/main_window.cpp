@@ -17,6 +17,7 @@
 #include "ui/lists/record_list.h"
 #include "ui/lists/satellite_views.h"
 #include "ui/lists/transponder_editing.h"
+#include "ui/main/first_language.h"
 #include "ui/main/main_menu.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/qt_translation.h"
@@ -454,8 +455,15 @@ void TForm1::read_settings() {
     const SettingsReadResult result =
         read_settings_file(settings_path(model.state.start_dir), model.state);
     if (result.error) prompts.message(this, text_of(result.error->in(model.state.language)));
-    // The reader has set the language already; the captions follow it.
-    if (result.switch_to_german) apply_language_captions();
+    // The reader has set the language already; the captions follow it. With no
+    // choice stored yet (a first start), the system's language is taken.
+    if (result.switch_to_german) {
+        apply_language_captions();
+    } else if (!language_stored(file_name_text(settings_path(model.state.start_dir))) &&
+               first_start_language(options_.locale) == Language::german) {
+        model.state.language = Language::german;
+        apply_language_captions();
+    }
 }
 
 void TForm1::create_other_windows() {

@@ -5,6 +5,7 @@
 #include "ui/main/prompts.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QStringList>
 #include <QWidget>
 
@@ -62,11 +63,12 @@ class PanelText : public QLabel {
 /// How the window is started. Tests set the start folder and the screen
 /// height instead of relying on the real working folder and screen.
 struct StartOptions {
-    QString start_dir;      // empty: the working folder
-    int screen_height = -1; // negative: the primary screen's available height
-    int frame_height = -1;  // title bar and borders; negative: assumed_frame_height
-    QStringList arguments;  // program arguments without the program name
-    QString data_dir;       // installed help file, used when start_dir has none
+    QString start_dir;             // empty: the working folder
+    int screen_height = -1;        // negative: the primary screen's available height
+    int frame_height = -1;         // title bar and borders; negative: assumed_frame_height
+    QStringList arguments;         // program arguments without the program name
+    QString data_dir;              // installed help file, used when start_dir has none
+    QLocale locale = QLocale::c(); // decides the language while none is stored
 };
 
 /// The main window: it builds the controls, owns the model and connects the

@@ -1,0 +1,48 @@
+// The first start: with no language stored the system's language is taken.
+
+#include "window_harness.h"
+
+using namespace sendolin;
+using namespace sendolin::testing;
+
+class FirstStartTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void the_language_follows_the_system_until_one_is_stored_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("german");
+        QTest::newRow("first start, German system") << QByteArray() << "de_DE" << true;
+        QTest::newRow("first start, Austrian German") << QByteArray() << "de_AT" << true;
+        QTest::newRow("first start, English system") << QByteArray() << "en_GB" << false;
+        QTest::newRow("first start, French system") << QByteArray() << "fr_FR" << false;
+        QTest::newRow("settings without a language, German system")
+            << QByteArray("receiver=3\r\n") << "de_DE" << true;
+        QTest::newRow("English stored, German system")
+            << QByteArray("language=1\r\n") << "de_DE" << false;
+        QTest::newRow("German stored, English system")
+            << QByteArray("language=0\r\n") << "en_US" << true;
+    }
+    void the_language_follows_the_system_until_one_is_stored() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, locale);
+        QFETCH(bool, german);
+        Harness h(settings);
+        StartOptions options;
+        options.start_dir = h.dir.path();
+        options.screen_height = 800;
+        options.locale = QLocale(locale);
+        h.w = std::make_unique<TForm1>(h.prompts, options);
+        QCOMPARE(h.w->model.state.language, german ? Language::german : Language::english);
+        // The captions follow, as after the "deutsch" button.
+        QCOMPARE(h.w->cmd_spr->text(), german ? QString("english") : QString("deutsch"));
+        QCOMPARE(h.w->cmd_load->text(), german ? QString("laden") : QString("load"));
+        // What the first start took is kept as the user's choice.
+        h.w->close();
+        QVERIFY(h.read_file("vorlak.reg").contains(german ? "language=0" : "language=1"));
+    }
+};
+
+QTEST_MAIN(FirstStartTest)
+#include "first_start_test.moc"
