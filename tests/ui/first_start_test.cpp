@@ -1,6 +1,11 @@
-// The first start: with no language stored the system's language is taken.
+// The first start: with no language stored the system's language is taken,
+// and the receiver type is asked for with the image each type keeps.
 
 #include "window_harness.h"
+
+#include "ui/editor/config_page.h"
+
+#include <QComboBox>
 
 using namespace sendolin;
 using namespace sendolin::testing;
@@ -41,6 +46,26 @@ class FirstStartTest : public QObject {
         // What the first start took is kept as the user's choice.
         h.w->close();
         QVERIFY(h.read_file("vorlak.reg").contains(german ? "language=0" : "language=1"));
+    }
+
+    void the_configuration_page_says_which_type_keeps_which_image() {
+        for (const bool german : {false, true}) {
+            Harness h(german ? "language=0\r\n" : "receiver=3\r\n");
+            h.while_open << [&](Tform_change& form) {
+                QComboBox* receiver = form.config->cmb_receiver;
+                QVERIFY(receiver->toolTip().contains(german ? "AD-Image mit 147648 Bytes"
+                                                            : "AD image of 147648 bytes"));
+                // Item 2 is "Echostar AD 2000 IP", item 4 "Quorin 9800 CI (U0103)".
+                QCOMPARE(receiver->itemData(1, Qt::ToolTipRole).toString(),
+                         german ? QString("AD-Image (147648 Bytes)")
+                                : QString("AD image (147648 bytes)"));
+                QCOMPARE(receiver->itemData(3, Qt::ToolTipRole).toString(),
+                         german ? QString("CI-Image (133248 Bytes)")
+                                : QString("CI image (133248 bytes)"));
+            };
+            h.w->cmd_config->click();
+            QCOMPARE(h.pages_opened.size(), 1);
+        }
     }
 };
 

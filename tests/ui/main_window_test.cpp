@@ -111,13 +111,20 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("config_pages");
-        // The missing file named at the start is loaded as "load" would, after the question.
+        // The question says which type keeps which image. The missing file
+        // named at the start is loaded as "load" would, after the question.
         QTest::newRow("no receiver chosen")
             << QByteArray()
-            << QStringList{"Please enter the receiver type you use", "File not found"} << 1;
+            << QStringList{"Please enter the receiver type you use\n\nThe receivers for analog "
+                           "and digital reception (AD in their names) keep the AD image of 147648 "
+                           "bytes; the digital ones (CI, D) keep the CI image of 133248 bytes.",
+                           "File not found"}
+            << 1;
         QTest::newRow("German, no receiver")
             << QByteArray("language=0\r\n")
-            << QStringList{"Bitte geben Sie den Receivertyp an den Sie verwenden",
+            << QStringList{"Bitte geben Sie den Receivertyp an den Sie verwenden\n\nDie Receiver "
+                           "für analogen und digitalen Empfang (AD im Namen) haben das AD-Image "
+                           "mit 147648 Bytes, die digitalen (CI, D) das CI-Image mit 133248 Bytes.",
                            "Datei nicht gefunden"}
             << 1;
         QTest::newRow("receiver in the settings")

@@ -1,5 +1,6 @@
 #include "ui/main/main_window.h"
 
+#include "editing/values/config_values.h"
 #include "image/receiver_type.h"
 #include "model/step_names.h"
 #include "model/view_rules.h"
@@ -655,8 +656,10 @@ void TForm1::FormActivate() {
         setWindowTitle(argument.isFile() ? options_.arguments.first() : QString("not exist"));
     }
     if (model.state.receiver_type == no_receiver_type) {
-        prompts.message(this, pick(language, "Please enter the receiver type you use",
-                                   "Bitte geben Sie den Receivertyp an den Sie verwenden"));
+        prompts.message(this,
+                        QString(pick(language, "Please enter the receiver type you use",
+                                     "Bitte geben Sie den Receivertyp an den Sie verwenden")) +
+                            "\n\n" + QString::fromStdString(receiver_image_advice.in(language)));
         cmd_configClick();
     }
     // The file named at the start loads as "load" loads it, once the receiver
