@@ -44,6 +44,17 @@ expect_diff "$demo" import.bin 1 'satellite 2 (Hotbird 13.0E): digital radio cha
 satellite 2 (Hotbird 13.0E): transponders added: "11229 MHz V"
 '
 
+# A changed channel says which field changed, from what to what; a rename is one.
+printf 'sat 1\nview digital\nselect dtv 1\nclick lbl_dfav\ntype txt_dchname Erstes\nselect dtv 2\nclick lbl_dlocked\n' >fields.txt
+"$tool" edit "$demo" -o fields.bin fields.txt || fail "edit fields.txt"
+expect_diff "$demo" fields.bin 1 'satellite 1 (Astra 19.2E): digital TV channel "arte" changed: locked: off → on
+satellite 1 (Astra 19.2E): digital TV channel renamed: name: Das Erste → Erstes, fav: off → on
+'
+"$tool" diff --json "$demo" fields.bin >fields.json
+grep -qF '"item": "Erstes"' fields.json && grep -qF '"field": "fav"' fields.json &&
+  grep -qF '"old": "off"' fields.json && grep -qF '"new": "on"' fields.json ||
+  fail "diff --json lacks the changed fields: $(cat fields.json)"
+
 # --json carries the same lines.
 "$tool" diff --json "$demo" import.bin >out.json
 got=$?
