@@ -9,6 +9,7 @@ target_sources(sendolin_ui PRIVATE
   src/ui/editor/transponder_page.cpp
   src/ui/editor/value_controls.cpp
   src/ui/editor/value_editor.cpp
+  src/ui/files/examples_offer.cpp
   src/ui/files/file_drop.cpp
   src/ui/files/load_save_commands.cpp
   src/ui/find/find_window.cpp

@@ -1,11 +1,12 @@
 // Opening files as desktops do: the file named at the start, a file dropped
 // on the window, File → "recent files", and the examples offered while the
-// user's own folder holds no image.
+// user's own folder holds no image or list.
 
 #include "window_harness.h"
 
 #include "image/demo_image.h"
 #include "ui/files/load_save_commands.h"
+#include "ui/import/import_dialog.h"
 #include "ui/main/qt_convert.h"
 
 #include <QAction>
@@ -160,6 +161,26 @@ class OpenFilesTest : public QObject {
         h.w->cmd_load->click();
         h.w->cmd_load->click();
         QCOMPARE(h.prompts.folders.last(), elsewhere.path());
+    }
+
+    void the_import_dialog_offers_the_examples_while_the_users_folder_has_no_list() {
+        QTemporaryDir data;
+        QVERIFY(QDir(data.path()).mkpath("examples"));
+        Harness h;
+        StartOptions options;
+        options.start_dir = h.dir.path();
+        options.data_dir = data.path();
+        h.w = std::make_unique<TForm1>(h.prompts, options);
+        h.w->create_other_windows();
+        const QString examples = QDir(data.path()).filePath("examples");
+        h.prompts.open_answers << QString();
+        h.w->form_import->cmd_loadClick();
+        QCOMPARE(h.prompts.folders.last(), examples);
+        // A list of the user's own in the folder: the folder is offered itself.
+        h.write_file("mine.dvb", "x");
+        h.prompts.open_answers << QString();
+        h.w->form_import->cmd_loadClick();
+        QCOMPARE(h.prompts.folders.last(), h.dir.path());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "serial/received_copies.h"
 #include "settings/session_recovery.h"
 #include "ui/editor/value_editor.h"
+#include "ui/files/examples_offer.h"
 #include "ui/lists/channel_lists.h"
 #include "ui/lists/record_list.h"
 #include "ui/lists/satellite_views.h"
@@ -37,12 +38,8 @@ LoadSaveCommands::LoadSaveCommands(TForm1& window)
 
 QString LoadSaveCommands::load_dialog_folder() const {
     const AppState& state = w_.model.state;
-    const QString folder = file_name_text(state.filepath);
-    const QString examples = w_.examples_dir();
-    if (examples.isEmpty() || state.filepath != state.start_dir) return folder;
-    const QStringList images =
-        QDir(folder).entryList({"*.bin", "*.BIN"}, QDir::Files | QDir::Readable);
-    return images.isEmpty() ? examples : folder;
+    return folder_to_offer(file_name_text(state.filepath), file_name_text(state.start_dir),
+                           w_.examples_dir(), {"*.bin", "*.BIN"});
 }
 
 bool LoadSaveCommands::open_file(const QString& file) {

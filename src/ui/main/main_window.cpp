@@ -486,6 +486,7 @@ void TForm1::create_other_windows() {
     form_import = new Tform_import(
         model, prompts, [this] { show_current_satellite(); }, this);
     form_import->set_analog_list_refresh([this](int list) { lists->analog_list_grown(list); });
+    form_import->examples_dir = examples_dir();
     form_import->set_step_runner(
         [this](const Message& name, const StepScope& scope, const std::function<void()>& edit) {
             history->step(name, scope, edit);
