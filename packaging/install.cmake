@@ -1,7 +1,7 @@
 # Install rules and the Debian package.
 #
 # An installed tree is recognised by the program itself: its executable in
-# PREFIX/bin next to PREFIX/share/sendolin/vorlak.hlp (src/ui/main/start_folder.h).
+# PREFIX/bin next to PREFIX/share/sendolin/vorlak.hlp (src/port/start_folder.h).
 # Keep the help file's place here and there in step.
 include(GNUInstallDirs)
 
@@ -30,25 +30,49 @@ if(SENDOLIN_UI)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${SENDOLIN_APP_ID}.png)
   endforeach()
-  install(FILES ${packaging_dir}/man/sendolin.1 ${packaging_dir}/man/sendolin-tool.1
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+# Debian wants man pages and the changelog compressed, without a time stamp
+# in the gzip header so that a rebuild gives the same bytes.
+find_program(GZIP gzip REQUIRED)
+set(packaged_dir ${PROJECT_BINARY_DIR}/packaged)
+set(man_pages)
+if(SENDOLIN_UI)
+  list(APPEND man_pages sendolin sendolin-tool)
 endif()
 if(TARGET sendolin-receiver-sim)
-  install(FILES ${packaging_dir}/man/sendolin-receiver-sim.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  list(APPEND man_pages sendolin-receiver-sim)
 endif()
+configure_file(${packaging_dir}/debian/changelog.in ${packaged_dir}/changelog @ONLY)
+set(compressed ${packaged_dir}/changelog.gz)
+add_custom_command(OUTPUT ${packaged_dir}/changelog.gz
+                   COMMAND ${GZIP} -9nkf ${packaged_dir}/changelog
+                   DEPENDS ${packaging_dir}/debian/changelog.in ${packaged_dir}/changelog)
+foreach(page ${man_pages})
+  add_custom_command(OUTPUT ${packaged_dir}/${page}.1.gz
+                     COMMAND ${GZIP} -9nc ${packaging_dir}/man/${page}.1 > ${packaged_dir}/${page}.1.gz
+                     DEPENDS ${packaging_dir}/man/${page}.1)
+  list(APPEND compressed ${packaged_dir}/${page}.1.gz)
+  install(FILES ${packaged_dir}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${compressed})
+install(FILES ${packaged_dir}/changelog.gz ${packaging_dir}/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sendolin)
 
 # scripts/package: cpack -G DEB in the build folder.
 set(CPACK_PACKAGE_NAME sendolin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Sendolin developers")
-set(CPACK_PACKAGE_CONTACT "Sendolin developers")
+set(CPACK_PACKAGE_CONTACT "Sendolin developers <dev@sendolin.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the channel memory of satellite receivers")
+# Lines of at most 80 characters, as Debian's policy has them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Loads the channel and settings memory of a satellite receiver from a file or over a
-serial cable, shows and rearranges its satellites, transponders and channels, imports
-DVB2000 and SatcoDX channel lists, and writes the result back to a file or the receiver.
-Includes sendolin-tool for the command line and sendolin-receiver-sim, a simulated
-receiver on a pseudo-terminal.")
+    "Loads the channel and settings memory of a satellite receiver from a file
+or over a serial cable, shows and rearranges its satellites, transponders
+and channels, imports DVB2000 and SatcoDX channel lists, and writes the
+result back to a file or the receiver. Includes sendolin-tool for the
+command line and sendolin-receiver-sim, a simulated receiver on a
+pseudo-terminal.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -60,11 +60,11 @@ std::optional<ListId> list_word(const std::string& word) {
 constexpr const char* list_choices = "atv, aradio, dtv, dradio, tp";
 
 std::optional<Message> run_sat(EditSession& session, const Words& w) {
-    const auto slot = whole_number(w[0], 999);
-    if (!slot)
-        return refusal("\"" + w[0] + "\" is no satellite slot (0 to 49)",
-                       "\"" + w[0] + "\" ist kein Satellitenplatz (0 bis 49)");
-    return session.select_satellite(*slot);
+    const auto number = whole_number(w[0], layout::satellite_slots);
+    if (!number || *number == 0)
+        return refusal("\"" + w[0] + "\" is no satellite number (1 to 50)",
+                       "\"" + w[0] + "\" ist keine Satellitennummer (1 bis 50)");
+    return session.select_satellite(*number - 1);
 }
 
 std::optional<Message> run_activation(EditSession& session, const Words& w, bool add) {
@@ -211,10 +211,10 @@ Message move_to_name(const EditSession& session, const Words&) {
 }
 
 const std::vector<ScriptCommand> commands = {
-    {"sat", "SLOT", 1,
-     "Clicks the satellite list's row of slot SLOT (0 to 49, as dump numbers\n"
-     "slots): it becomes the current satellite and its lists are filled,\n"
-     "with the rows a click selects.",
+    {"sat", "N", 1,
+     "Clicks the satellite list's row of satellite N (1 to 50, as the view of\n"
+     "all satellites numbers them): it becomes the current satellite and its\n"
+     "lists are filled, with the rows a click selects.",
      "sat 3", run_sat, 0, false, named<step_name::select_satellite>},
     {"sat-add", "analog|digital", 1,
      "The menu item \"add analog\" or \"add digital\" on the current satellite,\n"

@@ -206,14 +206,14 @@ void EditSession::show_no_satellite() {
 
 std::optional<Message> EditSession::select_satellite(int slot) {
     if (slot < 0 || slot >= layout::satellite_slots)
-        return refusal("there is no satellite slot " + number(slot) + "; slots are 0 to 49",
-                       "es gibt keinen Satellitenplatz " + number(slot) +
-                           "; die Plätze sind 0 bis 49");
+        return refusal("there is no satellite " + number(slot + 1) + "; satellites are 1 to 50",
+                       "es gibt keinen Satelliten " + number(slot + 1) +
+                           "; die Satelliten sind 1 bis 50");
     const auto row = std::find(sat_rows_.begin(), sat_rows_.end(), slot);
     if (row == sat_rows_.end()) {
         const ListNames view = in_view(model_.state.sat_view);
-        return refusal("satellite slot " + number(slot) + " is not listed " + view.en,
-                       "Satellitenplatz " + number(slot) + " steht nicht " + view.de);
+        return refusal("satellite " + number(slot + 1) + " is not listed " + view.en,
+                       "Satellit " + number(slot + 1) + " steht nicht " + view.de);
     }
     select_satellite_row(static_cast<int>(row - sat_rows_.begin()));
     satellite_selection();
@@ -234,9 +234,9 @@ std::optional<Message> EditSession::activate(Activation item) {
     if (!visible) {
         const ListNames view = in_view(state.sat_view);
         return refusal(std::string("the menu shows no \"") + item_caption(item) +
-                           "\" for satellite slot " + number(state.current_sat) + " " + view.en,
+                           "\" for satellite " + number(state.current_sat + 1) + " " + view.en,
                        std::string("das Menü zeigt kein \"") + item_caption(item) +
-                           "\" für Satellitenplatz " + number(state.current_sat) + " " + view.de);
+                           "\" für Satellit " + number(state.current_sat + 1) + " " + view.de);
     }
     EditTables& t = model_.rx.tables;
     const int slot = state.current_sat;

@@ -60,7 +60,7 @@ std::string decimal(unsigned value, unsigned divisor, int places) {
 }
 
 constexpr const char* csv_header[] = {
-    "slot",      "satellite",    "list",        "number",       "name",
+    "sat",       "satellite",    "list",        "number",       "name",
     "frequency", "polarisation", "symbol rate", "FEC",          "service id",
     "video PID", "audio PID",    "PCR PID",     "teletext PID", "scrambled",
     "FAV",       "locked",       "audio left",  "audio right",  "decoder",
@@ -143,14 +143,14 @@ ExportResult export_csv(const EditTables& t, bool ci_flag, std::optional<int> on
     result.bytes = "\xEF\xBB\xBF";
     add_row(result.bytes, std::vector<std::string>(std::begin(csv_header), std::end(csv_header)));
     for (int s : slots) {
-        const std::string slot = std::to_string(s);
+        const std::string sat = std::to_string(s + 1);
         const std::string satellite = cp1252_to_utf8(up_to_nul(t.a_satname[s]));
         const bool digital = only || in_order(t.d_satdisp, s);
         for (bool radio : {false, true}) {
             const int n = digital ? digital_list_length(t, s, radio) : 0;
             for (int k = 0; k < n; ++k) {
                 const Bytes& ch = t.d_ch[s][digital_element(k, radio)];
-                std::vector<std::string> row = {slot, satellite, radio ? "radio" : "TV",
+                std::vector<std::string> row = {sat, satellite, radio ? "radio" : "TV",
                                                 std::to_string(k + 1),
                                                 cp1252_to_utf8(digital_name(ch))};
                 if (const Bytes* tp = transponder_of(t, s, ch)) {
@@ -184,7 +184,7 @@ ExportResult export_csv(const EditTables& t, bool ci_flag, std::optional<int> on
                                    2);
                 };
                 std::vector<std::string> row = {
-                    slot,
+                    sat,
                     satellite,
                     list == analog_radio ? "analog radio" : "analog TV",
                     std::to_string(k + 1),

@@ -188,23 +188,29 @@ std::optional<ReferenceList> reference_from_csv(const Bytes& csv, Message& refus
     std::string_view text(csv);
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     const auto records = csv_records(text);
-    const std::vector<std::string> header_start = {
-        "slot",      "satellite",    "list",        "number", "name",
-        "frequency", "polarisation", "symbol rate", "FEC",    "service id"};
-    if (records.empty() || records[0].size() < header_start.size() ||
-        !std::equal(header_start.begin(), header_start.end(), records[0].begin())) {
+    // The export numbers satellites from 1 under "sat"; earlier versions wrote
+    // the slot, from 0, under "slot".
+    const std::vector<std::string> header_rest = {"satellite", "list",         "number",
+                                                  "name",      "frequency",    "polarisation",
+                                                  "symbol rate", "FEC",        "service id"};
+    const bool numbered_from_one = !records.empty() && !records[0].empty() && records[0][0] == "sat";
+    const bool numbered_from_zero = !records.empty() && !records[0].empty() && records[0][0] == "slot";
+    if ((!numbered_from_one && !numbered_from_zero) || records[0].size() < header_rest.size() + 1 ||
+        !std::equal(header_rest.begin(), header_rest.end(), records[0].begin() + 1)) {
         refusal = {"The file is no channel list of Sendolin: its first line is not the header "
-                   "\"slot,satellite,list,...\" that the CSV export writes.",
+                   "\"sat,satellite,list,...\" that the CSV export writes.",
                    "Die Datei ist keine Kanalliste von Sendolin: ihre erste Zeile ist nicht die "
-                   "Kopfzeile \"slot,satellite,list,...\", die der CSV-Export schreibt."};
+                   "Kopfzeile \"sat,satellite,list,...\", die der CSV-Export schreibt."};
         return std::nullopt;
     }
+    const std::size_t columns = header_rest.size() + 1;
     ReferenceList list;
     for (std::size_t r = 1; r < records.size(); ++r) {
         std::vector<std::string> f = records[r];
-        f.resize(header_start.size());
+        f.resize(columns);
         if (f[2] != "TV" && f[2] != "radio") continue; // the analog lists
-        const auto slot = whole(f[0]);
+        auto slot = whole(f[0]);
+        if (slot && numbered_from_one) slot = *slot - 1;
         const Bytes satellite = trimmed(utf8_to_cp1252(f[1]));
         if (list.groups.empty() || list.groups.back().name != satellite ||
             list.groups.back().slot != (slot ? std::optional<int>(*slot) : std::nullopt)) {
@@ -315,15 +321,15 @@ Message ListReorderResult::summary(const EditTables& t) const {
     };
     for (const ListReorder& s : satellites) {
         const std::string name = name_text(t.a_satname[s.slot]);
-        const std::string slot = std::to_string(s.slot);
+        const std::string number = std::to_string(s.slot + 1);
         const Message after = s.group.empty() ? Message{"after the list", "nach der Liste"}
                                               : Message{"after \"" + cp1252_to_utf8(s.group) + "\"",
                                                         "nach \"" + cp1252_to_utf8(s.group) + "\""};
         const Message matched = channels(s.matched, "matched", "gefunden");
-        m.en += "Slot " + slot + " " + name + " " + after.en + ": " + matched.en + ", " +
+        m.en += "Satellite " + number + " " + name + " " + after.en + ": " + matched.en + ", " +
                 std::to_string(s.moved) + " moved, " + std::to_string(s.left) +
                 " left in their order.\n";
-        m.de += "Platz " + slot + " " + name + " " + after.de + ": " + matched.de + ", " +
+        m.de += "Satellit " + number + " " + name + " " + after.de + ": " + matched.de + ", " +
                 std::to_string(s.moved) + " verschoben, " + std::to_string(s.left) +
                 " in ihrer Reihenfolge belassen.\n";
     }

@@ -195,12 +195,12 @@ Message ReorderResult::summary(const EditTables& t) const {
         const std::string name = name_text(t.a_satname[s.slot]);
         const std::string placed = std::to_string(s.placed);
         const std::string of = std::to_string(s.channels);
-        const std::string slot = std::to_string(s.slot);
-        const std::string ref = std::to_string(s.reference_slot);
-        m.en += "Slot " + slot + " " + name + ": " + placed + " of " + of +
-                " channels placed in the order of reference slot " + ref + ".\n";
-        m.de += "Platz " + slot + " " + name + ": " + placed + " von " + of +
-                " Kanälen in der Reihenfolge von Vorlageplatz " + ref + " eingereiht.\n";
+        const std::string sat = std::to_string(s.slot + 1);
+        const std::string ref = std::to_string(s.reference_slot + 1);
+        m.en += "Satellite " + sat + " " + name + ": " + placed + " of " + of +
+                " channels placed in the order of reference satellite " + ref + ".\n";
+        m.de += "Satellit " + sat + " " + name + ": " + placed + " von " + of +
+                " Kanälen in der Reihenfolge von Vorlagesatellit " + ref + " eingereiht.\n";
     }
     return m;
 }

@@ -2,9 +2,9 @@
 
 #include "image/codecs.h"
 #include "image/layout.h"
-#include "model/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "model/panel_texts.h"
 
 #include <algorithm>
 #include <map>
@@ -52,27 +52,63 @@ constexpr ListKind digital_radio_kind{"digital radio channels", "digitale Radiok
                                       "digital radio channel", "digitaler Radiokanal"};
 constexpr ListKind transponder_kind{"transponders", "Transponder", "transponder", "Transponder"};
 
-/// A list entry: the name it is known by and the bytes that make it up.
+/// A field of an entry as the user reads it.
+struct FieldValue {
+    const char* en;
+    const char* de;
+    std::string value;
+};
+
+/// A list entry: the name it is known by, the bytes that make it up, its
+/// fields by name, and what makes it the same channel under another name
+/// (empty: a rename is only seen at the same row).
 struct Entry {
     std::string name;
     Bytes content;
+    std::vector<FieldValue> fields;
+    std::string identity;
+    /// `content` without the bytes its name is made of.
+    Bytes unnamed;
+};
+
+/// An entry in both images whose content differs: its name in the second.
+struct ChangedEntry {
+    std::string name;
+    std::vector<FieldChange> fields;
 };
 
 /// What happened to a list between the two images, matched by name: the
 /// k-th entry of a name in one list is the k-th of that name in the other.
 struct ListChanges {
-    std::vector<std::string> added, removed, moved, changed;
-    /// "old" -> "new": an entry whose name alone no longer matches, at the same row.
-    std::vector<std::string> renamed;
+    std::vector<std::string> added, removed, moved;
+    std::vector<ChangedEntry> changed;
+    /// Entries under a new name: their fields begin with the name.
+    std::vector<ChangedEntry> renamed;
     /// The same, entry by entry with their rows; `slot`, `list` and the
     /// fields are the caller's to fill.
     std::vector<RowDifference> rows;
     std::size_t count() const {
         std::set<std::string> touched(moved.begin(), moved.end());
-        touched.insert(changed.begin(), changed.end());
+        for (const ChangedEntry& c : changed)
+            touched.insert(c.name);
         return added.size() + removed.size() + renamed.size() + touched.size();
     }
 };
+
+/// The fields that differ, by name; "other bytes" when only unnamed bytes do.
+std::vector<FieldChange> field_changes(const Entry& a, const Entry& b) {
+    std::vector<FieldChange> out;
+    if (a.name != b.name) out.push_back({"name", "Name", a.name, b.name});
+    bool named = false;
+    for (std::size_t i = 0; i < a.fields.size() && i < b.fields.size(); ++i)
+        if (a.fields[i].value != b.fields[i].value) {
+            out.push_back({a.fields[i].en, a.fields[i].de, a.fields[i].value, b.fields[i].value});
+            named = true;
+        }
+    // Bytes no field names (flags the window does not show, say) still count.
+    if (!named && a.unnamed != b.unnamed) out.push_back({"other bytes", "andere Bytes", "", ""});
+    return out;
+}
 
 /// Positions in `b` that the longest common subsequence of the two index
 /// sequences leaves out: the entries that changed their place.
@@ -197,11 +233,22 @@ ListChanges compare_lists(const std::vector<Entry>& a, const std::vector<Entry>&
     for (std::size_t j = 0; j < b.size(); ++j)
         where_b[keys_b[j]] = j;
 
-    // An unmatched entry facing an unmatched one on the same row was renamed.
-    auto renamed = [&](std::size_t row) {
-        return row < a.size() && row < b.size() && !where_b.count(keys_a[row]) &&
-               !where_a.count(keys_b[row]);
-    };
+    // An unmatched entry is renamed when an unmatched one of the other image
+    // is the same channel (same identity), or, for entries without one,
+    // faces it on the same row.
+    std::map<std::size_t, std::size_t> renamed_to; // a row -> b row
+    std::set<std::size_t> renamed_from_b;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (where_b.count(keys_a[i])) continue;
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            if (where_a.count(keys_b[j]) || renamed_from_b.count(j)) continue;
+            const bool same = a[i].identity.empty() ? i == j : a[i].identity == b[j].identity;
+            if (!same) continue;
+            renamed_to[i] = j;
+            renamed_from_b.insert(j);
+            break;
+        }
+    }
     const auto row = [&](RowDifference::Change change, std::size_t i, std::size_t j) {
         RowDifference r;
         r.change = change;
@@ -217,9 +264,9 @@ ListChanges compare_lists(const std::vector<Entry>& a, const std::vector<Entry>&
     constexpr std::size_t none = static_cast<std::size_t>(-1);
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (where_b.count(keys_a[i])) continue;
-        if (renamed(i)) {
-            changes.renamed.push_back("\"" + a[i].name + "\" -> \"" + b[i].name + "\"");
-            row(RowDifference::Change::renamed, i, i);
+        if (const auto to = renamed_to.find(i); to != renamed_to.end()) {
+            changes.renamed.push_back({b[to->second].name, field_changes(a[i], b[to->second])});
+            row(RowDifference::Change::renamed, i, to->second);
         } else {
             changes.removed.push_back(a[i].name);
             row(RowDifference::Change::removed, i, none);
@@ -232,7 +279,7 @@ ListChanges compare_lists(const std::vector<Entry>& a, const std::vector<Entry>&
     for (std::size_t j = 0; j < b.size(); ++j) {
         const auto found = where_a.find(keys_b[j]);
         if (found == where_a.end()) {
-            if (!renamed(j)) {
+            if (!renamed_from_b.count(j)) {
                 changes.added.push_back(b[j].name);
                 row(RowDifference::Change::added, none, j);
             }
@@ -240,7 +287,8 @@ ListChanges compare_lists(const std::vector<Entry>& a, const std::vector<Entry>&
         }
         order_b.push_back(static_cast<int>(found->second));
         common_b.push_back(j);
-        if (a[found->second].content != b[j].content) changes.changed.push_back(b[j].name);
+        if (a[found->second].content != b[j].content)
+            changes.changed.push_back({b[j].name, field_changes(a[found->second], b[j])});
     }
     const std::vector<bool> moved =
         order_a != order_b ? out_of_order(order_a, order_b) : std::vector<bool>(order_b.size());
@@ -262,6 +310,17 @@ ListChanges compare_lists(const std::vector<Entry>& a, const std::vector<Entry>&
     return changes;
 }
 
+const char* on_off(unsigned value) {
+    return value != 0 ? "on" : "off";
+}
+
+std::string trimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
 std::string unnamed_if_empty(std::string name) {
     return name.empty() ? "(no name)" : name;
 }
@@ -271,9 +330,25 @@ std::vector<Entry> analog_entries(const Receiver& rx, int slot, int list) {
     const EditTables& t = rx.tables;
     for (int k = 0; k < analog_list_length(t, slot, list); ++k) {
         const Bytes& r = t.a_ch[list][slot][k];
+        const unsigned video = byte_at(r, analog_channel::video_flags);
+        const unsigned audio = byte_at(r, analog_channel::audio_flags);
+        std::vector<FieldValue> fields{
+            {"frequency", "Frequenz",
+             analog_frequency_text(rec_word(r, analog_channel::frequency))},
+            {"polarisation", "Polarisation", (video & 0x40) != 0 ? "hor" : "vert"},
+            {"fav", "FAV", on_off(audio & 0x10)},
+            {"locked", "gesperrt", on_off(audio & 0x20)},
+            {"audio mode", "Audiomodus", (audio & 0x08) != 0 ? "mono" : "stereo"},
+        };
+        Bytes unnamed = r;
+        unnamed.replace(analog_channel::name, analog_channel::name_size, analog_channel::name_size,
+                        '\0');
         out.push_back({unnamed_if_empty(name_text(
                            get_field(r, analog_channel::name, analog_channel::name_size))),
-                       r});
+                       r,
+                       std::move(fields),
+                       {},
+                       std::move(unnamed)});
     }
     return out;
 }
@@ -283,6 +358,12 @@ Bytes transponder_content(const Bytes& record) {
     Bytes r = record;
     if (r.size() > transponder::sat_index) r[transponder::sat_index] = 0;
     return r;
+}
+
+std::string transponder_text(const Bytes& r) {
+    const unsigned mhz = transponder_mhz(rec_u24(r, transponder::frequency));
+    const bool vertical = byte_at(r, transponder::polarity) == 0;
+    return number(mhz) + " MHz " + (vertical ? "V" : "H");
 }
 
 std::vector<Entry> digital_entries(const Receiver& rx, int slot, bool radio) {
@@ -296,9 +377,31 @@ std::vector<Entry> digital_entries(const Receiver& rx, int slot, bool radio) {
         const int tp_row = static_cast<int>(rec_word(r, digital_channel::tp_index));
         if (r.size() > digital_channel::sat_index) r[digital_channel::sat_index] = 0;
         put_word(r, digital_channel::tp_index, 0);
-        if (tp_row >= 0 && tp_row < t.tp_count(slot))
-            r += transponder_content(t.d_tp[slot][static_cast<std::size_t>(tp_row)]);
-        out.push_back({name, r});
+        std::string transponder = "none";
+        if (tp_row >= 0 && tp_row < t.tp_count(slot)) {
+            // The transponder by its frequency and polarity: a change of its
+            // own values is the transponder's, told once in its list.
+            transponder = transponder_text(t.d_tp[slot][static_cast<std::size_t>(tp_row)]);
+            r += transponder;
+        }
+        const auto word = [&](std::size_t at) { return number(rec_word(r, at)); };
+        std::vector<FieldValue> fields{
+            {"service id", "Service ID", word(digital_channel::service_id)},
+            {"transponder", "Transponder", transponder},
+            {"video PID", "Video-PID", word(digital_channel::video_pid)},
+            {"audio PID", "Audio-PID", word(digital_channel::audio_pid)},
+            {"PCR PID", "PCR-PID", word(digital_channel::pcr_pid)},
+            {"teletext PID", "Videotext-PID", word(digital_channel::teletext_pid)},
+            {"fav", "FAV", on_off(byte_at(r, digital_channel::fav))},
+            {"locked", "gesperrt", on_off(byte_at(r, digital_channel::locked))},
+            {"scrambled", "verschlüsselt", on_off(byte_at(r, digital_channel::scrambled))},
+        };
+        // The same service on the same transponder is the same channel, renamed.
+        std::string identity = word(digital_channel::service_id) + " " + transponder;
+        Bytes unnamed = r;
+        unnamed.replace(digital_channel::name, digital_channel::name_size,
+                        digital_channel::name_size, '\0');
+        out.push_back({name, r, std::move(fields), std::move(identity), std::move(unnamed)});
     }
     return out;
 }
@@ -308,9 +411,13 @@ std::vector<Entry> transponder_entries(const Receiver& rx, int slot) {
     const EditTables& t = rx.tables;
     for (int k = 0; k < t.tp_count(slot); ++k) {
         const Bytes& r = t.d_tp[slot][static_cast<std::size_t>(k)];
-        const unsigned mhz = transponder_mhz(rec_u24(r, transponder::frequency));
-        const bool vertical = byte_at(r, transponder::polarity) == 0;
-        out.push_back({number(mhz) + " MHz " + (vertical ? "V" : "H"), transponder_content(r)});
+        std::vector<FieldValue> fields{
+            {"symbol rate", "Symbolrate", number(rec_word(r, transponder::symbol_rate))},
+            {"FEC", "FEC", trimmed(fec_text(byte_at(r, transponder::fec)))},
+        };
+        // Its name is its frequency and polarity, which a rename cannot keep.
+        const Bytes content = transponder_content(r);
+        out.push_back({transponder_text(r), content, std::move(fields), {}, content});
     }
     return out;
 }
@@ -321,8 +428,24 @@ struct Collector {
     int slot;
     std::string name;
 
-    void add(Message detail, Message summary) {
-        out.push_back({area, slot, name, std::move(detail), std::move(summary)});
+    void add(Message detail, Message summary, std::string item = {},
+             std::vector<FieldChange> fields = {}) {
+        out.push_back({area, slot, name, std::move(detail), std::move(summary), std::move(item),
+                       std::move(fields)});
+    }
+
+    /// "fav: off → on, name: ARD → Das Erste"
+    static Message field_list(const std::vector<FieldChange>& fields) {
+        Message m;
+        for (const FieldChange& f : fields) {
+            const std::string sep = m.en.empty() ? "" : ", ";
+            const std::string values = f.old_value.empty() && f.new_value.empty()
+                                           ? std::string()
+                                           : ": " + f.old_value + " \u2192 " + f.new_value;
+            m.en += sep + f.en + values;
+            m.de += sep + f.de + values;
+        }
+        return m;
     }
 
     void list(const ListKind& kind, const ListChanges& c) {
@@ -337,14 +460,18 @@ struct Collector {
         line(c.added, "added", "hinzugefügt");
         line(c.removed, "removed", "entfernt");
         line(c.moved, "moved", "verschoben");
-        line(c.changed, "changed", "geändert");
-        if (!c.renamed.empty()) {
-            std::string list;
-            for (const std::string& pair : c.renamed)
-                list += (list.empty() ? "" : ", ") + pair;
-            add({std::string(kind.en) + " renamed: " + list,
-                 std::string(kind.de) + " umbenannt: " + list},
-                summary);
+        // One line per changed entry, each field with its old and new value.
+        for (const ChangedEntry& e : c.changed) {
+            const Message fields = field_list(e.fields);
+            add({std::string(kind.one_en) + " \"" + e.name + "\" changed: " + fields.en,
+                 std::string(kind.one_de) + " \"" + e.name + "\" geändert: " + fields.de},
+                summary, e.name, e.fields);
+        }
+        for (const ChangedEntry& e : c.renamed) {
+            const Message fields = field_list(e.fields);
+            add({std::string(kind.one_en) + " renamed: " + fields.en,
+                 std::string(kind.one_de) + " umbenannt: " + fields.de},
+                summary, e.name, e.fields);
         }
     }
 };
@@ -368,13 +495,6 @@ constexpr PropertyName properties[] = {
     {SatProperty::band_control, "frequency band", "Frequenzband", true},
     {SatProperty::pol_control, "polarisation control", "Polarisationssteuerung", true},
 };
-
-std::string trimmed(std::string text) {
-    text.erase(0, text.find_first_not_of(' '));
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
 
 int order_place(const Bytes& order, int slot) {
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -562,7 +682,9 @@ ImageComparison compare_images(const Receiver& a, const Receiver& b, CompareOpti
                        {},
                        {"variant " + variant(a.ci_flag) + " -> " + variant(b.ci_flag),
                         "Variante " + variant(a.ci_flag) + " -> " + variant(b.ci_flag)},
-                       {"the variant differs", "die Variante unterscheidet sich"}});
+                       {"the variant differs", "die Variante unterscheidet sich"},
+                       {},
+                       {}});
     }
     for (int s = 0; s < layout::satellite_slots; ++s)
         compare_satellite(a, b, s, out, result.rows);
@@ -574,13 +696,14 @@ ImageComparison compare_images(const Receiver& a, const Receiver& b, CompareOpti
         const unsigned va = field_value(a.image, g.offset, g.width);
         const unsigned vb = field_value(b.image, g.offset, g.width);
         if (va == vb) continue;
-        out.push_back(
-            {Area::general,
-             -1,
-             {},
-             {std::string(g.en) + " " + number(va) + " -> " + number(vb),
-              std::string(g.de) + " " + number(va) + " -> " + number(vb)},
-             {std::string(g.en) + " differs", std::string(g.de) + " unterscheidet sich"}});
+        out.push_back({Area::general,
+                       -1,
+                       {},
+                       {std::string(g.en) + " " + number(va) + " -> " + number(vb),
+                        std::string(g.de) + " " + number(va) + " -> " + number(vb)},
+                       {std::string(g.en) + " differs", std::string(g.de) + " unterscheidet sich"},
+                       {},
+                       {}});
     }
 
     // Bytes no comparison above names: segment headers, and parts the
@@ -599,14 +722,14 @@ ImageComparison compare_images(const Receiver& a, const Receiver& b, CompareOpti
         const Message m =
             counted(header_bytes, "byte of the segment headers", "bytes of the segment headers",
                     "Byte der Segmentköpfe", "Bytes der Segmentköpfe");
-        out.push_back({Area::image, -1, {}, m, m});
+        out.push_back({Area::image, -1, {}, m, m, {}, {}});
     }
     if (!named && other_bytes > 0) {
         const Message m = counted(other_bytes, "byte outside the lists and settings",
                                   "bytes outside the lists and settings",
                                   "Byte außerhalb der Listen und Einstellungen",
                                   "Bytes außerhalb der Listen und Einstellungen");
-        out.push_back({Area::image, -1, {}, m, m});
+        out.push_back({Area::image, -1, {}, m, m, {}, {}});
     }
     return result;
 }

@@ -8,6 +8,15 @@
 
 namespace sendolin {
 
+/// A field of a channel or transponder that has another value in the second
+/// image, by its name: "fav", "off", "on".
+struct FieldChange {
+    std::string en;
+    std::string de;
+    std::string old_value;
+    std::string new_value;
+};
+
 /// One thing that differs between two images, in the user's terms.
 struct ImageDifference {
     /// `satellite`: `slot` and `satellite_name` say which; `general`: the
@@ -21,6 +30,10 @@ struct ImageDifference {
     /// The short form verify shows ("2 digital TV channels differ"). Entries
     /// of one area with the same `summary` are told once.
     Message summary;
+    /// A changed or renamed channel or transponder: its name in the second
+    /// image and the fields that changed (the name first, for a rename).
+    std::string item;
+    std::vector<FieldChange> fields;
 };
 
 /// One channel or transponder that differs, found by the same matching as

@@ -10,6 +10,8 @@ target_sources(sendolin_ui PRIVATE
   src/ui/editor/transponder_page.cpp
   src/ui/editor/value_controls.cpp
   src/ui/editor/value_editor.cpp
+  src/ui/files/examples_offer.cpp
+  src/ui/files/file_drop.cpp
   src/ui/files/load_save_commands.cpp
   src/ui/find/find_window.cpp
   src/ui/help/help_viewer.cpp
@@ -24,22 +26,19 @@ target_sources(sendolin_ui PRIVATE
   src/ui/lists/record_list.cpp
   src/ui/lists/satellite_views.cpp
   src/ui/lists/transponder_editing.cpp
+  src/ui/main/command_line.cpp
+  src/ui/main/first_language.cpp
   src/ui/main/main_menu.cpp
   src/ui/main/main_window.cpp
   src/ui/main/model_events.h
   src/ui/main/qt_prompts.cpp
+  src/ui/main/recent_files.cpp
   src/ui/main/qt_translation.cpp
   src/ui/main/screenshots.cpp
-  src/ui/main/start_folder_windows.cpp
   src/ui/main/window_history.cpp
   src/ui/order/list_order_commands.cpp
   src/ui/transfer/transfer_dialog.cpp
 )
-# The folders rule of the platform; start_folder_windows.cpp also holds the
-# Windows rule for the tests of every platform.
-if(NOT WIN32)
-  target_sources(sendolin_ui PRIVATE src/ui/main/start_folder.cpp)
-endif()
 # Scripted answers for the widget tests.
 add_library(sendolin_test_prompts STATIC src/ui/main/scripted_prompts.cpp)
 target_link_libraries(sendolin_test_prompts PUBLIC sendolin_ui)

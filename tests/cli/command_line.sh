@@ -18,9 +18,9 @@ run 0 "--version" -- "$tool" --version
 
 # --opt=value and --opt value give the same file.
 ad=$examples/demo-ad.bin
-run 0 "export --sat 1" -- "$tool" export "$ad" spaced.dvb --sat 1 --format dvb
-run 0 "export --sat=1" -- "$tool" export "$ad" joined.dvb --sat=1 --format=dvb
-cmp -s spaced.dvb joined.dvb || fail "export with --sat=1 differs from --sat 1"
+run 0 "export --sat 2" -- "$tool" export "$ad" spaced.dvb --sat 2 --format dvb
+run 0 "export --sat=2" -- "$tool" export "$ad" joined.dvb --sat=2 --format=dvb
+cmp -s spaced.dvb joined.dvb || fail "export with --sat=2 differs from --sat 2"
 run 0 "resave --receiver=1" -- "$tool" resave "$ad" joined.bin --receiver=1
 run 0 "resave --receiver 1" -- "$tool" resave "$ad" spaced.bin --receiver 1
 cmp -s spaced.bin joined.bin || fail "resave with --receiver=1 differs from --receiver 1"
@@ -61,19 +61,19 @@ run 0 "resave" -- "$tool" resave "$ad" out.bin
 [ "$(cat out.txt)" = "wrote out.bin (147648 bytes, AD)" ] || fail "resave said \"$(cat out.txt)\""
 run 0 "demo" -- "$tool" demo --variant=ci ci.bin
 [ "$(cat out.txt)" = "wrote ci.bin (133248 bytes, CI)" ] || fail "demo said \"$(cat out.txt)\""
-printf 'sat 0\n' >script.txt
+printf 'sat 1\n' >script.txt
 run 0 "edit" -- "$tool" edit "$ad" -o edited.bin script.txt
 [ "$(cat out.txt)" = "wrote edited.bin (147648 bytes, AD)" ] || fail "edit said \"$(cat out.txt)\""
 # Free TV of group 1 into Astra's TV list: 2 channels on transponders it has.
-run 0 "import" -- "$tool" import "$ad" "$examples/channels.dvb" -o tv.bin --sat=0 --group=1 --select=tvfta --to=tv
-[ "$(cat out.txt)" = 'added 2 channels and 0 transponders to satellite slot 0 "Astra 19.2E" (digital TV); wrote tv.bin (147648 bytes, AD)' ] ||
+run 0 "import" -- "$tool" import "$ad" "$examples/channels.dvb" -o tv.bin --sat=1 --group=1 --select=tvfta --to=tv
+[ "$(cat out.txt)" = 'added 2 channels and 0 transponders to satellite 1 "Astra 19.2E" (digital TV); wrote tv.bin (147648 bytes, AD)' ] ||
   fail "import said \"$(cat out.txt)\""
 # Every radio item of group 2 into Hotbird's radio list: one needs a transponder of its own.
-run 0 "import radio" -- "$tool" import "$ad" "$examples/channels.dvb" -o radio.bin --sat 1 --group 2 --select all --to radio
-contains out.txt "to satellite slot 1 " "import radio"
+run 0 "import radio" -- "$tool" import "$ad" "$examples/channels.dvb" -o radio.bin --sat 2 --group 2 --select all --to radio
+contains out.txt "to satellite 2 \"Hotbird" "import radio"
 contains out.txt "(digital radio); wrote radio.bin" "import radio"
 run 0 "import --replace-all" -- "$tool" import "$ad" "$examples/channels.dvb" -o all.bin --replace-all
-[ "$(cat out.txt)" = "replaced the digital channels of 3 satellites (slots 0, 1, 3) by 10 channels and 8 transponders; wrote all.bin (147648 bytes, AD)" ] ||
+[ "$(cat out.txt)" = "replaced the digital channels of 3 satellites (1, 2, 4) by 10 channels and 8 transponders; wrote all.bin (147648 bytes, AD)" ] ||
   fail "import --replace-all said \"$(cat out.txt)\""
 run 0 "reorder" -- "$tool" reorder "$ad" "$ad" -o ordered.bin
 contains out.txt "wrote ordered.bin (147648 bytes, AD)" "reorder"

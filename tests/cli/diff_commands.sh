@@ -16,7 +16,7 @@ expect_diff() {
 demo=$examples/demo-ad.bin
 expect_diff "$demo" "$demo" 0 ""
 
-printf 'sat 0\nview digital\nselect dtv 2\ncut\nselect dradio 1\ncut\n' >cut.txt
+printf 'sat 1\nview digital\nselect dtv 2\ncut\nselect dradio 1\ncut\n' >cut.txt
 "$tool" edit "$demo" -o cut.bin cut.txt || fail "edit cut.txt"
 expect_diff "$demo" cut.bin 1 'satellite 1 (Astra 19.2E): digital TV channels removed: "arte"
 satellite 1 (Astra 19.2E): digital radio channels removed: "Bayern 3"
@@ -26,16 +26,27 @@ expect_diff cut.bin "$demo" 1 'satellite 1 (Astra 19.2E): digital TV channels ad
 satellite 1 (Astra 19.2E): digital radio channels added: "Bayern 3"
 '
 
-printf 'sat 0\nview digital\nselect dtv 4\ncut\nselect dtv 1\npaste\n' >move.txt
+printf 'sat 1\nview digital\nselect dtv 4\ncut\nselect dtv 1\npaste\n' >move.txt
 "$tool" edit "$demo" -o move.bin move.txt || fail "edit move.txt"
 expect_diff "$demo" move.bin 1 'satellite 1 (Astra 19.2E): digital TV channels moved: "ZDF"
 '
 
-"$tool" import "$demo" "$examples/channels.dvb" -o import.bin --sat 1 --group 0 --select radio \
+"$tool" import "$demo" "$examples/channels.dvb" -o import.bin --sat 2 --group 0 --select radio \
   --to radio 2>err.txt || fail "import: $(cat err.txt)"
 expect_diff "$demo" import.bin 1 'satellite 2 (Hotbird 13.0E): digital radio channels added: "NRK P1"
 satellite 2 (Hotbird 13.0E): transponders added: "11229 MHz V"
 '
+
+# A changed channel says which field changed, from what to what; a rename is one.
+printf 'sat 1\nview digital\nselect dtv 1\nclick lbl_dfav\ntype txt_dchname Erstes\nselect dtv 2\nclick lbl_dlocked\n' >fields.txt
+"$tool" edit "$demo" -o fields.bin fields.txt || fail "edit fields.txt"
+expect_diff "$demo" fields.bin 1 'satellite 1 (Astra 19.2E): digital TV channel "arte" changed: locked: off → on
+satellite 1 (Astra 19.2E): digital TV channel renamed: name: Das Erste → Erstes, fav: off → on
+'
+"$tool" diff --json "$demo" fields.bin >fields.json
+grep -qF '"item": "Erstes"' fields.json && grep -qF '"field": "fav"' fields.json &&
+  grep -qF '"old": "off"' fields.json && grep -qF '"new": "on"' fields.json ||
+  fail "diff --json lacks the changed fields: $(cat fields.json)"
 
 # --json carries the same lines.
 "$tool" diff --json "$demo" import.bin >out.json
@@ -43,6 +54,7 @@ got=$?
 [ "$got" -eq 1 ] || fail "diff --json: exit $got"
 grep -qF '"line": "satellite 2 (Hotbird 13.0E): transponders added: \"11229 MHz V\""' out.json ||
   fail "diff --json: $(cat out.json)"
+grep -qF '"sat": 2,' out.json || fail "diff --json numbers Hotbird 2 as its lines do: $(cat out.json)"
 grep -qF '"identical": false' out.json || fail "diff --json identical: $(cat out.json)"
 
 # Usage errors exit 2.

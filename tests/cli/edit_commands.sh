@@ -23,7 +23,7 @@ dump() {  # dump IMAGE OUT.json
 expect 0 "edit --help" -- "$tool" edit --help
 contains out.txt "Usage: sendolin-tool edit IMAGE [SCRIPT | -] -o OUT [--receiver N]" "edit --help"
 [ -s err.txt ] && fail "edit --help wrote on stderr"
-for line in "sat SLOT" "sat-add analog|digital" "sat-del analog|digital" "sat-move ROW ROW|end" \
+for line in "sat N" "sat-add analog|digital" "sat-del analog|digital" "sat-move ROW ROW|end" \
   "view all|analog|digital" "display dec|hex" "select LIST ROWS" "cut" "copy" "paste" "duplicate" \
   "move LIST ROW LIST ROW|end" "select-scrambled" "tp-new" "tp-delete" "delete-all" \
   "click CONTROL [right] [shift] [ctrl]" "type CONTROL TEXT" "choose CONTROL INDEX" "undo" "redo"; do
@@ -39,14 +39,14 @@ contains out.txt "Usage: sendolin-tool duplicates IMAGE" "duplicates --help"
 cat >ad-edits.txt <<'EOF'
 # analog first
 view analog
-sat 3          # Thor 0.8W
+sat 4          # Thor 0.8W
 select atv 2   # TV1000
 cut
 
-sat 0
+sat 1
 paste
 view digital
-sat 1
+sat 2
 select dtv 2   # Rai 2
 duplicate
 EOF
@@ -70,7 +70,7 @@ expect 0 "edit CI from -" -- "$tool" edit "$examples/demo-ci.bin" -o ci-out.bin 
 dump ci-out.bin ci.json
 expect_json ci.json "2" satellites 0 digital_record last_channel
 expect_json ci.json "ON" satellites 0 digital_record last_was_radio
-printf 'sat 2\nselect dtv 3\n' >in.txt
+printf 'sat 3\nselect dtv 3\n' >in.txt
 expect 0 "edit CI from stdin without SCRIPT" -- "$tool" edit "$examples/demo-ci.bin" -o ci-stdin.bin
 dump ci-stdin.bin ci-stdin.json
 expect_json ci-stdin.json "2" satellites 2 digital_record last_tv_channel
@@ -84,7 +84,7 @@ expect 0 "resave CI" -- "$tool" resave "$examples/demo-ci.bin" ci-resave.bin
 printf '# nothing\n\n' >in.txt
 expect 0 "empty script AD" -- "$tool" edit "$examples/demo-ad.bin" -o ad-none.bin -
 cmp -s ad-none.bin ad-resave.bin || fail "an empty script on AD differs from resave"
-printf 'view all\nsat 3\nview digital\n' >in.txt
+printf 'view all\nsat 4\nview digital\n' >in.txt
 expect 0 "views only CI" -- "$tool" edit "$examples/demo-ci.bin" -o ci-none.bin -
 cmp -s ci-none.bin ci-resave.bin || fail "switching views on CI changed bytes"
 printf 'select dtv 3\n' >in.txt
@@ -118,7 +118,7 @@ raw() {  # raw DUMP SLOT analog_record|digital_record
 # high nibble of byte 4 and in byte 15; LOF high 4 -> 5; 22 kHz on (A bit 5,
 # B bit 1); a right click on 12 V does nothing; the name is taken whole.
 cat >sat-ad.txt <<'END'
-sat 3
+sat 4
 click lbl_longitude shift ctrl
 click lbl_lofhigh
 click lbl_22khz
@@ -200,17 +200,17 @@ expect 1 "invalid integer" -- "$tool" edit "$examples/demo-ad.bin" -o bad-out.bi
 cat >bad.txt <<'EOF'
 select dtv 2
 # the next satellite is analog only
-sat 5
+sat 6
 cut
 EOF
 expect 1 "refused line" -- "$tool" edit "$examples/demo-ad.bin" -o bad-out.bin bad.txt
 [ -e bad-out.bin ] && fail "a refused script wrote OUT"
 [ "$(cat err.txt)" = 'sendolin-tool: bad.txt:1: "select dtv 2": the digital TV list is not shown in the view of all satellites' ] ||
   fail "refused line message: $(cat err.txt)"
-printf 'view digital\n\nsat 5   # analog only\n' >in.txt
+printf 'view digital\n\nsat 6   # analog only\n' >in.txt
 expect 1 "refused line from stdin" -- "$tool" edit "$examples/demo-ad.bin" -o bad-out.bin
 [ -e bad-out.bin ] && fail "a refused script from stdin wrote OUT"
-[ "$(cat err.txt)" = 'sendolin-tool: <stdin>:3: "sat 5   # analog only": satellite slot 5 is not listed in the digital view' ] ||
+[ "$(cat err.txt)" = 'sendolin-tool: <stdin>:3: "sat 6   # analog only": satellite 6 is not listed in the digital view' ] ||
   fail "refused stdin line message: $(cat err.txt)"
 echo "keep me" >keep.bin
 printf 'view analog\n' >in.txt
@@ -234,10 +234,10 @@ expect 2 "duplicates without IMAGE" -- "$tool" duplicates
 # 1, and a radio pair moved next to each other, are one group each.
 expect 0 "duplicates of the demo" -- "$tool" duplicates "$examples/demo-ad.bin"
 [ "$(cat out.txt)" = "no duplicates" ] || fail "demo duplicates: $(cat out.txt)"
-printf 'view digital\nselect dtv 2\nduplicate\nduplicate\nsat 3\nselect dradio 1\ncopy\npaste\n' >in.txt
+printf 'view digital\nselect dtv 2\nduplicate\nduplicate\nsat 4\nselect dradio 1\ncopy\npaste\n' >in.txt
 expect 0 "make duplicates" -- "$tool" edit "$examples/demo-ad.bin" -o dups.bin -
 expect 0 "duplicates" -- "$tool" duplicates dups.bin
-printf 'slot 0 tv: 2 3 4\nslot 3 radio: 1 2\n' >want.txt
+printf 'sat 1 tv: 2 3 4\nsat 4 radio: 1 2\n' >want.txt
 cmp -s out.txt want.txt || fail "duplicate groups: $(cat out.txt)"
 
 finish "all edit checks passed"

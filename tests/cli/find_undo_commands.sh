@@ -11,9 +11,9 @@ edit() {
 
 # A cut, a paste, a drag and a value edit; undone in part the bytes are the
 # shorter script's; redone, the whole one's.
-steps='view digital\nsat 1\nselect dtv 2\ncut\nsat 2\npaste\nmove dtv 1 dradio end\nclick lbl_22khz\n'
+steps='view digital\nsat 2\nselect dtv 2\ncut\nsat 3\npaste\nmove dtv 1 dradio end\nclick lbl_22khz\n'
 edit all.bin "$examples/demo-ad.bin" "$steps"
-edit two.bin "$examples/demo-ad.bin" 'view digital\nsat 1\nselect dtv 2\ncut\nsat 2\npaste\n'
+edit two.bin "$examples/demo-ad.bin" 'view digital\nsat 2\nselect dtv 2\ncut\nsat 3\npaste\n'
 cmp -s all.bin two.bin && fail "the drag and the value edit changed no byte"
 edit undone.bin "$examples/demo-ad.bin" "${steps}undo\nundo\n"
 cmp -s undone.bin two.bin || fail "two undos do not give the bytes of the first two steps"
@@ -32,11 +32,12 @@ grep -qF '<stdin>:2: "undo": there is nothing to undo' err.txt || fail "undo ref
 # find: one line a match and nothing else; exit 1 when nothing is found.
 "$tool" find "$examples/demo-ad.bin" RAI\ 2 >out.txt 2>err.txt || fail "find RAI 2: exit $?"
 grep -q "Rai Radio 2" out.txt && fail "find RAI 2 matched Rai Radio 2"
-printf 'slot 1 "Hotbird 13.0E" digital TV 2 "Rai 2"\n' >want.txt
+printf 'sat 2 "Hotbird 13.0E" digital TV 2 "Rai 2"\n' >want.txt
 cmp -s out.txt want.txt || fail "find RAI 2: $(cat out.txt)"
 [ -s err.txt ] && fail "find wrote on stderr: $(cat err.txt)"
 "$tool" find "$examples/demo-ad.bin" tv1000 --json >out.txt || fail "find --json: exit $?"
 grep -q '"list": "analog TV"' out.txt || fail "find --json: $(cat out.txt)"
+grep -q '"sat": 4,' out.txt || fail "find --json does not number Thor 4 as info does: $(cat out.txt)"
 "$tool" find "$examples/demo-ad.bin" "no such channel" >out.txt
 [ $? -eq 1 ] || fail "find with no match should exit 1"
 [ -s out.txt ] && fail "find with no match printed: $(cat out.txt)"

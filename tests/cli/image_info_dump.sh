@@ -34,7 +34,11 @@ expect_json ad.json 0000 general_settings pin
 expect_json ad.json Berlin general_settings time_zone text
 expect_json ad.json ON general_settings east_limit no_limit
 expect_json ad.json off general_settings loop text
-expect_json ad.json '[ 0, 3, 5 ]' display_orders a_satdisp
+# Satellites are numbered as info numbers them: Thor is 4, in an order too.
+expect_json ad.json '[ 1, 4, 6 ]' display_orders a_satdisp
+expect_json ad.json 4 satellites 3 number
+expect_json ad.json 4 satellites 3 transponders 0 sat
+expect_json ad.json 4 satellites 3 digital_tv_channels 0 sat
 expect_json ad.json "Türksat 42.0E" satellites 4 name
 expect_json ad.json analog+digital satellites 0 activity
 expect_json ad.json west satellites 3 digital_record longitude side
@@ -60,7 +64,7 @@ expect_json ci.json CI variant
 expect_json ci.json 3 receiver_type
 expect_json ci.json ON general_settings positioner_shown
 expect_json ci.json Deakt satellites 0 digital_record ku_c_control text
-expect_json ci.json '[ 0, 1, 2, 3, 4 ]' display_orders d_satdisp
+expect_json ci.json '[ 1, 2, 3, 4, 5 ]' display_orders d_satdisp
 
 # Names that need escaping: slot 1's name becomes  a"b\c<0x01>é  (é is 0xE9
 # in Windows-1252), and the JSON must read back as that text.

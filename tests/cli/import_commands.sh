@@ -65,17 +65,17 @@ expect 0 "" -- "$tool" import-list "$examples/channels.shtml"
 row() { "$tool" info "$1" >"$work/info" && awk -v n="$2" '$1 == n' "$work/info"; }
 before_astra=$(row "$work/demo.bin" 1)
 
-# Free TV channels of group 1 into slot 0's TV list: 15 + 2.
-expect 0 "" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/tv.bin" --sat 0 --group 1 --select tvfta --to tv
+# Free TV channels of group 1 into satellite 1's TV list: 15 + 2.
+expect 0 "" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/tv.bin" --sat 1 --group 1 --select tvfta --to tv
 row "$work/tv.bin" 1 | grep -q ' 17 \+7 \+' || fail "tvfta into tv: $(row "$work/tv.bin" 1)"
 "$tool" dump "$work/tv.bin" >"$work/dump.json"; grep -q '"Das Erste"' "$work/dump.json" || fail "Das Erste not in the saved image"
 
 # Every item of group 2 into the radio list, with the check boxes.
-expect 0 "" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/radio.bin" --receiver 2 --sat 1 --group 2 --select all --to radio --force-sid0 --pcr-vpid
+expect 0 "" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/radio.bin" --receiver 2 --sat 2 --group 2 --select all --to radio --force-sid0 --pcr-vpid
 row "$work/radio.bin" 2 | grep -q ' 8 \+6 \+' || fail "all into radio: $(row "$work/radio.bin" 2)"
 
-# Analog channels of a text list into slot 0's analog radio list: 3 + 3.
-expect 0 "" -- "$tool" import "$work/demo.bin" "$examples/channels.txt" -o "$work/analog.bin" --analog --sat 0 --group 0 --select all --to radio
+# Analog channels of a text list into satellite 1's analog radio list: 3 + 3.
+expect 0 "" -- "$tool" import "$work/demo.bin" "$examples/channels.txt" -o "$work/analog.bin" --analog --sat 1 --group 0 --select all --to radio
 row "$work/analog.bin" 1 | grep -q ' 7 \+6 \+15 ' || fail "analog into radio: $(row "$work/analog.bin" 1)"
 # An analog record keeps 7 of the 16 name characters of the list.
 "$tool" dump "$work/analog.bin" >"$work/analog.json"
@@ -90,22 +90,23 @@ row "$work/replaced.bin" 3 | grep -q ' 6 \+3 \+3 ' || fail "replace all left Ast
 # Refusals leave OUT as it was.
 printf 'keep' >"$work/keep.bin"
 head -c 100 /dev/zero >"$work/short.dvb"
-expect 1 "Wrong file format" -- "$tool" import "$work/demo.bin" "$work/short.dvb" -o "$work/keep.bin" --sat 0 --group 0 --select all --to tv
-expect 1 "File not found" -- "$tool" import "$work/demo.bin" "$work/none.dvb" -o "$work/keep.bin" --sat 0 --group 0 --select all --to tv
-expect 1 "not active in the digital view" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --sat 5 --group 0 --select all --to tv
-expect 1 "not active in the analog view" -- "$tool" import "$work/demo.bin" "$examples/channels.txt" -o "$work/keep.bin" --analog --sat 1 --group 0 --select all --to tv
-expect 1 "slot 50 does not exist" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --sat 50 --group 0 --select all --to tv
-expect 1 "group -1 does not exist" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --sat 0 --group -1 --select all --to tv
-expect 1 "group 4 does not exist" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --sat 0 --group 4 --select all --to tv
-expect 1 "Wrong file format" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --analog --sat 0 --group 0 --select all --to tv
+expect 1 "Wrong file format" -- "$tool" import "$work/demo.bin" "$work/short.dvb" -o "$work/keep.bin" --sat 1 --group 0 --select all --to tv
+expect 1 "File not found" -- "$tool" import "$work/demo.bin" "$work/none.dvb" -o "$work/keep.bin" --sat 1 --group 0 --select all --to tv
+expect 1 "not active in the digital view" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --sat 6 --group 0 --select all --to tv
+expect 1 "not active in the analog view" -- "$tool" import "$work/demo.bin" "$examples/channels.txt" -o "$work/keep.bin" --analog --sat 2 --group 0 --select all --to tv
+expect 1 "satellite 51 does not exist; satellites are 1 to 50" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --sat 51 --group 0 --select all --to tv
+expect 1 "satellite 0 does not exist" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --sat 0 --group 0 --select all --to tv
+expect 1 "group -1 does not exist" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --sat 1 --group -1 --select all --to tv
+expect 1 "group 4 does not exist" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --sat 1 --group 4 --select all --to tv
+expect 1 "Wrong file format" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/keep.bin" --analog --sat 1 --group 0 --select all --to tv
 [ "$(cat "$work/keep.bin")" = keep ] || fail "a refused import changed OUT"
 [ "$(row "$work/demo.bin" 1)" = "$before_astra" ] || fail "the input image changed"
 expect 1 "Wrong file format" -- "$tool" import-list "$work/short.dvb"
 
 # Usage errors.
-expect 2 "" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/x.bin" --sat 0 --group 0 --select all
+expect 2 "" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/x.bin" --sat 1 --group 0 --select all
 expect 2 "exclude each other" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/x.bin" --replace-all --pcr0 --pcr-vpid
-expect 2 "--select takes" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/x.bin" --sat 0 --group 0 --select some --to tv
+expect 2 "--select takes" -- "$tool" import "$work/demo.bin" "$examples/channels.dvb" -o "$work/x.bin" --sat 1 --group 0 --select some --to tv
 expect 2 "" -- "$tool" import-list
 [ ! -e "$work/x.bin" ] || fail "a usage error wrote OUT"
 

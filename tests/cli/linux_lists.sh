@@ -41,15 +41,15 @@ expect 1 "" -- "$tool" import-list "$fixtures/lamedb" --analog
 
 # Import a group, then export the image as channels.conf: the channels are in it.
 expect 0 "" -- "$tool" import "$examples/demo-ad.bin" "$fixtures/lamedb" -o "$work/imported.bin" \
-    --sat 0 --group 1 --select all --to tv
-expect 0 "" -- "$tool" export "$work/imported.bin" "$work/imported.conf" --sat 0
+    --sat 1 --group 1 --select all --to tv
+expect 0 "" -- "$tool" export "$work/imported.bin" "$work/imported.conf" --sat 1
 grep -q '^Sky Cinema:11837:HC56M2S0:' "$work/imported.conf" ||
     fail "the exported channels.conf lacks the imported channel: $(head -c 600 "$work/imported.conf")"
 
 # Replace all finds the satellites by the sources' orbital positions (19.2E, 13.0E).
 expect 0 "2 group separators" -- "$tool" import "$examples/demo-ad.bin" "$fixtures/channels.conf" \
     -o "$work/replaced.bin" --replace-all
-grep -q "of 2 satellites (slots 0, 1) by 7 channels" "$work/out" ||
+grep -q "of 2 satellites (1, 2) by 7 channels" "$work/out" ||
     fail "replace all with channels.conf: $(cat "$work/out")"
 
 # Every channel exported reads back (the format follows the name, or --format).
@@ -63,9 +63,9 @@ items=$(awk '/^Group 0:/{g=1; next} /^Group /{g=2; next} /^Positions:/{g=0} g==2
 
 # reorder takes a channel list as the reference too, and says what it did.
 expect 0 "" -- "$tool" reorder "$examples/demo-ad.bin" "$examples/channels.dvb" -o "$work/r.bin"
-has 'Slot 0 Astra 19.2E after "Astra 1": 3 channels matched, 3 moved, 19 left in their order.'
+has 'Satellite 1 Astra 19.2E after "Astra 1": 3 channels matched, 3 moved, 19 left in their order.'
 expect 0 "" -- "$tool" reorder "$examples/demo-ad.bin" "$fixtures/lamedb" -o "$work/r.bin"
-has 'Slot 0 Astra 19.2E after "19.2E": 2 channels matched, 0 moved, 20 left in their order.'
+has 'Satellite 1 Astra 19.2E after "19.2E": 2 channels matched, 0 moved, 20 left in their order.'
 # An image ordered like its own CSV export keeps every byte.
 expect 0 "" -- "$tool" export "$examples/demo-ci.bin" "$work/own.csv"
 expect 0 "" -- "$tool" reorder "$examples/demo-ci.bin" "$work/own.csv" -o "$work/own.bin"
@@ -80,7 +80,7 @@ cmp -s "$examples/demo-ad.bin" "$work/sorted.bin" && fail "sort and move-to chan
 # order-like in a script does what reorder does, and undoes as one step.
 printf 'order-like %s\nundo\nredo\n' "$examples/channels.dvb" >"$work/like.txt"
 expect 0 "" -- "$tool" edit "$examples/demo-ad.bin" "$work/like.txt" -o "$work/like.bin"
-has 'Slot 0 Astra 19.2E after "Astra 1": 3 channels matched, 3 moved, 19 left in their order.'
+has 'Satellite 1 Astra 19.2E after "Astra 1": 3 channels matched, 3 moved, 19 left in their order.'
 expect 0 "" -- "$tool" reorder "$examples/demo-ad.bin" "$examples/channels.dvb" -o "$work/reordered.bin"
 cmp -s "$work/like.bin" "$work/reordered.bin" || fail "order-like and reorder wrote different images"
 printf 'view digital\nsort size\n' >"$work/bad.txt"

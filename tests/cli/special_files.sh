@@ -44,7 +44,7 @@ check() {
 cp "$examples/demo-ad.bin" demo.bin
 cp "$examples/channels.dvb" list.dvb
 : >script.txt
-import=(--sat 0 --group 0 --select all --to tv)
+import=(--sat 1 --group 0 --select all --to tv)
 n=0
 for kind in "${kinds[@]}"; do
   case $kind in

@@ -26,6 +26,25 @@ TEST(ReceiverList, TypeIsTheItemCountedFromOne) {
     }
 }
 
+// The name says it: AD receivers keep the analog-and-digital image, the
+// others (2CI, D, CI) the digital one.
+TEST(ReceiverList, EachNamedReceiverKeepsTheImageItsNameSays) {
+    for (int type = 1; type <= static_cast<int>(receiver_items); ++type) {
+        const std::string name = receiver_names[type - 1];
+        SCOPED_TRACE(name);
+        const auto image = image_of_receiver(type);
+        if (name.empty()) {
+            EXPECT_FALSE(image);
+            continue;
+        }
+        ASSERT_TRUE(image);
+        EXPECT_EQ(*image,
+                  name.find(" AD") != std::string::npos ? ReceiverImage::ad : ReceiverImage::ci);
+    }
+    EXPECT_FALSE(image_of_receiver(0));
+    EXPECT_FALSE(image_of_receiver(9));
+}
+
 TEST(SerialNumbers, EmptyKeepsInvalidRefusesZeroIsTaken) {
     struct Case {
         SerialNumber box;

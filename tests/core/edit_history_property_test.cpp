@@ -131,7 +131,7 @@ struct Generator {
                 rows.empty() || below(4) == 0
                     ? below(50)
                     : rows[static_cast<std::size_t>(below(static_cast<int>(rows.size())))];
-            return "sat " + std::to_string(slot);
+            return "sat " + std::to_string(slot + 1);
         }
         case 2:
         case 3:

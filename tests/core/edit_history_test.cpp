@@ -306,9 +306,9 @@ struct Session {
 
 TEST(EditScriptUndo, UndoAndRedoShowThePlaceBeforeAndAfterTheStep) {
     Session s(DemoVariant::ad);
-    ASSERT_FALSE(s.run("view digital\nsat 1\nselect dtv 2,3\n"));
+    ASSERT_FALSE(s.run("view digital\nsat 2\nselect dtv 2,3\n"));
     const EditTables before = s.model->rx.tables;
-    ASSERT_FALSE(s.run("cut\nview analog\nsat 0\n"));
+    ASSERT_FALSE(s.run("cut\nview analog\nsat 1\n"));
     const EditTables after_cut = s.model->rx.tables;
     EXPECT_EQ(s.session->history().next_undo()->name.en, "cut 2 channels");
 

@@ -11,10 +11,10 @@
 #include "image/decode.h"
 #include "image/demo_image.h"
 #include "image/layout.h"
-#include "model/panel_texts.h"
 #include "image/rebuild.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "model/panel_texts.h"
 #include "model/selection_rules.h"
 
 #include <gtest/gtest.h>
@@ -158,19 +158,20 @@ TEST(EditScript, RefusedLines) {
     const auto ci = DemoVariant::ci;
     const Case cases[] = {
         // The satellite list and the views.
-        {ad, "sat 50", 1, "there is no satellite slot 50; slots are 0 to 49"},
-        {ad, "sat five", 1, "\"five\" is no satellite slot (0 to 49)"},
-        {ad, "view digital\nsat 5", 2, "satellite slot 5 is not listed in the digital view"},
+        {ad, "sat 51", 1, "\"51\" is no satellite number (1 to 50)"},
+        {ad, "sat 0", 1, "\"0\" is no satellite number (1 to 50)"},
+        {ad, "sat five", 1, "\"five\" is no satellite number (1 to 50)"},
+        {ad, "view digital\nsat 6", 2, "satellite 6 is not listed in the digital view"},
         {ci, "view analog", 1, "a CI image has no analog view (the \"analog\" button is hidden)"},
         {ad, "view sideways", 1, "\"sideways\" is not one of all, analog, digital"},
         {ad, "sat-add analog", 1,
-         "the menu shows no \"add analog\" for satellite slot 0 in the view of all satellites"},
+         "the menu shows no \"add analog\" for satellite 1 in the view of all satellites"},
         {ad, "view digital\nsat-del analog", 2,
-         "the menu shows no \"del analog\" for satellite slot 0 in the digital view"},
+         "the menu shows no \"del analog\" for satellite 1 in the digital view"},
         {ad, "view analog\nsat-add digital", 2,
-         "the menu shows no \"add digital\" for satellite slot 0 in the analog view"},
+         "the menu shows no \"add digital\" for satellite 1 in the analog view"},
         {ci, "sat-add analog", 1,
-         "the menu shows no \"add analog\" for satellite slot 0 in the digital view"},
+         "the menu shows no \"add analog\" for satellite 1 in the digital view"},
         {ad, "sat-add both", 1, "\"both\" is not one of analog, digital"},
         {ad, "sat-move 1 2", 1, "the view of all satellites cannot be reordered"},
         {ci, "sat-del digital\nsat-del digital\nsat-del digital\nsat-del digital\nsat-move 1 end",
@@ -191,7 +192,7 @@ TEST(EditScript, RefusedLines) {
         {ad, "view analog\nselect atv 1,2", 2, "the analog TV list takes one selected row"},
         {ci, "select tp 1-2", 1, "the transponder list takes one selected row"},
         {ci, "select dtv 3,16", 1, "the digital TV list has no row 16 (it shows 15)"},
-        {ad, "view analog\nsat 5\nselect aradio 1", 3,
+        {ad, "view analog\nsat 6\nselect aradio 1", 3,
          "the analog radio list has no row 1 (it shows 0)"},
         {ci, "select dtv 2-x", 1, "\"2-x\" is no row list (3, 2,4, 1-3,7 or none)"},
         {ci, "select dvb 1", 1, "\"dvb\" is not one of atv, aradio, dtv, dradio, tp"},
@@ -206,7 +207,7 @@ TEST(EditScript, RefusedLines) {
          "\"paste\" is disabled for the digital TV list: more than one row is selected"},
         {ci, "select dtv 1,2\nduplicate", 2,
          "\"duplicate\" is disabled for the digital TV list: it needs exactly one selected row"},
-        {ad, "view analog\nsat 5\nselect aradio none\ncopy", 4,
+        {ad, "view analog\nsat 6\nselect aradio none\ncopy", 4,
          "\"copy\" is disabled for the analog radio list: no row is selected"},
         {ad, "view analog\nselect atv none\nduplicate", 3,
          "\"duplicate\" is disabled for the analog TV list: no row is selected"},
@@ -317,8 +318,8 @@ TEST(EditScript, RefusedLines) {
         {ci, "select dtv", 1, "select takes LIST ROWS: select LIST ROWS"},
         {ci, "move dtv 1 dradio", 1,
          "move takes LIST ROW LIST ROW|end: move LIST ROW LIST ROW|end"},
-        {ci, "# tidy up Astra\n\nselect dtv 2   # arte\n\t\nsat 49 # not digital", 5,
-         "satellite slot 49 is not listed in the digital view"},
+        {ci, "# tidy up Astra\n\nselect dtv 2   # arte\n\t\nsat 50 # not digital", 5,
+         "satellite 50 is not listed in the digital view"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -357,10 +358,10 @@ TEST(EditScript, RefusedLines) {
 TEST(EditScript, TheRefusedLineIsReportedAsWritten) {
     auto model = loaded(DemoVariant::ci);
     EditSession session(*model);
-    const auto stop = run_script(session, "select dtv 2\r\n  sat 49   # not digital\r\ncut\r\n");
+    const auto stop = run_script(session, "select dtv 2\r\n  sat 50   # not digital\r\ncut\r\n");
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->line, 2);
-    EXPECT_EQ(stop->text, "sat 49   # not digital");
+    EXPECT_EQ(stop->text, "sat 50   # not digital");
 }
 
 TEST(EditSession, LoadLeavesTheWindowsStartingState) {
@@ -397,7 +398,7 @@ TEST(EditSession, CiChannelSelectionsWriteTheLastChannel) {
     });
     EditSession session(*model);
 
-    run_ok(session, "sat 1");
+    run_ok(session, "sat 2");
     EXPECT_EQ(model->state.current_sat, 1);
     EXPECT_EQ(last_channel(*model, 1), 0u);
     EXPECT_EQ(last_tv_channel(*model, 1), 0u);
@@ -447,7 +448,7 @@ TEST(EditSession, AnAdImageRemembersNoChannel) {
     auto model = loaded(DemoVariant::ad);
     const auto before = model->rx.tables.a_satinfo2;
     EditSession session(*model);
-    run_ok(session, "view digital\nsat 1\nselect dradio 3\nselect dtv 2,4\nselect tp 2");
+    run_ok(session, "view digital\nsat 2\nselect dradio 3\nselect dtv 2,4\nselect tp 2");
     EXPECT_EQ(model->rx.tables.a_satinfo2, before);
     EXPECT_EQ(model->state.current_digital_list, 1);
 }
@@ -465,9 +466,9 @@ TEST(EditSession, SatelliteListEdits) {
         {"sat-move 2 end", {0, 2, 3, 4, 1}, 4, 1},
         {"sat-move 3 3", {0, 1, 2, 3, 4}, 2, 2},
         // Removing the last row selects the new last one.
-        {"sat 4\nsat-del digital", {0, 1, 2, 3}, 3, 3},
-        {"sat 1\nsat-del digital", {0, 2, 3, 4}, 1, 2},
-        {"view all\nsat 7\nsat-add digital\nview digital\nsat 7", {0, 1, 2, 3, 4, 7}, 5, 7},
+        {"sat 5\nsat-del digital", {0, 1, 2, 3}, 3, 3},
+        {"sat 2\nsat-del digital", {0, 2, 3, 4}, 1, 2},
+        {"view all\nsat 8\nsat-add digital\nview digital\nsat 8", {0, 1, 2, 3, 4, 7}, 5, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -510,19 +511,19 @@ TEST(EditSession, EditsMatchTheListOperations) {
     auto model = loaded(DemoVariant::ad);
     EditSession session(*model);
     run_ok(session, R"(view analog
-sat 3              # Thor: TV3 TV1000 TV 2, radio P4
+sat 4              # Thor: TV3 TV1000 TV 2, radio P4
 select atv 2
 cut                # TV1000
-sat 0
+sat 1
 select atv none
 paste              # at the top of Astra's TV list
 duplicate
 move atv 1 aradio end
 view digital
-sat 1
+sat 2
 select dtv 2,4     # Rai 2, TV5MONDE Europe
 copy
-sat 2
+sat 3
 select dtv 3
 paste              # before ITV; both transponders are new to Astra 28.2E
 select dradio 1
@@ -573,7 +574,7 @@ tp-new
 TEST(EditSession, CiEditsAlsoRememberTheChannelsTheyChoose) {
     auto model = loaded(DemoVariant::ci);
     EditSession session(*model);
-    run_ok(session, "select dtv 5\ncut\nsat 1\nselect dradio 2\npaste\nselect dtv 3\nduplicate");
+    run_ok(session, "select dtv 5\ncut\nsat 2\nselect dradio 2\npaste\nselect dtv 3\nduplicate");
 
     auto direct = loaded(DemoVariant::ci);
     EditTables& t = direct->rx.tables;
@@ -607,7 +608,7 @@ SatelliteContext page_context(SatView view, bool ci, int receiver_type = 0) {
 TEST(ValueEditorScript, SatellitePageOnAnAdImage) {
     auto model = loaded(DemoVariant::ad);
     EditSession session(*model);
-    run_ok(session, R"(sat 3                        # Thor 0.8W, in both records
+    run_ok(session, R"(sat 4                        # Thor 0.8W, in both records
 click lbl_longitude shift ctrl
 click lbl_diseqc right
 click lbl_12v right          # the left button only: nothing
@@ -615,12 +616,12 @@ click lbl_22khz
 click lbl_skewhor right shift
 type txt_asatname Thor 0.8W and the rest
 view digital
-sat 1
+sat 2
 click lbl_lofhigh
 click lbl_polcontrol right
 click lbl_freqband ctrl
 view analog
-sat 3
+sat 4
 click lbl_input
 click lbl_limiteast          # 5000 (no limit) steps to 1000
 click lbl_pos right          # below the east limit: the west one

@@ -45,11 +45,10 @@ TEST(ImageDiffRows, EachChangedChannelHasItsRowsAndFieldValues) {
     std::vector<std::string> lines;
     for (const RowDifference& r : c.rows)
         if (r.slot == s && r.list == RowDifference::List::digital_tv) lines.push_back(r.text().en);
-    // A new name on a row that moved as well is told as removed and added,
-    // as the diff's list lines tell it.
+    // A new name on the same service and transponder is a rename, also where
+    // the row moved, as the diff's list lines tell it.
     const std::vector<std::string> expected = {
-        "\"" + second + "\" row 2: removed",
-        "\"Zweite\" row 3: added",
+        "\"" + second + "\" row 2 -> 3: renamed \"Zweite\"",
         "\"" + third + "\" row 3 -> 4: changed; video PID " + std::to_string(video) + " -> " +
             std::to_string(video + 1),
         "\"" + last + "\" row " + std::to_string(n) + " -> 1: moved",
@@ -62,18 +61,21 @@ TEST(ImageDiffRows, EachChangedChannelHasItsRowsAndFieldValues) {
             moved_line = true;
     EXPECT_TRUE(moved_line);
 
-    // A new name where the row stays is a rename, with the other changes of the record.
+    // A rename comes with the other changes of the record.
     Receiver renamed_only = a;
     put_field(renamed_only.tables.d_ch[s][0], digital_channel::name, renamed);
-    put_word(renamed_only.tables.d_ch[s][0], digital_channel::service_id, 4711);
-    const unsigned sid = rec_word(a.tables.d_ch[s][0], digital_channel::service_id);
+    const unsigned first_video = rec_word(a.tables.d_ch[s][0], digital_channel::video_pid);
+    put_word(renamed_only.tables.d_ch[s][0], digital_channel::video_pid, 4711);
     const ImageComparison r = compare_images(a, renamed_only);
     ASSERT_EQ(r.rows.size(), 1u);
-    EXPECT_EQ(r.rows[0].text().en, "\"" + first + "\" row 1: renamed \"Zweite\"; service id " +
-                                       std::to_string(sid) + " -> 4711");
+    EXPECT_EQ(r.rows[0].text().en, "\"" + first + "\" row 1: renamed \"Zweite\"; video PID " +
+                                       std::to_string(first_video) + " -> 4711");
     EXPECT_EQ(r.rows[0].text().de, "\"" + first +
-                                       "\" Zeile 1: umbenannt in \"Zweite\"; Service-ID " +
-                                       std::to_string(sid) + " -> 4711");
+                                       "\" Zeile 1: umbenannt in \"Zweite\"; Video-PID " +
+                                       std::to_string(first_video) + " -> 4711");
+    // Another service under another name on the same row is another channel.
+    put_word(renamed_only.tables.d_ch[s][0], digital_channel::service_id, 4712);
+    EXPECT_EQ(compare_images(a, renamed_only).rows.size(), 2u);
 }
 
 TEST(ImageDiffRows, AddedAndRemovedChannelsStandWhereTheirListHasThem) {

@@ -70,9 +70,44 @@ TEST(ImageDiff, EachKindOfEditIsNamedInTheUsersTerms) {
              put_field(rx.tables.d_ch[0][0], digital_channel::name, Bytes(20, '\0'));
              put_field(rx.tables.d_ch[0][0], digital_channel::name, "Erstes");
          },
-         {"satellite 1 (Astra 19.2E): digital TV channels changed: \"ZDF\"",
-          "satellite 1 (Astra 19.2E): digital TV channels renamed: \"Das Erste\" -> \"Erstes\""},
+         {"satellite 1 (Astra 19.2E): digital TV channel \"ZDF\" changed: video PID: 110 \u2192 "
+          "511",
+          "satellite 1 (Astra 19.2E): digital TV channel renamed: name: Das Erste \u2192 Erstes"},
          {"satellite 1 (Astra 19.2E): 2 digital TV channels differ"}},
+        {"flags of a digital and an analog channel",
+         [](Receiver& rx) {
+             set_byte(rx.tables.d_ch[0][0], digital_channel::fav, 1);
+             set_byte(rx.tables.d_ch[0][0], digital_channel::locked, 1);
+             Bytes& ard = rx.tables.a_ch[analog_tv][0][0];
+             set_byte(ard, analog_channel::audio_flags,
+                      byte_at(ard, analog_channel::audio_flags) | 0x10);
+         },
+         {"satellite 1 (Astra 19.2E): analog TV channel \"ARD\" changed: fav: off \u2192 on",
+          "satellite 1 (Astra 19.2E): digital TV channel \"Das Erste\" changed: fav: off \u2192 "
+          "on, "
+          "locked: off \u2192 on"},
+         {"satellite 1 (Astra 19.2E): 1 analog TV channel differs, 1 digital TV channel differs"}},
+        // The same service on the same transponder under another name, on
+        // another row, is a rename; another service on the same row is not.
+        {"renamed and moved, and replaced on its row",
+         [](Receiver& rx) {
+             auto& list = rx.tables.d_ch[0];
+             put_field(list[0], digital_channel::name, Bytes(20, '\0'));
+             put_field(list[0], digital_channel::name, "Erstes");
+             std::swap(list[0], list[2]);
+             put_field(list[0], digital_channel::name, Bytes(20, '\0'));
+             put_field(list[0], digital_channel::name, "Neu");
+             put_word(list[0], digital_channel::service_id, 4242);
+         },
+         {"satellite 1 (Astra 19.2E): digital TV channels added: \"Neu\"",
+          "satellite 1 (Astra 19.2E): digital TV channels removed: \"phoenix\"",
+          "satellite 1 (Astra 19.2E): digital TV channel renamed: name: Das Erste \u2192 Erstes"},
+         {"satellite 1 (Astra 19.2E): 3 digital TV channels differ"}},
+        {"a transponder's symbol rate",
+         [](Receiver& rx) { put_word(rx.tables.d_tp[1][0], transponder::symbol_rate, 22000); },
+         {"satellite 2 (Hotbird 13.0E): transponder \"10992 MHz V\" changed: symbol rate: 27500 "
+          "\u2192 22000"},
+         {"satellite 2 (Hotbird 13.0E): 1 transponder differs"}},
         {"analog channel added, LNB and PIN changed",
          [](Receiver& rx) {
              EditTables& t = rx.tables;

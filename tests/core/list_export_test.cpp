@@ -225,7 +225,7 @@ TEST(CsvExport, RowsOfEveryListWithQuotedNames) {
     EXPECT_EQ(csv.channels, 5);
     ASSERT_TRUE(csv.bytes.starts_with("\xEF\xBB\xBF"));
     EXPECT_EQ(csv.bytes.substr(3, csv.bytes.find('\n') - 2),
-              "slot,satellite,list,number,name,frequency,polarisation,symbol rate,FEC,service "
+              "sat,satellite,list,number,name,frequency,polarisation,symbol rate,FEC,service "
               "id,video PID,audio PID,PCR PID,teletext PID,scrambled,FAV,locked,audio left,audio "
               "right,decoder\r\n");
     const auto rows = parse_csv(csv.bytes.substr(3));
@@ -233,7 +233,7 @@ TEST(CsvExport, RowsOfEveryListWithQuotedNames) {
     for (const auto& row : rows)
         EXPECT_EQ(row.size(), 20u);
     using Row = std::vector<std::string>;
-    EXPECT_EQ(rows[1], (Row{"2",         "Astra, \"1\"",
+    EXPECT_EQ(rows[1], (Row{"3",         "Astra, \"1\"",
                             "TV",        "1",
                             "Café, Bar", "11953.000",
                             "H",         "27500",
@@ -249,7 +249,7 @@ TEST(CsvExport, RowsOfEveryListWithQuotedNames) {
     EXPECT_EQ(rows[3][15], "1");
     EXPECT_EQ(rows[4][2], "radio");
     EXPECT_EQ(rows[4][4], "Radio\nline");
-    EXPECT_EQ(rows[5], (Row{"2",
+    EXPECT_EQ(rows[5], (Row{"3",
                             "Astra, \"1\"",
                             "analog radio",
                             "1",

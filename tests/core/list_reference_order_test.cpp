@@ -121,12 +121,29 @@ TEST(OrderLikeList, NamesAloneMatchEachReferenceRowOnce) {
     EXPECT_EQ(t.d_ch[slot][2], third);
 }
 
+TEST(OrderLikeList, CsvNumbersSatellitesFromOneAndEarlierExportsFromZero) {
+    const char* rest = ",Astra,TV,1,ARD,11836.000,H,27500,3/4,28106\r\n";
+    for (const auto& [header, first, slot] :
+         {std::tuple{"sat", "4", 3}, std::tuple{"slot", "4", 4}}) {
+        SCOPED_TRACE(header);
+        Message refusal;
+        const auto list = reference_from_csv(
+            std::string(header) +
+                ",satellite,list,number,name,frequency,polarisation,symbol rate,FEC,service id\r\n" +
+                first + rest,
+            refusal);
+        ASSERT_TRUE(list) << refusal.en;
+        ASSERT_EQ(list->groups.size(), 1u);
+        EXPECT_EQ(list->groups[0].slot, std::optional<int>(slot));
+    }
+}
+
 TEST(OrderLikeList, ForeignCsvIsRefusedWithItsReason) {
     Message refusal;
     EXPECT_FALSE(reference_from_csv("name,frequency\r\nARD,11836\r\n", refusal));
     EXPECT_EQ(refusal.en,
               "The file is no channel list of Sendolin: its first line is not the header "
-              "\"slot,satellite,list,...\" that the CSV export writes.");
+              "\"sat,satellite,list,...\" that the CSV export writes.");
 }
 
 } // namespace

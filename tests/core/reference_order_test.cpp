@@ -145,7 +145,7 @@ TEST(ReferenceOrder, DigitalChannelsMatchBySidFrequencyAndPolarisationElseByName
     EXPECT_EQ(names(rx->tables, 2, false), "Renamed VOX ZDF RTL ARD Local ");
     EXPECT_EQ(names(rx->tables, 2, true), "A B ");
     EXPECT_EQ(result.summary(rx->tables).en,
-              "Slot 2 Astra: 6 of 8 channels placed in the order of reference slot 5.\n");
+              "Satellite 3 Astra: 6 of 8 channels placed in the order of reference satellite 6.\n");
 }
 
 TEST(ReferenceOrder, SatellitesMatchByPositionThenByName) {

@@ -233,7 +233,7 @@ struct Generator {
             break;
         }
         static const char* const views[] = {"view all", "view analog", "view digital"};
-        return below(2) == 0 ? views[below(3)] : "sat " + std::to_string(below(50));
+        return below(2) == 0 ? views[below(3)] : "sat " + std::to_string(below(50) + 1);
     }
 };
 

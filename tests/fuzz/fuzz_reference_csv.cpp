@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return rx;
     }();
     // The header first, so that the runs reach the rows.
-    const Bytes bytes = "slot,satellite,list,number,name,frequency,polarisation,symbol rate,FEC,"
+    const Bytes bytes = "sat,satellite,list,number,name,frequency,polarisation,symbol rate,FEC,"
                         "service id\r\n" +
                         Bytes(reinterpret_cast<const char*>(data), size);
     Message refusal;

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/test installs it)"; exit 1; }
 done
 
@@ -39,11 +39,16 @@ got=$("$root/usr/bin/sendolin-tool" --version 2>&1)
 grep -q "variant: AD" "$work/info.txt" || fail "info does not name the AD variant: $(head -c 300 "$work/info.txt")"
 for file in usr/bin/sendolin usr/bin/sendolin-receiver-sim usr/share/sendolin/vorlak.hlp \
   usr/share/applications/org.sendolin.Sendolin.desktop usr/share/metainfo/org.sendolin.Sendolin.metainfo.xml \
-  usr/share/icons/hicolor/48x48/apps/org.sendolin.Sendolin.png usr/share/man/man1/sendolin-tool.1; do
+  usr/share/icons/hicolor/48x48/apps/org.sendolin.Sendolin.png usr/share/man/man1/sendolin-tool.1.gz \
+  usr/share/doc/sendolin/copyright usr/share/doc/sendolin/changelog.gz; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
 # Stripped: no debug sections left in the programs.
 objdump -h "$root/usr/bin/sendolin-tool" 2>/dev/null | grep -q "\.debug_info" && fail "sendolin-tool is not stripped"
+
+# Debian's own checks: no error and no warning at lintian's default level.
+lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 ||
+  fail "lintian: $(grep -v "root privileges" "$work/lintian.txt")"
 
 [ "$failures" -eq 0 ] && echo "Debian package $(basename "$deb"): all checks passed"
 exit $((failures > 0))

@@ -8,7 +8,7 @@ build=$(realpath "$1")
 source=$(realpath "$2")
 version=$3
 work=$(mktemp -d)
-trap 'kill "${gui_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "${gui_pid:-}" "${sim_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 prefix=$work/prefix
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -40,6 +40,8 @@ if [ -f "$desktop" ]; then
   exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
   [ -x "$prefix/bin/$exec_program" ] || fail "desktop entry starts \"$exec_program\", which is not installed"
   grep -qx "Icon=$id" "$desktop" || fail "desktop entry's icon is not $id"
+  # A file opened with the editor from a file manager reaches it as its FILE.
+  grep -qx "Exec=sendolin %f" "$desktop" || fail "desktop entry does not pass the file: $(grep ^Exec= "$desktop")"
 else
   fail "share/applications/$id.desktop not installed"
 fi
@@ -66,11 +68,18 @@ done
 mkdir -p "$work/man"
 "$source/scripts/man-pages" "$build" "$work/man" >/dev/null 2>&1 || fail "scripts/man-pages failed"
 for program in sendolin sendolin-tool sendolin-receiver-sim; do
-  page=$prefix/share/man/man1/$program.1
-  [ -f "$page" ] || { fail "man page $program.1 not installed"; continue; }
-  diff -q "$work/man/$program.1" "$page" >/dev/null ||
+  page=$prefix/share/man/man1/$program.1.gz
+  [ -f "$page" ] || { fail "man page $program.1.gz not installed"; continue; }
+  gzip -dc "$page" | diff -q "$work/man/$program.1" - >/dev/null ||
     fail "man page $program.1 is not the one --help makes now: run scripts/man-pages"
   MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "$program" || fail "man page $program.1 does not show"
+done
+
+# man sendolin says where the files are, how to change the language and what the first start asks.
+MANWIDTH=200 man -l "$prefix/share/man/man1/sendolin.1.gz" 2>/dev/null >"$work/sendolin-man.txt"
+for words in "FILES" "~/.local/share/sendolin" "LANGUAGE" "language= in vorlak.reg" "FIRST START" \
+  "Please enter the receiver type you use"; do
+  grep -qF -- "$words" "$work/sendolin-man.txt" || fail "man sendolin lacks \"$words\""
 done
 
 # Started from the installed tree the editor makes the user's folder and keeps
@@ -83,6 +92,22 @@ for _ in $(seq 200); do [ -d "$work/data/sendolin" ] && break; sleep 0.1; done
 [ -d "$work/data/sendolin" ] || fail "the installed editor did not make \$XDG_DATA_HOME/sendolin: $(head -c 300 "$work/gui.txt")"
 kill "$gui_pid" 2>/dev/null; wait "$gui_pid" 2>/dev/null
 [ -z "$(ls -A "$work/cwd")" ] || fail "the installed editor wrote into its working folder: $(ls "$work/cwd")"
+
+# A backup by the installed tool keeps its received copy and the transfer log
+# in the same user's folder as the window, not in the working folder.
+data=$work/data-backup
+"$prefix/bin/sendolin-receiver-sim" --sessions=1 --link="$work/rx" \
+  "$prefix/share/sendolin/examples/demo-ad.bin" >/dev/null 2>"$work/sim.txt" &
+sim_pid=$!
+for _ in $(seq 100); do [ -L "$work/rx" ] && break; sleep 0.1; done
+(cd "$work/cwd" && HOME="$work/home" XDG_DATA_HOME="$data" \
+   timeout 120 "$prefix/bin/sendolin-tool" backup --port "$work/rx" "$work/backup.bin") >"$work/backup.txt" 2>&1 ||
+  fail "backup from the simulator: $(tail -c 300 "$work/backup.txt")"
+kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null
+cmp -s "$work/backup.bin" "$prefix/share/sendolin/examples/demo-ad.bin" || fail "the backup is not the image served"
+ls "$data/sendolin/received/"*.bin >/dev/null 2>&1 || fail "no received copy in \$XDG_DATA_HOME/sendolin/received: $(ls -R "$data" 2>&1 | head -5)"
+[ -f "$data/sendolin/vorlak_error.txt" ] || fail "no transfer log in \$XDG_DATA_HOME/sendolin"
+[ -z "$(ls -A "$work/cwd")" ] || fail "the installed tool wrote into its working folder: $(ls "$work/cwd")"
 
 [ "$failures" -eq 0 ] && echo "installed tree: all checks passed"
 exit $((failures > 0))

@@ -50,8 +50,9 @@ class WindowPlayer {
             (words[1] == "hex" ? w_.cmd_hex : w_.cmd_dec)->click();
         } else if (c == "sat") {
             const AppState& s = w_.model.state;
+            // The script counts satellites from 1, as the view of all of them does.
             const int row =
-                row_of_slot(w_.model.rx, s.sat_view, s.receiver_type, std::stoi(words[1]));
+                row_of_slot(w_.model.rx, s.sat_view, s.receiver_type, std::stoi(words[1]) - 1);
             Harness::click_row(w_.lst_asat, row);
         } else if (c == "select") {
             RecordList* list = list_of(words[1]);
@@ -206,7 +207,7 @@ struct Case {
 const Case cases[] = {
     {"analog lists of an AD image", "demo-ad.bin", 3,
      "view analog\n"
-     "sat 0\n"
+     "sat 1\n"
      "select atv 2\n"
      "cut\n"
      "select aradio 1\n"
@@ -217,18 +218,18 @@ const Case cases[] = {
      "move aradio 2 aradio 1\n"
      "select aradio 3\n"
      "copy\n"
-     "sat 3\n"
+     "sat 4\n"
      "select atv none\n"
      "paste\n"
      "sat-move 1 2\n"
-     "sat 5\n"
+     "sat 6\n"
      "delete-all\n"},
     {"digital lists of an AD image", "demo-ad.bin", 3,
      "view digital\n"
-     "sat 0\n"
+     "sat 1\n"
      "select dtv 2,4\n"
      "cut\n"
-     "sat 1\n"
+     "sat 2\n"
      "select dtv 3\n"
      "paste\n"
      "paste\n"
@@ -242,14 +243,14 @@ const Case cases[] = {
      "select-scrambled\n"
      "display hex\n"
      "sat-move 1 3\n"
-     "sat 4\n"
+     "sat 5\n"
      "select dradio 2\n"
      "copy\n"
-     "sat 0\n"
+     "sat 1\n"
      "select dradio 1\n"
      "paste\n"
      "view all\n"
-     "sat 7\n"
+     "sat 8\n"
      "sat-add digital\n"
      "sat-add analog\n"},
     // A CI image stores the channel chosen last with each satellite, so
@@ -259,10 +260,10 @@ const Case cases[] = {
      "cut\n"
      "select dradio 2\n"
      "paste\n"
-     "sat 2\n"
+     "sat 3\n"
      "select dtv 1-3\n"
      "copy\n"
-     "sat 0\n"
+     "sat 1\n"
      "select dtv 4\n"
      "paste\n"
      "move dtv 1 dradio 1\n"
@@ -271,28 +272,28 @@ const Case cases[] = {
      "tp-new\n"
      "select tp 9\n"
      "tp-delete\n"
-     "sat 3\n"
+     "sat 4\n"
      "select dradio 1\n"
      "duplicate\n"
      "delete-all\n"
-     "sat 4\n"
+     "sat 5\n"
      "select dradio 2\n"
      "sat-del digital\n"},
     {"the value editor on an AD image, in every view", "demo-ad.bin", 3,
      "view analog\n"
-     "sat 0\n"
+     "sat 1\n"
      "click lbl_longitude shift\n"
      "click lbl_lofhigh right\n"
      "click lbl_diseqc\n"
      "type txt_asatname Astra Neu\n"
      "view digital\n"
-     "sat 1\n"
+     "sat 2\n"
      "click lbl_skewhor shift ctrl\n"
      "click lbl_22khz\n"
      "click lbl_freqband\n"
      "click lbl_pos right\n"
      "view all\n"
-     "sat 3\n"
+     "sat 4\n"
      "click lbl_lofhigh\n"
      "click lbl_polcontrol right\n"
      "click lbl_input\n"
@@ -310,7 +311,7 @@ const Case cases[] = {
     // page closes by selecting the transponder's channels again.
     {"the analog channel page", "demo-ad.bin", 3,
      "view analog\n"
-     "sat 0\n"
+     "sat 1\n"
      "select atv 2\n"
      "click lbl_achlt right\n"
      "click lbl_achdec right\n"
@@ -330,12 +331,12 @@ const Case cases[] = {
      "choose cmb_audio_right 400\n"
      "type txt_afreq 1100\n"
      "click lbl_achaudiodeemp right\n"
-     "sat 3\n"
+     "sat 4\n"
      "click lbl_achdec\n"
      "choose cmb_audio_def 0\n"},
     {"the transponder and digital channel pages", "demo-ad.bin", 3,
      "view digital\n"
-     "sat 0\n"
+     "sat 1\n"
      "select tp 2\n"
      "type txt_dfreq 10750\n"
      "click lbl_dpol\n"
@@ -367,7 +368,7 @@ const Case cases[] = {
      "select dradio 2\n"
      "type txt_asatname Radiosat\n"
      "click lbl_diseqc right\n"
-     "sat 2\n"
+     "sat 3\n"
      "click lbl_polcontrol\n"
      "choose cmb_timezone 7\n"
      "choose cmb_menulanguage 2\n"
@@ -386,7 +387,7 @@ const Case cases[] = {
     // bytes and the place the next lines act on.
     {"undo and redo on the analog lists", "demo-ad.bin", 3,
      "view analog\n"
-     "sat 0\n"
+     "sat 1\n"
      "select atv 2\n"
      "cut\n"
      "select aradio 1\n"
@@ -398,7 +399,7 @@ const Case cases[] = {
      "undo\n"
      "duplicate\n"
      "sat-move 1 2\n"
-     "sat 3\n"
+     "sat 4\n"
      "undo\n"
      "undo\n"
      "redo\n"
@@ -415,10 +416,10 @@ const Case cases[] = {
      "undo\n"
      "undo\n"
      "redo\n"
-     "sat 2\n"
+     "sat 3\n"
      "select dtv 1-3\n"
      "copy\n"
-     "sat 0\n"
+     "sat 1\n"
      "select dtv 4\n"
      "paste\n"
      "move dtv 1 dradio 1\n"
@@ -428,14 +429,14 @@ const Case cases[] = {
      "select tp 2\n"
      "tp-new\n"
      "undo\n"
-     "sat 4\n"
+     "sat 5\n"
      "select dradio 2\n"
      "sat-del digital\n"
      "undo\n"
      "duplicate\n"},
     {"undo and redo of the value editor", "demo-ad.bin", 3,
      "view analog\n"
-     "sat 0\n"
+     "sat 1\n"
      "click lbl_longitude shift\n"
      "type txt_asatname Astra Neu\n"
      "undo\n"
@@ -447,7 +448,7 @@ const Case cases[] = {
      "redo\n"
      "click lbl_achcku\n"
      "view digital\n"
-     "sat 1\n"
+     "sat 2\n"
      "select dtv 3\n"
      "type txt_dchname Drei\n"
      "click lbl_dfav\n"
@@ -461,7 +462,7 @@ const Case cases[] = {
      "choose cmb_timeoffset 65\n"
      "undo\n"
      "view all\n"
-     "sat 3\n"
+     "sat 4\n"
      "click lbl_input\n"
      "undo\n"
      "redo\n"},
@@ -476,7 +477,7 @@ const Case cases[] = {
      "click lbl_limiteast\n"
      "type txt_position \n"
      "view digital\n"
-     "sat 1\n"
+     "sat 2\n"
      "select dtv 3\n"
      "click lbl_dtransponder\n"
      "type txt_dsymbolrate \n"

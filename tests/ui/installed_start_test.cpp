@@ -5,7 +5,7 @@
 
 #include "ui/help/help_viewer.h"
 #include "ui/main/qt_prompts.h"
-#include "ui/main/start_folder.h"
+#include "port/start_folder.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>

@@ -1,9 +1,9 @@
 // The export and reorder flows the menu bar will call, answered through the scripted prompts.
 
-#include "ui/main/scripted_prompts.h"
 #include "image/decode.h"
 #include "image/image_file.h"
 #include "ui/import/list_transfer_flows.h"
+#include "ui/main/scripted_prompts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,7 +50,7 @@ void ListTransferFlowsTest::exportAsksForTheFileAndWritesTheFormatItsNameSays() 
     QCOMPARE(prompts.folders.first(), QString("/lists"));
     QFile csv(dir.filePath("all.csv"));
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QVERIFY(csv.readLine().startsWith("\xEF\xBB\xBFslot,satellite,list,number,name,"));
+    QVERIFY(csv.readLine().startsWith("\xEF\xBB\xBFsat,satellite,list,number,name,"));
     QFile dvb(dir.filePath("one.dvb"));
     QVERIFY(dvb.open(QIODevice::ReadOnly));
     QVERIFY(dvb.size() > 0 && dvb.size() % 64 == 0);
@@ -71,7 +71,7 @@ void ListTransferFlowsTest::orderLikeAnotherImageShowsTheSummary() {
                          << "/nonexistent/reference.bin";
     QVERIFY(order_like_another_image(nullptr, *model, prompts));
     QCOMPARE(prompts.messages.size(), 1);
-    QVERIFY(prompts.messages[0].contains("channels placed in the order of reference slot"));
+    QVERIFY(prompts.messages[0].contains("channels placed in the order of reference satellite"));
     // Like itself: every record where it was.
     QVERIFY(model->rx.tables.d_ch == before.d_ch);
     QVERIFY(model->rx.tables.a_ch == before.a_ch);

@@ -3,9 +3,9 @@
 
 #include "window_harness.h"
 
-#include "ui/help/help_viewer.h"
 #include "image/demo_image.h"
 #include "ui/files/load_save_commands.h"
+#include "ui/help/help_viewer.h"
 #include "ui/import/import_dialog.h"
 #include "ui/lists/satellite_views.h"
 
@@ -62,8 +62,14 @@ class MainWindowTest : public QObject {
     void compact_layout_data() {
         QTest::addColumn<int>("screen_height");
         QTest::addColumn<bool>("compact");
-        QTest::newRow("571 pixels") << 571 << true;
-        QTest::newRow("572 pixels") << 572 << false;
+        // The design layout needs its 545 pixels, the menu bar and the frame
+        // (27 pixels assumed before the window is shown).
+        const int bar = Harness().w->menu_bar->sizeHint().height();
+        const int needed = 545 + bar + TForm1::assumed_frame_height;
+        QTest::newRow("one pixel short of the design layout") << needed - 1 << true;
+        QTest::newRow("just enough for the design layout") << needed << false;
+        QTest::newRow("a 480-pixel screen") << 480 << true;
+        QTest::newRow("the old threshold, 572 pixels") << 572 << true;
     }
     void compact_layout() {
         QFETCH(int, screen_height);
@@ -71,20 +77,30 @@ class MainWindowTest : public QObject {
         Harness h("receiver=3\r\n", screen_height);
         TForm1& w = *h.w;
         QCOMPARE(w.compact(), compact);
-        QCOMPARE(w.client_area->height(), compact ? 480 : 545);
-        QCOMPARE(w.height(), w.client_area->height() + w.menu_bar->height());
-        QCOMPARE(w.cmd_exit->y(), compact ? 429 : 512);
-        QCOMPARE(w.frm_generaldata->y(), compact ? 320 : 400);
-        QCOMPARE(w.lst_asat->height(), compact ? 230 : 313);
+        // Compact: the whole window, frame and menu bar included, is 480 pixels;
+        // what the bar and frame take comes off the lists that reach the bottom.
+        const int bar = w.menu_bar->height();
+        const int d = compact ? bar + TForm1::assumed_frame_height : 0;
+        QCOMPARE(w.height(), w.client_area->height() + bar);
+        QCOMPARE(w.client_area->height(), compact ? 480 - d : 545);
+        if (compact) QCOMPARE(w.height() + TForm1::assumed_frame_height, 480);
+        QCOMPARE(w.cmd_exit->y(), compact ? 429 - d : 512);
+        QCOMPARE(w.frm_generaldata->y(), compact ? 320 - d : 400);
+        QCOMPARE(w.lst_asat->height(), compact ? 230 - d : 313);
         QCOMPARE(w.frm_satdata->geometry(),
                  compact ? QRect(136, 26, 129, 210) : QRect(136, 64, 129, 233));
         QCOMPARE(w.frm_ach->geometry(),
-                 compact ? QRect(272, 26, 145, 430) : QRect(272, 64, 145, 473));
-        QCOMPARE(w.lst_achr->height(), compact ? 408 : 449);
+                 compact ? QRect(272, 26, 145, 430 - d) : QRect(272, 64, 145, 473));
+        QCOMPARE(w.lst_achr->height(), compact ? 408 - d : 449);
         QCOMPARE(w.frm_dch_data->height(), compact ? 172 : 177);
         QCOMPARE(w.frm_dch_radio->geometry(),
-                 compact ? QRect(416, 235, 145, 217) : QRect(416, 304, 145, 233));
-        QCOMPARE(w.lst_dra->height(), compact ? 197 : 209);
+                 compact ? QRect(416, 235, 145, 217 - d) : QRect(416, 304, 145, 233));
+        QCOMPARE(w.lst_dra->height(), compact ? 197 - d : 209);
+        // The shrunk compact frames of a column do not overlap.
+        if (compact) {
+            QVERIFY(w.frm_sat->geometry().bottom() < w.frm_generaldata->y());
+            QVERIFY(w.frm_generaldata->geometry().bottom() < w.cmd_exit->y());
+        }
         // Nothing reaches below the client area.
         for (QWidget* child : w.client_area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             QVERIFY2(child->geometry().bottom() < w.client_area->height(),
@@ -95,13 +111,24 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("config_pages");
+        // The question says which type keeps which image. The missing file
+        // named at the start is loaded as "load" would, after the question.
         QTest::newRow("no receiver chosen")
-            << QByteArray() << QStringList{"Please enter the receiver type you use"} << 1;
+            << QByteArray()
+            << QStringList{"Please enter the receiver type you use\n\nThe receivers for analog "
+                           "and digital reception (AD in their names) keep the AD image of 147648 "
+                           "bytes; the digital ones (CI, D) keep the CI image of 133248 bytes.",
+                           "File not found"}
+            << 1;
         QTest::newRow("German, no receiver")
             << QByteArray("language=0\r\n")
-            << QStringList{"Bitte geben Sie den Receivertyp an den Sie verwenden"} << 1;
+            << QStringList{"Bitte geben Sie den Receivertyp an den Sie verwenden\n\nDie Receiver "
+                           "für analogen und digitalen Empfang (AD im Namen) haben das AD-Image "
+                           "mit 147648 Bytes, die digitalen (CI, D) das CI-Image mit 133248 Bytes.",
+                           "Datei nicht gefunden"}
+            << 1;
         QTest::newRow("receiver in the settings")
-            << QByteArray("receiver=3\r\n") << QStringList{} << 0;
+            << QByteArray("receiver=3\r\n") << QStringList{"File not found"} << 0;
     }
     void first_activation() {
         QFETCH(QByteArray, settings);

@@ -2,9 +2,9 @@
 
 #include "window_harness.h"
 
-#include "ui/main/main_menu.h"
 #include "settings/session_recovery.h"
 #include "ui/files/load_save_commands.h"
+#include "ui/main/main_menu.h"
 #include "ui/transfer/transfer_dialog.h"
 
 #include <QAction>
@@ -133,8 +133,10 @@ class SafetyNetTest : public QObject {
             // A control's place in the window is its fixed place in the client area
             // moved down by the bar.
             QCOMPARE(w.cmd_load->mapTo(&w, QPoint(0, 0)), QPoint(8, 8 + bar));
+            // The compact layout gives up what the bar and the frame take.
+            const int shrink = screen == 500 ? bar + TForm1::assumed_frame_height : 0;
             QCOMPARE(w.cmd_exit->mapTo(&w, QPoint(0, 0)),
-                     QPoint(8, (screen == 500 ? 429 : 512) + bar));
+                     QPoint(8, (screen == 500 ? 429 : 512) - shrink + bar));
             QCOMPARE(w.lst_dtr->mapTo(&w, QPoint(0, 0)),
                      QPoint(272 + 8, (screen == 500 ? 235 : 248) + 16 + bar));
         }

@@ -625,7 +625,8 @@ class ValueEditorTest : public QObject {
             };
             h.w->show();
             QTRY_COMPARE_WITH_TIMEOUT(h.pages_opened.size(), 1, 10000);
-            QCOMPARE(h.prompts.messages, QStringList{"Please enter the receiver type you use"});
+            QCOMPARE(h.prompts.messages.size(), 1);
+            QVERIFY(h.prompts.messages[0].startsWith("Please enter the receiver type you use\n"));
             QCOMPARE(h.w->model.state.receiver_type, 2);
             h.w->close();
             QVERIFY(QFile::copy(h.path("vorlak.reg"), dir.filePath("vorlak.reg")));

@@ -1,7 +1,7 @@
 // The folders rule of the Windows build, which builds no widget tests: it is
 // plain Qt file access and runs here on every platform.
 
-#include "ui/main/start_folder.h"
+#include "port/start_folder.h"
 
 #include <QDir>
 #include <QFile>

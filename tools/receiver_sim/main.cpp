@@ -3,9 +3,13 @@
 
 #include "receiver.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -49,29 +53,55 @@ const char* const usage =
     "  --no-ack N           never acknowledge write block N\n"
     "  --ignore-first-opening  leave the first segment opening unanswered\n"
     "  --corrupt-store OFFSET  after a write, store the byte at image offset OFFSET inverted\n"
-    "Exit status: 0 when every session completed without a mismatch, 1 otherwise.\n";
+    "Options take their value as --option VALUE or --option=VALUE.\n"
+    "Exit status: 0 when every session completed without a mismatch, 1 otherwise\n"
+    "(or the image could not be read), 2 usage error.\n";
+
+const char* const usage_hint = "Try 'sendolin-receiver-sim --help' for more.\n";
+
+const char* const valued_options[] = {"--link",        "--store",   "--delay",
+                                      "--sessions",    "--garbage", "--short-block",
+                                      "--stall-block", "--no-ack",  "--corrupt-store"};
+
+[[noreturn]] void usage_error(const std::string& text) {
+    std::cerr << "sendolin-receiver-sim: " << text << "\n" << usage_hint;
+    std::exit(2);
+}
+
+/// The words with each "--option=value" split in two, as the tool takes them;
+/// a flag given a value is a usage error. "--" ends the options.
+std::vector<std::string> split_values(const std::vector<std::string>& words) {
+    std::vector<std::string> out;
+    bool options_ended = false;
+    for (const std::string& w : words) {
+        const std::size_t eq = w.find('=');
+        if (options_ended || w.rfind("--", 0) != 0 || eq == std::string::npos) {
+            options_ended = options_ended || w == "--";
+            out.push_back(w);
+            continue;
+        }
+        const std::string name = w.substr(0, eq);
+        if (std::find(std::begin(valued_options), std::end(valued_options), name) ==
+            std::end(valued_options))
+            usage_error("option " + name + " takes no value");
+        out.push_back(name);
+        out.push_back(w.substr(eq + 1));
+    }
+    return out;
+}
 
 int number_after(const std::vector<std::string>& args, std::size_t& i) {
-    if (i + 1 >= args.size()) {
-        std::cerr << "sendolin-receiver-sim: " << args[i] << " needs a number\n";
-        std::exit(2);
-    }
+    if (i + 1 >= args.size()) usage_error("option " + args[i] + " needs a value");
     const std::string& text = args[++i];
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 0) {
-        std::cerr << "sendolin-receiver-sim: " << args[i - 1] << " needs a number, not \"" << text
-                  << "\"\n";
-        std::exit(2);
-    }
+    if (text.empty() || *end != '\0' || value < 0)
+        usage_error("option " + args[i - 1] + " needs a whole number, not \"" + text + "\"");
     return static_cast<int>(value);
 }
 
 std::string text_after(const std::vector<std::string>& args, std::size_t& i) {
-    if (i + 1 >= args.size()) {
-        std::cerr << "sendolin-receiver-sim: " << args[i] << " needs a value\n";
-        std::exit(2);
-    }
+    if (i + 1 >= args.size()) usage_error("option " + args[i] + " needs a value");
     return args[++i];
 }
 
@@ -79,15 +109,21 @@ std::string text_after(const std::vector<std::string>& args, std::size_t& i) {
 
 int main(int argc, char** argv) {
     using namespace receiver_sim;
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = split_values({argv + 1, argv + argc});
     ReceiverOptions options;
     std::string image_path, link_path;
     int segments = 0;
     int sessions = 0;
     bool pace = false;
+    bool options_ended = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
+        if (options_ended) {
+            if (!image_path.empty()) usage_error("only one IMAGE.bin");
+            image_path = a;
+        } else if (a == "--") {
+            options_ended = true;
+        } else if (a == "--help" || a == "-h") {
             std::cout << usage;
             return 0;
         } else if (a == "--version") {
@@ -123,19 +159,22 @@ int main(int argc, char** argv) {
             options.faults.ignore_first_opening = true;
         else if (a == "--corrupt-store")
             options.faults.corrupt_store = number_after(args, i);
-        else if (!a.empty() && a[0] == '-') {
-            std::cerr << "sendolin-receiver-sim: unknown option " << a << "\n" << usage;
-            return 2;
-        } else
+        else if (a.size() > 1 && a[0] == '-')
+            usage_error("unknown option " + a);
+        else if (!image_path.empty())
+            usage_error("only one IMAGE.bin");
+        else
             image_path = a;
     }
 
     Bytes memory;
     if (!image_path.empty()) {
         std::ifstream in(image_path, std::ios::binary);
-        if (!in) {
-            std::cerr << "sendolin-receiver-sim: cannot read " << image_path << "\n";
-            return 2;
+        std::error_code error;
+        if (!in || !std::filesystem::is_regular_file(image_path, error)) {
+            std::cerr << "sendolin-receiver-sim: " << image_path << ": "
+                      << (in ? "not a regular file" : std::strerror(errno)) << "\n";
+            return 1;
         }
         memory.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -148,14 +187,14 @@ int main(int argc, char** argv) {
     PtyLine line;
     if (const std::string error = line.create(); !error.empty()) {
         std::cerr << "sendolin-receiver-sim: " << error << "\n";
-        return 2;
+        return 1;
     }
     if (pace) line.set_pacing(38400);
     if (!link_path.empty()) {
         ::unlink(link_path.c_str());
         if (::symlink(line.device().c_str(), link_path.c_str()) != 0) {
             std::perror(("sendolin-receiver-sim: link " + link_path).c_str());
-            return 2;
+            return 1;
         }
     }
     std::cout << line.device() << std::endl;

@@ -47,6 +47,10 @@ std::string usage_error_text(const QCommandLineParser& parser) {
 
 } // namespace
 
+const std::string satellite_numbering =
+    "Satellites count from 1 (1 to 50), as the window's view of all satellites shows them,\n"
+    "in every option, script line and output.";
+
 std::string usage_line(const CommandSyntax& syntax) {
     std::string line = "Usage: sendolin-tool " + syntax.name;
     if (!syntax.arguments.empty()) line += " " + syntax.arguments;
@@ -88,6 +92,8 @@ std::string usage_text(const CommandSyntax& syntax) {
         }
     }
     if (!syntax.notes.empty()) text += "\n" + syntax.notes;
+    // Every help that speaks of satellites says how they are numbered.
+    if (text.find("satellite") != std::string::npos) text += "\n" + satellite_numbering + "\n";
     return text;
 }
 

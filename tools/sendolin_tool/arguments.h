@@ -29,6 +29,9 @@ struct CommandSyntax {
     std::string notes; // paragraphs after the options
 };
 
+/// The sentence each help that speaks of satellites ends with.
+extern const std::string satellite_numbering;
+
 /// "Usage: sendolin-tool NAME ...", the description, the options and the notes.
 std::string usage_text(const CommandSyntax& syntax);
 /// The usage line alone, with a line feed.

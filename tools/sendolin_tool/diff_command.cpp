@@ -2,8 +2,8 @@
 #include "image_io.h"
 #include "json_writer.h"
 
-#include "model/image_diff.h"
 #include "image/size_warning.h"
+#include "model/image_diff.h"
 
 #include <iostream>
 #include <memory>
@@ -15,9 +15,12 @@ const CommandSyntax diff_syntax{
     "diff",
     "A B",
     "Compares two image files and prints one line per difference: the satellite\n"
-    "(slot and name) and what changed (name, activity, longitude and LNB values;\n"
-    "channels added, removed, moved or changed, matched by name; transponders),\n"
-    "the general settings by name, and bytes no list or setting covers.\n",
+    "(number and name) and what changed (name, activity, longitude and LNB values;\n"
+    "channels added, removed, moved, renamed, or changed with each field's old and new\n"
+    "value, as \"fav: off \u2192 on\"; transponders), the general settings by name, and\n"
+    "bytes no list or setting covers. A digital channel with the same service id and\n"
+    "transponder under another name was renamed. --json gives each changed field as\n"
+    "{field, old, new}.\n",
     {{"--json", "", "the same differences as JSON"}},
     "Exit status: 0 identical, 1 different (or a file refused), 2 usage error.\n"};
 
@@ -42,10 +45,21 @@ void write_json(const ImageComparison& comparison) {
         json.begin_object();
         json.field("area", area_name(d.area));
         if (d.area == ImageDifference::Area::satellite) {
-            json.field("slot", d.slot + 1);
+            json.field("sat", d.slot + 1);
             json.field("satellite", d.satellite_name);
         }
         json.field("change", d.detail.en);
+        if (!d.fields.empty()) {
+            json.field("item", d.item);
+            json.key("fields").begin_array();
+            for (const FieldChange& f : d.fields)
+                json.begin_object()
+                    .field("field", f.en)
+                    .field("old", f.old_value)
+                    .field("new", f.new_value)
+                    .end_object();
+            json.end_array();
+        }
         json.field("line", ImageComparison::area_label(d).en + ": " + d.detail.en);
         json.end_object();
     }

@@ -47,7 +47,7 @@ CommandSyntax edit_syntax() {
               "configuration; choose cmb_receiver changes it for the\n"
               "lines after it and the save"}},
             "The script starts where a load leaves the window: the view of all\n"
-            "satellites with slot 0 selected (AD image), or the digital view with its\n"
+            "satellites with satellite 1 selected (AD image), or the digital view with its\n"
             "first satellite (CI image). One command a line; # starts a comment\n"
             "(except in the text of type); words are separated by blanks. A line the\n"
             "window would not allow (a hidden or disabled item or control, a\n"
@@ -61,11 +61,11 @@ CommandSyntax edit_syntax() {
 const CommandSyntax duplicates_syntax{
     "duplicates",
     "IMAGE",
-    "Lists the groups that \"find duplicates\" selects, for every satellite slot\n"
-    "(0 to 49, as dump numbers them) and both digital lists: channels with the\n"
-    "same transponder, video PID and audio PID. One group a line, rows from 1:\n"
+    "Lists the groups that \"find duplicates\" selects, for every satellite\n"
+    "and both digital lists: channels with the same transponder, video PID\n"
+    "and audio PID. One group a line, rows from 1:\n"
     "\n"
-    "  slot 3 tv: 2 5 9\n"
+    "  sat 4 tv: 2 5 9\n"
     "\n"
     "Prints \"no duplicates\" when there are none.\n",
     {},
@@ -104,6 +104,8 @@ int edit_command(Arguments args) {
     const std::string& in = words[0];
     const std::string script_path = words.size() == 2 ? words[1] : "-";
     const std::string script_name = script_path == "-" ? "<stdin>" : script_path;
+    if (is_standard_stream(in) && script_path == "-")
+        return usage_error("standard input holds IMAGE, so SCRIPT must be a file", usage);
     const std::string out = output_path(in, *out_option);
 
     std::unique_ptr<Model> model;
@@ -157,7 +159,7 @@ int duplicates_command(Arguments args) {
     for (int slot = 0; slot < layout::satellite_slots; ++slot)
         for (bool radio : {false, true})
             for (const std::vector<int>& group : duplicate_groups(loaded->rx.tables, slot, radio)) {
-                std::cout << "slot " << slot << (radio ? " radio:" : " tv:");
+                std::cout << "sat " << slot + 1 << (radio ? " radio:" : " tv:");
                 for (int row : group)
                     std::cout << " " << row + 1;
                 std::cout << "\n";

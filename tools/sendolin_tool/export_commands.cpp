@@ -22,12 +22,12 @@ const CommandSyntax export_syntax{
     "export",
     "IMAGE OUT",
     "Writes the channels of IMAGE to OUT. dvb (the default, unless OUT ends in .csv): a DVB2000\n"
-    "channel file of the digital channels of satellite SLOT (0..49) or of every digitally\n"
-    "active satellite, each satellite a heading followed by its channels. csv: one row per\n"
-    "channel of every list (RFC 4180, UTF-8, with a header row). --receiver picks the analog\n"
-    "order the csv follows. vdr (the default when OUT ends in .conf): a VDR channels.conf of\n"
-    "the same channels as dvb, one group per satellite.\n",
-    {{"--sat", "SLOT", "only this satellite slot (dvb)"},
+    "channel file of the digital channels of every digitally active satellite, each\n"
+    "satellite a heading followed by its channels. csv: one row per channel of every list\n"
+    "(RFC 4180, UTF-8, with a header row). --receiver picks the analog order the csv\n"
+    "follows. vdr (the default when OUT ends in .conf): a VDR channels.conf of the same\n"
+    "channels as dvb, one group per satellite.\n",
+    {{"--sat", "N", "only satellite N (1 to 50), in every format"},
      {"--format", "dvb|csv|vdr", "the file's format"},
      receiver_option_syntax},
     ""};
@@ -52,7 +52,7 @@ void print_notice(const Message& notice) {
 
 /// Reads and decodes an image as "load" does; prints what the decoding cut.
 std::optional<Message> load_image(Receiver& rx, const std::string& path) {
-    if (auto refusal = read_image_file(rx, path)) return refusal;
+    if (auto refusal = read_image(rx, path)) return refusal;
     print_notice(decode_image(rx).describe());
     return std::nullopt;
 }
@@ -69,8 +69,8 @@ int export_command(Arguments args) {
     if (words.size() != 2) return usage_error("export needs IMAGE and OUT", args.usage());
     if (format && *format != "dvb" && *format != "csv" && *format != "vdr")
         return usage_error("--format takes dvb, csv or vdr", args.usage());
-    if (sat && (*sat < 0 || *sat >= layout::satellite_slots))
-        return usage_error("--sat takes a slot from 0 to 49", args.usage());
+    if (sat && (*sat < 1 || *sat > layout::satellite_slots))
+        return usage_error("--sat takes a satellite from 1 to 50", args.usage());
     const int receiver_type = static_cast<int>(receiver.value_or(0));
     if (!is_receiver_type(receiver_type))
         return usage_error("--receiver takes 0 to " + std::to_string(highest_receiver_type),
@@ -82,7 +82,8 @@ int export_command(Arguments args) {
 
     auto rx = std::make_unique<Receiver>();
     if (const auto refusal = load_image(*rx, words[0])) return refused(refusal->en);
-    const std::optional<int> slot = sat ? std::optional<int>(static_cast<int>(*sat)) : std::nullopt;
+    const std::optional<int> slot =
+        sat ? std::optional<int>(static_cast<int>(*sat) - 1) : std::nullopt;
     const EditTables& t = rx->tables;
     const ExportResult result =
         kind == ExportFormat::csv
@@ -91,6 +92,13 @@ int export_command(Arguments args) {
         : kind == ExportFormat::vdr ? export_vdr(t, rx->ci_flag, export_slots(t, slot))
                                     : export_dvb2000(t, rx->ci_flag, export_slots(t, slot));
     print_notice(result.notice());
+    if (is_standard_stream(words[1])) {
+        // The file itself goes to standard output, so the count goes to stderr.
+        std::cout << result.bytes << std::flush;
+        if (!std::cout) return refused("<stdout>: the channels could not be written");
+        std::cerr << result.channels << " channels written to <stdout>\n";
+        return exit_ok;
+    }
     if (const auto refusal = write_export(words[1], result)) return refused(refusal->en);
     std::cout << result.channels << " channels written to " << words[1] << "\n";
     return exit_ok;

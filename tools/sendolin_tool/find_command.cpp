@@ -19,12 +19,12 @@ const CommandSyntax find_syntax{
     "analog TV and radio lists of the satellites of the analog view and the\n"
     "digital TV and radio lists of those of the digital view. One match a line:\n"
     "\n"
-    "  slot 3 \"Thor 0.8W\" analog TV 2 \"TV1000\"\n"
+    "  sat 4 \"Thor 0.8W\" analog TV 2 \"TV1000\"\n"
     "\n"
-    "(the slot from 0 as dump numbers it, the satellite's name, the list, the\n"
-    "channel number from 1, the channel's name). Exit status 0 when something\n"
-    "was found, 1 when nothing was.\n",
-    {{"--json", "", "one JSON array of {slot, satellite, list, number, name}"},
+    "(the satellite's number and name, the list, the channel number from 1,\n"
+    "the channel's name). Exit status 0 when something was found, 1 when\n"
+    "nothing was.\n",
+    {{"--json", "", "one JSON array of {sat, satellite, list, number, name}"},
      {"--receiver", "N", "receiver type 0 (none) to 8; it decides the analog view"}},
     ""};
 
@@ -53,7 +53,7 @@ int find_command(Arguments args) {
         out.begin_array();
         for (const FoundChannel& f : found) {
             out.begin_object()
-                .field("slot", f.slot)
+                .field("sat", f.slot + 1)
                 .field("satellite", satellite(f.slot))
                 .field("list", channel_list_name(f.list))
                 .field("number", f.row + 1)
@@ -64,7 +64,7 @@ int find_command(Arguments args) {
         out.finish();
     } else {
         for (const FoundChannel& f : found)
-            std::cout << "slot " << f.slot << " " << json_quote(satellite(f.slot)) << " "
+            std::cout << "sat " << f.slot + 1 << " " << json_quote(satellite(f.slot)) << " "
                       << channel_list_name(f.list) << " " << f.row + 1 << " " << json_quote(f.name)
                       << "\n";
     }

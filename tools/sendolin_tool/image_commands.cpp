@@ -6,11 +6,11 @@
 #include "image/demo_image.h"
 #include "image/image_file.h"
 #include "image/layout.h"
-#include "model/panel_texts.h"
 #include "image/rebuild.h"
 #include "image/receiver_type.h"
 #include "image/size_warning.h"
 #include "image/text_encoding.h"
+#include "model/panel_texts.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -36,9 +36,9 @@ const CommandSyntax dump_syntax{
     "dump",
     "IMAGE",
     "Writes everything decoded from IMAGE as JSON on standard output: general\n"
-    "settings, display orders, and the 50 satellite slots with both satellite\n"
-    "records, transponders, analog and digital channels. Slots count from 0,\n"
-    "list numbers from 1.\n",
+    "settings, display orders (as satellite numbers), and the 50 satellites\n"
+    "with both satellite records, transponders, analog and digital channels.\n"
+    "List numbers count from 1.\n",
     {receiver_for_dump},
     ""};
 

@@ -6,6 +6,7 @@
 #include "model/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "model/panel_texts.h"
 #include "model/view_rules.h"
 
 #include <cstdio>
@@ -138,7 +139,7 @@ void transponders(JsonWriter& json, const EditTables& t, int s) {
         json.field("polarity", byte_of(r, transponder::polarity) != 0 ? "horizontal" : "vertical");
         json.field("symbol_rate", rec_word(r, transponder::symbol_rate));
         code_field(json, "fec", fec, trimmed(fec_text(fec)));
-        json.field("sat_index", byte_of(r, transponder::sat_index));
+        json.field("sat", byte_of(r, transponder::sat_index) + 1);
         json.field("raw", raw_hex(r));
         json.end_object();
     }
@@ -208,7 +209,7 @@ void digital_channel_fields(JsonWriter& json, const Bytes& r) {
     json.flag("locked", byte_of(r, digital_channel::locked) != 0);
     json.flag("favourite", byte_of(r, digital_channel::fav) != 0);
     json.flag("scrambled", byte_of(r, digital_channel::scrambled) != 0);
-    json.field("sat_index", byte_of(r, digital_channel::sat_index));
+    json.field("sat", byte_of(r, digital_channel::sat_index) + 1);
     json.field("raw", raw_hex(r));
 }
 
@@ -235,7 +236,7 @@ void satellite(JsonWriter& json, const Receiver& rx, int s) {
     const bool analog_active = !rx.ci_flag && in_order(t.a_satdisp, s);
     const bool digital_active = in_order(t.d_satdisp, s);
     json.begin_object();
-    json.field("slot", s).field("number", s + 1);
+    json.field("number", s + 1);
     json.field("name", cp1252_to_utf8(t.a_satname[s]));
     json.flag("analog_active", analog_active).flag("digital_active", digital_active);
     json.field("activity", activity(analog_active, digital_active));
@@ -255,15 +256,16 @@ void satellite(JsonWriter& json, const Receiver& rx, int s) {
     json.end_object();
 }
 
-/// The entries of a display order up to its trailing run of empty entries;
-/// other values that are not slots stay visible, since they end the order on save.
+/// The entries of a display order, as satellite numbers, up to its trailing
+/// run of empty entries; other values (above 50) stay visible, since they end
+/// the order on save.
 void display_order(JsonWriter& json, std::string_view name, const Bytes& order) {
     std::size_t used = order.size();
     while (used > 0 && byte_at(order, used - 1) == layout::free_order_entry)
         --used;
     json.key(name).begin_array();
     for (std::size_t i = 0; i < used; ++i)
-        json.number(byte_at(order, i));
+        json.number(byte_at(order, i) + 1);
     json.end_array();
 }
 
@@ -348,7 +350,7 @@ void write_dump(JsonWriter& json, const LoadedImage& loaded, int receiver_type) 
     json.key("cut_while_reading").begin_array();
     for (const DecodeCut& cut : loaded.report.cuts)
         json.begin_object()
-            .field("slot", cut.slot)
+            .field("sat", cut.slot + 1)
             .field("list", list_key(cut.list))
             .field("claimed", cut.claimed)
             .field("kept", cut.kept)

@@ -4,6 +4,9 @@
 #include "image/image_file.h"
 #include "image/layout.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace sendolin::tool {
@@ -27,10 +30,45 @@ std::string about(const std::string& path, const Message& message) {
     return text.find(path) == std::string::npos ? path + ": " + text : text;
 }
 
-std::optional<Message> load(const std::string& path, LoadedImage& loaded) {
-    FileBytes file = read_whole_file(path, layout::image_buffer_size);
+std::string input_name(const std::string& path) {
+    return is_standard_stream(path) ? "<stdin>" : path;
+}
+
+FileBytes read_input(const std::string& path, std::size_t limit) {
+    if (!is_standard_stream(path)) return read_whole_file(path, limit);
+    FileBytes file;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+        file.bytes.append(buffer, got);
+        if (file.bytes.size() > limit) {
+            file.bytes.clear();
+            const std::string n = std::to_string(limit);
+            file.error = Message{"<stdin> holds more than " + n + " bytes",
+                                 "<stdin> enthält mehr als " + n + " Bytes"};
+            return file;
+        }
+    }
+    if (std::ferror(stdin)) {
+        file.bytes.clear();
+        file.error = Message{std::string("<stdin>: ") + std::strerror(errno),
+                             std::string("<stdin>: ") + std::strerror(errno)};
+    }
+    return file;
+}
+
+std::optional<Message> read_image(Receiver& rx, const std::string& path) {
+    FileBytes file = read_input(path, layout::image_buffer_size);
     if (file.error) return file.error;
-    loaded.path = path;
+    rx.ci_flag = layout::ci_flag_of_file_size(file.bytes.size());
+    rx.image.replace(0, file.bytes.size(), file.bytes);
+    return std::nullopt;
+}
+
+std::optional<Message> load(const std::string& path, LoadedImage& loaded) {
+    FileBytes file = read_input(path, layout::image_buffer_size);
+    if (file.error) return file.error;
+    loaded.path = input_name(path);
     loaded.file_size = file.bytes.size();
     loaded.rx.ci_flag = layout::ci_flag_of_file_size(file.bytes.size());
     loaded.rx.image.replace(0, file.bytes.size(), file.bytes);

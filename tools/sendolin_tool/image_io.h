@@ -3,6 +3,7 @@
 #include "arguments.h"
 #include "image_dump.h"
 
+#include "image/image_file.h"
 #include "image/message.h"
 #include "image/receiver_type.h"
 
@@ -11,8 +12,19 @@
 
 namespace sendolin::tool {
 
-/// Reads the file as "load" does: its size decides the variant.
+/// The path that means standard input or standard output.
+inline bool is_standard_stream(const std::string& path) {
+    return path == "-";
+}
+/// How messages name a path: "<stdin>" for "-".
+std::string input_name(const std::string& path);
+/// The whole file, or standard input for "-"; refused past `limit` bytes.
+FileBytes read_input(const std::string& path, std::size_t limit);
+
+/// Reads the file (standard input for "-") as "load" does: its size decides the variant.
 std::optional<Message> load(const std::string& path, LoadedImage& loaded);
+/// The same into a receiver alone, without decoding it.
+std::optional<Message> read_image(Receiver& rx, const std::string& path);
 
 /// Parses --receiver; 0 when absent. Returns false on a bad value.
 bool receiver_option(Arguments& args, int& receiver_type);

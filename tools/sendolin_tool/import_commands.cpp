@@ -27,9 +27,9 @@ const CommandSyntax import_list_syntax{
 const CommandSyntax import_syntax{
     "import",
     "IMAGE LISTFILE",
-    "Adds channels of a list to satellite SLOT (0..49) of IMAGE and writes the result to OUT:\n"
+    "Adds channels of a list to satellite N of IMAGE and writes the result to OUT:\n"
     "\n"
-    "  sendolin-tool import IMAGE LISTFILE -o OUT --sat SLOT --group G\n"
+    "  sendolin-tool import IMAGE LISTFILE -o OUT --sat N --group G\n"
     "      --select all|tv|tvfta|radio|radiofta --to tv|radio [--analog] [--receiver N]\n"
     "      [--force-sid0] [--pcr0 | --pcr-vpid]\n"
     "  sendolin-tool import IMAGE LISTFILE -o OUT --replace-all [--receiver N]\n"
@@ -39,7 +39,7 @@ const CommandSyntax import_syntax{
     "channels of every active satellite by the group at the same orbital position. The last\n"
     "line says how many channels and transponders were added to which satellite.\n",
     {{"-o", "OUT", "the image to write", true},
-     {"--sat", "SLOT", "the satellite slot the channels go to"},
+     {"--sat", "N", "the satellite the channels go to (1 to 50)"},
      {"--group", "G", "the list's group to take them from"},
      {"--select", "all|tv|tvfta|radio|radiofta", "which of the group's channels"},
      {"--to", "tv|radio", "the list they are appended to"},
@@ -56,7 +56,7 @@ std::string satellite_words(const Receiver& rx, int slot) {
     std::string name = cp1252_to_utf8(rx.tables.a_satname[static_cast<std::size_t>(slot)]);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
         name.pop_back();
-    return "satellite slot " + std::to_string(slot) + (name.empty() ? "" : " \"" + name + "\"");
+    return "satellite " + std::to_string(slot + 1) + (name.empty() ? "" : " \"" + name + "\"");
 }
 
 std::string channel_count(int n) {
@@ -73,11 +73,21 @@ void print_notice(const Message& notice) {
     if (!text.empty()) std::cerr << "sendolin-tool: " << text << "\n";
 }
 
+/// As much as the list reader takes from a file.
+constexpr std::size_t largest_list_input = 64u << 20;
+
 /// Reads the list as the dialog would in `view`; prints the refusal, and the
 /// notices unless `skipped` takes the counts of the skipped records.
 bool load_list(ImportTable& table, const std::string& path, SatView view, int& status,
                SkippedRecords* skipped = nullptr) {
-    const LoadResult result = load_import_file(table, path, view);
+    LoadResult result;
+    if (is_standard_stream(path)) {
+        FileBytes file = read_input(path, largest_list_input);
+        result = file.error ? LoadResult{file.error, 0}
+                            : load_import_bytes(table, file.bytes, input_name(path), view);
+    } else {
+        result = load_import_file(table, path, view);
+    }
     if (result.refusal) {
         status = refused(result.refusal->en);
         return false;
@@ -188,15 +198,15 @@ int import_command(Arguments args) {
     }
 
     Receiver rx;
-    if (const auto refusal = read_image_file(rx, words[0])) return refused(refusal->en);
+    if (const auto refusal = read_image(rx, words[0])) return refused(refusal->en);
     print_notice(decode_image(rx).describe());
 
     const SatView view = analog ? SatView::analog : SatView::digital;
-    if (!replace && (*sat < 0 || *sat >= layout::satellite_slots))
-        return refused("satellite slot " + std::to_string(*sat) +
-                       " does not exist; slots are 0 to 49");
-    if (!replace && !slot_active(rx, receiver_type, view, static_cast<int>(*sat)))
-        return refused("satellite slot " + std::to_string(*sat) + " is not active in the " +
+    if (!replace && (*sat < 1 || *sat > layout::satellite_slots))
+        return refused("satellite " + std::to_string(*sat) +
+                       " does not exist; satellites are 1 to 50");
+    if (!replace && !slot_active(rx, receiver_type, view, static_cast<int>(*sat) - 1))
+        return refused("satellite " + std::to_string(*sat) + " is not active in the " +
                        (analog
                             ? std::string(rx.ci_flag ? "analog view (a CI image has no analog part)"
                                                      : "analog view")
@@ -212,10 +222,10 @@ int import_command(Arguments args) {
         const ReplaceResult result = replace_all(rx.tables, rx.ci_flag, table, options);
         insertion = result.insertion;
         where = std::to_string(result.slots_replaced.size()) +
-                (result.slots_replaced.size() == 1 ? " satellite" : " satellites") + " (slots";
+                (result.slots_replaced.size() == 1 ? " satellite" : " satellites") + " (";
         for (std::size_t i = 0; i < result.slots_replaced.size(); ++i)
-            where += (i ? ", " : " ") + std::to_string(result.slots_replaced[i]);
-        where += result.slots_replaced.empty() ? " none)" : ")";
+            where += (i ? ", " : "") + std::to_string(result.slots_replaced[i] + 1);
+        where += result.slots_replaced.empty() ? "none)" : ")";
         if (result.groups_matched == 0)
             std::cerr
                 << "sendolin-tool: no group matched an active satellite; nothing was replaced\n";
@@ -228,7 +238,7 @@ int import_command(Arguments args) {
         const std::vector<int> items = select_group(table, static_cast<int>(*group)).entries;
         const std::vector<int> picked = select_all ? items : select_entries(table, items, *rule);
         const TargetList list = *to == "radio" ? TargetList::radio : TargetList::tv;
-        const int slot = static_cast<int>(*sat);
+        const int slot = static_cast<int>(*sat) - 1;
         insertion = analog ? add_analog_channels(rx.tables, slot, table, picked, list)
                            : add_digital_channels(rx.tables, slot, table, picked, list, options);
         where = satellite_words(rx, slot) + " (" + (analog ? "analog " : "digital ") +

@@ -1,6 +1,6 @@
-#include "model/app_state.h"
 #include "commands.h"
 #include "console.h"
+#include "model/app_state.h"
 
 #include <cstring>
 #include <iostream>
@@ -35,19 +35,19 @@ constexpr Command commands[] = {
     {"diff", diff_command, "what differs between two images, satellite by satellite"},
 };
 
-void print_help() {
-    std::cout
-        << "Usage: sendolin-tool COMMAND [ARGUMENTS]\n\n"
+void print_help(std::ostream& out) {
+    out << "Usage: sendolin-tool COMMAND [ARGUMENTS]\n\n"
            "Checks, converts and transfers receiver images without the window.\n\nCommands:\n";
     for (const Command& c : commands)
-        std::cout << "  " << c.name << std::string(14 - std::strlen(c.name), ' ') << c.summary
-                  << "\n";
-    std::cout << "\nOptions:\n"
-                 "  --help        print this text and exit\n"
-                 "  --version     print the version and exit\n"
-                 "\n'sendolin-tool COMMAND --help' describes a command; options take their value\n"
-                 "as --option VALUE or --option=VALUE.\n"
-                 "Exit status: 0 success, 1 input refused, 2 usage error.\n";
+        out << "  " << c.name << std::string(14 - std::strlen(c.name), ' ') << c.summary << "\n";
+    out << "\nOptions:\n"
+           "  --help        print this text and exit\n"
+           "  --version     print the version and exit\n"
+           "\n'sendolin-tool COMMAND --help' describes a command; options take their value\n"
+           "as --option VALUE or --option=VALUE. A file named - is standard input (an\n"
+           "image, list or script) or standard output (export's OUT).\n"
+           "Exit status: 0 success, 1 input refused, 2 usage error.\n"
+        << satellite_numbering << "\n";
 }
 
 } // namespace
@@ -55,12 +55,12 @@ void print_help() {
 int main(int argc, char** argv) {
     std::vector<std::string> arguments = utf8_arguments(argc, argv);
     if (arguments.empty()) {
-        print_help();
+        print_help(std::cerr);
         return exit_usage;
     }
     const std::string name = arguments.front();
     if (name == "--help" || name == "-h" || name == "help") {
-        print_help();
+        print_help(std::cout);
         return exit_ok;
     }
     if (name == "--version") {

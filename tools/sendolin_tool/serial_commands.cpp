@@ -1,17 +1,20 @@
 #include "commands.h"
 
-#include "settings/settings_file.h"
 #include "image/decode.h"
-#include "model/image_diff.h"
 #include "image/image_file.h"
 #include "image/layout.h"
 #include "image/size_warning.h"
 #include "image_io.h"
+#include "model/image_diff.h"
 #include "port/qt_serial_port.h"
 #include "serial/received_copies.h"
 #include "serial/transfer.h"
+#include "settings/settings_file.h"
+
+#include "port/start_folder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <filesystem>
 #include <iostream>
@@ -30,10 +33,9 @@ namespace {
 
 const char* const transfer_notes =
     "Switch the receiver off, start the command, then switch the receiver on.\n"
-    "The serial settings come from vorlak.reg in the working folder; the options override them.\n"
-    "A backup expects a receiver with three segments unless --two-segment is given; a\n"
-    "two-segment receiver is recognised during the transfer and its 133248 bytes are kept.\n"
-    "The transfer log goes to vorlak_error.txt in the working folder.\n"
+    "The editor's folder holds the serial settings (vorlak.reg; the options override them),\n"
+    "the transfer log (vorlak_error.txt) and the received copies, as for the window: your\n"
+    "own ~/.local/share/sendolin for an installed program, else the working folder.\n"
     "Exit status: 0 completed, 1 failed (the reason on stderr), 2 usage error.\n";
 
 /// --port, the command's own options, then the serial settings every transfer takes.
@@ -54,9 +56,11 @@ std::vector<OptionSyntax> transfer_options(std::vector<OptionSyntax> own) {
 const CommandSyntax backup_syntax{
     "backup", "OUT.bin",
     "Reads the receiver's memory over the serial port DEVICE into OUT.bin. A copy is kept\n"
-    "in received/ of the working folder (the newest 100) unless --no-copy is given.\n"
+    "in received/ of the editor's folder (the newest 100) unless --no-copy is given.\n"
     "The folder of OUT.bin must exist and be writable: otherwise the command stops at\n"
-    "once, before the receiver is asked for anything.\n",
+    "once, before the receiver is asked for anything.\n"
+    "It expects a receiver with three segments unless --two-segment is given; a\n"
+    "two-segment receiver is recognised during the transfer and its 133248 bytes are kept.\n",
     transfer_options({{"--two-segment", "", "expect a receiver with two segments"},
                       {"--no-copy", "", "keep no copy in received/"}}),
     transfer_notes};
@@ -130,13 +134,32 @@ struct TransferSetup {
 
 enum class Command { backup, restore, verify };
 
+/// The folder the window of this installation works in, so that both share
+/// the settings, the log and the received copies.
+std::string editor_folder() {
+    int argc = 1;
+    char name[] = "sendolin-tool";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> application;
+    if (QCoreApplication::instance() == nullptr)
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    const QString folder = choose_start_folders(QCoreApplication::applicationDirPath()).start_dir;
+    // Names in the core are UTF-8 on Windows and the file system's bytes elsewhere.
+    if (folder.isEmpty()) return core_name(std::filesystem::current_path());
+#ifdef _WIN32
+    return folder.toStdString();
+#else
+    return QFile::encodeName(folder).toStdString();
+#endif
+}
+
 /// Reads the options shared by the commands; returns the exit status on error.
 std::optional<int> parse(Arguments& args, const CommandSyntax& syntax, Command command,
                          TransferSetup& setup) {
     if (const auto done = args.parse(syntax)) return *done;
     const std::string& full_usage = args.usage();
     AppState state;
-    setup.start_dir = core_name(std::filesystem::current_path());
+    setup.start_dir = editor_folder();
     const SettingsReadResult read = read_settings_file(settings_path(setup.start_dir), state);
     if (read.error) std::cerr << "sendolin-tool: " << read.error->en << "\n";
     setup.settings = state.serial;

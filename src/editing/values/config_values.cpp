@@ -10,6 +10,28 @@ const char* const receiver_names[receiver_items] = {
     "Quorin 9800 AD+P (U0102)",     "Quorin 9800 AD+P (U0103)",
     "Echostar AD 2000 IP (104A)",   ""};
 
+std::optional<ReceiverImage> image_of_receiver(int receiver_type) {
+    switch (receiver_type) {
+    case 2: // Echostar AD 2000 IP
+    case 5: // Quorin 9800 AD+P (U0102)
+    case 6: // Quorin 9800 AD+P (U0103)
+    case 7: // Echostar AD 2000 IP (104A)
+        return ReceiverImage::ad;
+    case 1: // Echostar DSB 1000 2CI (U102)
+    case 3: // Echostar D 2500 IP
+    case 4: // Quorin 9800 CI (U0103)
+        return ReceiverImage::ci;
+    default:
+        return std::nullopt;
+    }
+}
+
+const Message receiver_image_advice{
+    "The receivers for analog and digital reception (AD in their names) keep the AD image of "
+    "147648 bytes; the digital ones (CI, D) keep the CI image of 133248 bytes.",
+    "Die Receiver für analogen und digitalen Empfang (AD im Namen) haben das AD-Image mit "
+    "147648 Bytes, die digitalen (CI, D) das CI-Image mit 133248 Bytes."};
+
 int receiver_type_of_item(int index) {
     if (index < 0 || index >= static_cast<int>(receiver_items)) return 0;
     return index + 1;

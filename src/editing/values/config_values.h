@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/app_state.h"
 #include "image/message.h"
+#include "model/app_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +20,14 @@ int receiver_type_of_item(int index);
 /// The 0-based item that shows `receiver_type`, -1 (no item) for 0 or an
 /// unknown type.
 int receiver_item_of(int receiver_type);
+
+/// Which image a receiver type keeps: the analog-and-digital receivers (AD
+/// in their names) the AD image, the digital ones the CI image. Nothing for
+/// 0 and the empty item.
+enum class ReceiverImage { ad, ci };
+std::optional<ReceiverImage> image_of_receiver(int receiver_type);
+/// The words the first start and the configuration page say about it.
+extern const Message receiver_image_advice;
 
 /// The colour labels of the configuration page and the settings they show.
 enum class ConfigColour {

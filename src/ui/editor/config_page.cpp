@@ -1,8 +1,8 @@
 #include "ui/editor/config_page.h"
 
-#include "ui/main/qt_convert.h"
 #include "ui/editor/value_controls.h"
 #include "ui/editor/value_editor.h"
+#include "ui/main/qt_convert.h"
 
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -140,6 +140,18 @@ void ConfigPage::opened() {
         show_colour(c.label);
     }
     preload_combo(cmb_receiver, receiver_item_of(state.receiver_type));
+    // Which type fits which image, where the type is chosen.
+    cmb_receiver->setToolTip(QString::fromStdString(receiver_image_advice.in(l)));
+    for (int item = 0; item < cmb_receiver->count(); ++item) {
+        const auto image = image_of_receiver(receiver_type_of_item(item));
+        cmb_receiver->setItemData(
+            item,
+            !image ? QString()
+            : *image == ReceiverImage::ad
+                ? QString::fromUtf8(pick(l, "AD image (147648 bytes)", "AD-Image (147648 Bytes)"))
+                : QString::fromUtf8(pick(l, "CI image (133248 bytes)", "CI-Image (133248 Bytes)")),
+            Qt::ToolTipRole);
+    }
     const SerialSettings serial = state.serial;
     chk_flush->setChecked(serial.com_flush);
     chk_toggle->setChecked(serial.com_toggle);

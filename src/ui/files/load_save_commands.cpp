@@ -7,6 +7,7 @@
 #include "image/size_warning.h"
 #include "serial/received_copies.h"
 #include "settings/session_recovery.h"
+#include "ui/files/examples_offer.h"
 #include "ui/main/model_events.h"
 #include "ui/main/prompts.h"
 #include "ui/main/qt_convert.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPushButton>
 
 namespace sendolin {
@@ -26,7 +28,8 @@ std::string folder_of(const QString& file) {
 
 } // namespace
 
-LoadSaveCommands::LoadSaveCommands(LoadSaveParts parts) : p_(std::move(parts)) {
+LoadSaveCommands::LoadSaveCommands(LoadSaveParts parts)
+    : p_(std::move(parts)), recent_(file_name_text(p_.model.state.start_dir)) {
     QObject::connect(p_.cmd_load, &QPushButton::clicked, p_.cmd_load,
                      [this] { cmd_loadClick(LoadSource::load_button); });
     QObject::connect(p_.cmd_save, &QPushButton::clicked, p_.cmd_save, [this] { cmd_saveClick(); });
@@ -34,25 +37,45 @@ LoadSaveCommands::LoadSaveCommands(LoadSaveParts parts) : p_(std::move(parts)) {
                      [this] { p_.cmd_save->setEnabled(true); });
 }
 
-void LoadSaveCommands::cmd_loadClick(LoadSource source) {
-    Model& model = p_.model;
-    AppState& state = model.state;
-    p_.set_value_editor_caption();
-    const Language l = state.language;
+QString LoadSaveCommands::load_dialog_folder() const {
+    const AppState& state = p_.model.state;
+    return folder_to_offer(file_name_text(state.filepath), file_name_text(state.start_dir),
+                           p_.examples_dir, {"*.bin", "*.BIN"});
+}
 
+bool LoadSaveCommands::open_file(const QString& file) {
+    AppState& state = p_.model.state;
+    state.filepath = folder_of(file);
+    if (!QFileInfo::exists(file)) {
+        p_.prompts.message(p_.window, pick(state.language, "File not found", "Datei nicht gefunden"));
+        return false;
+    }
+    if (!load_file(file)) return false;
+    recent_.add(file);
+    return true;
+}
+
+void LoadSaveCommands::show_recent_files_in(QMenu* menu) {
+    const auto fill = [this, menu] {
+        recent_.fill(menu, p_.model.state.language, [this](const QString& file) {
+            p_.set_value_editor_caption();
+            open_file(file);
+        });
+    };
+    // Filled again as it opens, so that it shows the list and the language of now.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, fill);
+    fill();
+}
+
+void LoadSaveCommands::cmd_loadClick(LoadSource source) {
+    p_.set_value_editor_caption();
     if (source == LoadSource::load_button) {
-        const QString file =
-            p_.prompts.open_file(p_.window, file_name_text(state.filepath), image_open_filter);
+        const QString file = p_.prompts.open_file(p_.window, load_dialog_folder(), image_open_filter);
         if (file.isEmpty()) return;
-        state.filepath = folder_of(file);
-        if (!QFileInfo::exists(file)) {
-            p_.prompts.message(p_.window, pick(l, "File not found", "Datei nicht gefunden"));
-            return;
-        }
-        load_file(file);
+        open_file(file);
         return;
     }
-    state.loaded_file_size = 0;
+    p_.model.state.loaded_file_size = 0;
     decode_and_show();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ui/main/recent_files.h"
+
 #include <functional>
 
+class QMenu;
 class QPushButton;
 class QString;
 class QWidget;
@@ -33,6 +36,8 @@ struct LoadSaveParts {
     QPushButton* cmd_save;
     /// The value editor's caption follows the language at every file command.
     std::function<void()> set_value_editor_caption;
+    /// The folder of the examples, offered while the user's own holds no image.
+    QString examples_dir;
 };
 
 /// The "load" and "save" commands of the main window, and File → "open
@@ -42,6 +47,13 @@ class LoadSaveCommands {
     explicit LoadSaveCommands(LoadSaveParts parts);
 
     void cmd_loadClick(LoadSource source);
+    /// What "load" does once a file is chosen: for the file named on the
+    /// command line, a file dropped on the window and File → "recent files".
+    /// False when the file was not read.
+    bool open_file(const QString& file);
+    /// File → "recent files": `menu` lists the images loaded last.
+    void show_recent_files_in(QMenu* menu);
+    const RecentFiles& recent_files() const { return recent_; }
     /// File → "open received copy...": a file dialog in the received folder,
     /// then the file loads as "load" loads it; the image folder stays.
     void open_received_copy();
@@ -59,7 +71,12 @@ class LoadSaveCommands {
     /// Decodes the image, starts a new history and tells the views.
     void decode_and_show();
 
+    /// The folder the load dialog opens in: the image folder, except that
+    /// the examples are offered while the user's own folder holds no image.
+    QString load_dialog_folder() const;
+
     LoadSaveParts p_;
+    RecentFiles recent_;
     /// True while the model holds the recovered edits, until they are saved.
     bool recovery_in_model_ = false;
 };

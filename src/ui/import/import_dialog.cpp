@@ -1,7 +1,9 @@
 #include "ui/import/import_dialog.h"
 
-#include "ui/main/qt_convert.h"
+#include "ui/files/examples_offer.h"
+
 #include "model/step_names.h"
+#include "ui/main/qt_convert.h"
 
 #include <QAction>
 #include <QApplication>
@@ -227,7 +229,10 @@ void Tform_import::cmd_loadClick() {
     const SatView view = model_.state.sat_view;
     const char* filter = view == SatView::analog ? satcodx_filter : dvb_filter;
     prompt_open_ = true;
-    const QString path = prompts_.open_file(this, file_name_text(model_.state.dvb_path), filter);
+    const QString folder = folder_to_offer(
+        file_name_text(model_.state.dvb_path), file_name_text(model_.state.start_dir), examples_dir,
+        {"*.dvb", "*.txt", "*.shtml", "*.sdx", "*.DVB", "*.TXT", "*.SDX"});
+    const QString path = prompts_.open_file(this, folder, filter);
     prompt_open_ = false;
     if (path.isEmpty()) {
         table_.view = SatView::all;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/app_state.h"
-#include "ui/main/prompts.h"
 #include "import/channel_insertion.h"
 #include "import/import_table.h"
+#include "model/app_state.h"
 #include "model/edit_history.h"
+#include "ui/main/prompts.h"
 
 #include <QDialog>
 
@@ -31,6 +31,9 @@ class Tform_import : public QDialog {
   public:
     Tform_import(Model& model, Prompts& prompts, std::function<void()> refresh_main_window,
                  QWidget* parent = nullptr);
+
+    /// The installed examples, offered while the user's folder holds no list.
+    QString examples_dir;
 
     /// The activation rules; also run when the dialog becomes the active window.
     void FormActivate();

@@ -21,6 +21,10 @@ void MainMenu::build(const MainMenuButtons& b) {
     item(file, "menu_save", "save", "speichern", b.save, QKeySequence(Qt::CTRL | Qt::Key_S));
     item(file, "menu_received", "open received copy...", "empfangene Kopie öffnen...",
          c.open_received_copy);
+    // Filled by the load command, which keeps the list.
+    recent_ = new QMenu(file);
+    recent_->setObjectName("menu_recent");
+    item(file, "menu_recent_files", "recent files", "zuletzt geöffnet", [] {})->setMenu(recent_);
     recover_ = item(file, "menu_recover", "recover last session", "letzte Sitzung wiederherstellen",
                     c.recover_last_session);
     // The channels of every active satellite; the command line exports one.

@@ -58,6 +58,8 @@ class MainMenu : public QObject {
     QAction* undo_item() const { return undo_; }
     QAction* redo_item() const { return redo_; }
     QAction* find_item() const { return find_; }
+    /// File → "recent files", for the load command to fill.
+    QMenu* recent_files_menu() const { return recent_; }
 
     /// The recovery file of the last session is there to be opened.
     void set_recovery_available(bool available);
@@ -102,6 +104,7 @@ class MainMenu : public QObject {
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
     QAction* find_ = nullptr;
+    QMenu* recent_ = nullptr;
     bool recovery_available_ = false;
 };
 

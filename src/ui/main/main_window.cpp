@@ -1,12 +1,14 @@
 #include "ui/main/main_window.h"
 
+#include "editing/values/config_values.h"
 #include "image/receiver_type.h"
 #include "model/step_names.h"
 #include "model/view_rules.h"
-#include "ui/compare/compare_window.h"
-#include "ui/order/list_order_commands.h"
 #include "settings/settings_file.h"
+#include "ui/compare/compare_window.h"
 #include "ui/editor/value_editor.h"
+#include "ui/files/file_drop.h"
+#include "ui/order/list_order_commands.h"
 #include "ui/files/load_save_commands.h"
 #include "ui/find/find_window.h"
 #include "ui/help/help_viewer.h"
@@ -18,6 +20,7 @@
 #include "ui/lists/record_list.h"
 #include "ui/lists/satellite_views.h"
 #include "ui/lists/transponder_editing.h"
+#include "ui/main/first_language.h"
 #include "ui/main/main_menu.h"
 #include "ui/main/model_events.h"
 #include "ui/main/qt_convert.h"
@@ -149,12 +152,17 @@ TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
     build_menus();
     build_main_menu();
 
+    // The design layout needs its client area, the menu bar and the frame;
+    // below that the whole window, frame included, is the compact height.
+    const QScreen* screen = QGuiApplication::primaryScreen();
     const int screen_height = options_.screen_height >= 0 ? options_.screen_height
-                              : QGuiApplication::primaryScreen()
-                                  ? QGuiApplication::primaryScreen()->size().height()
-                                  : design_height + 100;
-    if (screen_height < compact_below_screen_height)
-        apply_compact_layout();
+                              : screen                    ? screen->availableGeometry().height()
+                                                          : design_height + 100;
+    const int frame_height =
+        options_.frame_height >= 0 ? options_.frame_height : assumed_frame_height;
+    const int chrome = frame_height + menu_bar->sizeHint().height();
+    if (screen_height < design_height + chrome)
+        apply_compact_layout(chrome);
     else
         place_client_area(design_height);
 
@@ -169,7 +177,12 @@ TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
     transponder_editing = std::make_unique<TransponderEditing>(*this, *lists);
     load_save = std::make_unique<LoadSaveCommands>(
         LoadSaveParts{model, prompts, this, *history, unsaved_changes, events, cmd_load, cmd_save,
-                      [this] { set_value_editor_caption(); }});
+                      [this] { set_value_editor_caption(); }, examples_dir()});
+    load_save->show_recent_files_in(main_menu_->recent_files_menu());
+    install_file_drop(*this, [this](const QString& file) {
+        set_value_editor_caption();
+        load_save->open_file(file);
+    });
     connect_controls();
     follow_model();
 
@@ -330,32 +343,32 @@ void TForm1::place_client_area(int client_height) {
     setFixedSize(design_width, bar_height + client_height);
 }
 
-void TForm1::apply_compact_layout() {
+void TForm1::apply_compact_layout(int shrink) {
     compact_ = true;
-    place_client_area(compact_height);
-    cmd_exit->move(cmd_exit->x(), 429);
-    cmd_help->move(cmd_help->x(), 429);
-    frm_generaldata->move(frm_generaldata->x(), 320);
-    set_height(frm_sat, 255);
-    set_height(lst_asat, 230);
+    place_client_area(compact_height - shrink);
+    cmd_exit->move(cmd_exit->x(), 429 - shrink);
+    cmd_help->move(cmd_help->x(), 429 - shrink);
+    frm_generaldata->move(frm_generaldata->x(), 320 - shrink);
+    set_height(frm_sat, 255 - shrink);
+    set_height(lst_asat, 230 - shrink);
     set_top_height(frm_satdata, 26, 210);
     set_height(txt_satdata, 188);
-    set_top_height(frm_ach_data, 235, 220);
-    set_height(lbl_ach_data, 200);
-    set_top_height(frm_ach, 26, 430);
-    set_top_height(frm_achr, 26, 430);
-    set_height(lst_ach, 408);
-    set_height(lst_achr, 408);
+    set_top_height(frm_ach_data, 235, 220 - shrink);
+    set_height(lbl_ach_data, 200 - shrink);
+    set_top_height(frm_ach, 26, 430 - shrink);
+    set_top_height(frm_achr, 26, 430 - shrink);
+    set_height(lst_ach, 408 - shrink);
+    set_height(lst_achr, 408 - shrink);
     set_height(frm_dch_tv, 172);
     set_height(frm_dch_data, 172);
     set_height(lst_dtv, 150);
     set_height(lbl_dch_data, 150);
     for (QWidget* frame : {static_cast<QWidget*>(frm_dtr_data), static_cast<QWidget*>(frm_dtr),
                            static_cast<QWidget*>(frm_dch_radio)})
-        set_top_height(frame, 235, 217);
+        set_top_height(frame, 235, 217 - shrink);
     for (QWidget* inner : {static_cast<QWidget*>(lbl_dtr_data), static_cast<QWidget*>(lst_dtr),
                            static_cast<QWidget*>(lst_dra)})
-        set_height(inner, 197);
+        set_height(inner, 197 - shrink);
 }
 
 void TForm1::set_initial_state() {
@@ -386,8 +399,15 @@ void TForm1::read_settings() {
     const SettingsReadResult result =
         read_settings_file(settings_path(model.state.start_dir), model.state);
     if (result.error) prompts.message(this, text_of(result.error->in(model.state.language)));
-    // The reader has set the language already; the captions follow it.
-    if (result.switch_to_german) apply_language_captions();
+    // The reader has set the language already; the captions follow it. With no
+    // choice stored yet (a first start), the system's language is taken.
+    if (result.switch_to_german) {
+        apply_language_captions();
+    } else if (!language_stored(file_name_text(settings_path(model.state.start_dir))) &&
+               first_start_language(options_.locale) == Language::german) {
+        model.state.language = Language::german;
+        apply_language_captions();
+    }
 }
 
 void TForm1::create_other_windows() {
@@ -410,6 +430,7 @@ void TForm1::create_other_windows() {
     form_import = new Tform_import(
         model, prompts, [this] { show_current_satellite(); }, this);
     form_import->set_analog_list_refresh([this](int list) { lists->analog_list_grown(list); });
+    form_import->examples_dir = examples_dir();
     form_import->set_step_runner(
         [this](const Message& name, const StepScope& scope, const std::function<void()>& edit) {
             history->step(name, scope, edit);
@@ -574,6 +595,12 @@ QString TForm1::help_file() const {
     return QDir(options_.data_dir).filePath("vorlak.hlp");
 }
 
+QString TForm1::examples_dir() const {
+    if (options_.data_dir.isEmpty()) return {};
+    const QString examples = QDir(options_.data_dir).filePath("examples");
+    return QFileInfo(examples).isDir() ? examples : QString();
+}
+
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Without a window manager the window may never be activated; run the
@@ -596,10 +623,15 @@ void TForm1::FormActivate() {
         setWindowTitle(argument.isFile() ? options_.arguments.first() : QString("not exist"));
     }
     if (model.state.receiver_type == no_receiver_type) {
-        prompts.message(this, pick(language, "Please enter the receiver type you use",
-                                   "Bitte geben Sie den Receivertyp an den Sie verwenden"));
+        prompts.message(this,
+                        QString(pick(language, "Please enter the receiver type you use",
+                                     "Bitte geben Sie den Receivertyp an den Sie verwenden")) +
+                            "\n\n" + QString::fromStdString(receiver_image_advice.in(language)));
         cmd_configClick();
     }
+    // The file named at the start loads as "load" loads it, once the receiver
+    // type that decides the views is known.
+    if (!options_.arguments.isEmpty()) load_save->open_file(options_.arguments.first());
     if (QFileInfo(file_name_text(recovery_path(model.state.start_dir))).isFile()) {
         prompts.message(this,
                         pick(model.state.language,
@@ -666,7 +698,8 @@ void TForm1::cmd_helpClick() {
         return;
     }
     if (!help_viewer) help_viewer = new HelpViewer(this);
-    if (const auto error = help_viewer->open(file, "index")) {
+    // The document holds both languages; German readers start at their own part.
+    if (const auto error = help_viewer->open(file, pick(l, "index", "deutsch"))) {
         prompts.message(this, text_of(error->in(l)));
         return;
     }

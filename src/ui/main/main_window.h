@@ -6,6 +6,7 @@
 #include "ui/main/model_events.h"
 #include "ui/main/prompts.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <QWidget>
 
@@ -42,10 +43,12 @@ class WindowHistory;
 /// How the window is started. Tests set the start folder and the screen
 /// height instead of relying on the real working folder and screen.
 struct StartOptions {
-    QString start_dir;      // empty: the working folder
-    int screen_height = -1; // negative: the primary screen's height
-    QStringList arguments;  // program arguments without the program name
-    QString data_dir;       // installed help file, used when start_dir has none
+    QString start_dir;             // empty: the working folder
+    int screen_height = -1;        // negative: the primary screen's available height
+    int frame_height = -1;         // title bar and borders; negative: assumed_frame_height
+    QStringList arguments;         // program arguments without the program name
+    QString data_dir;              // installed help file, used when start_dir has none
+    QLocale locale = QLocale::c(); // decides the language while none is stored
 };
 
 /// The main window: it builds the controls, owns the model and connects the
@@ -58,8 +61,11 @@ class TForm1 : public QWidget {
   public:
     static constexpr int design_width = 571;
     static constexpr int design_height = 545;
+    /// The whole window of the compact layout, title bar and menu bar included.
     static constexpr int compact_height = 480;
-    static constexpr int compact_below_screen_height = 572;
+    /// What a desktop's title bar and borders take, while the window cannot
+    /// know it before it is shown.
+    static constexpr int assumed_frame_height = 27;
 
     explicit TForm1(Prompts& prompts, StartOptions options = {}, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -171,6 +177,8 @@ class TForm1 : public QWidget {
     bool compact() const { return compact_; }
     /// The help file the help button opens: the start folder's, else the installed one.
     QString help_file() const;
+    /// The installed examples; empty when not running from an installed tree.
+    QString examples_dir() const;
 
     /// For screenshots: the first activation neither asks nor opens anything.
     void skip_first_activation() { activated_ = true; }
@@ -192,7 +200,9 @@ class TForm1 : public QWidget {
     void build_menus();
     void build_main_menu();
     void place_client_area(int client_height);
-    void apply_compact_layout();
+    /// The compact layout in a client area `shrink` pixels lower than the
+    /// fixed client area: the lists and frames that reach the bottom give it up.
+    void apply_compact_layout(int shrink);
     /// Keeps the unsaved edits in the recovery file; a failure is reported.
     void keep_unsaved_edits();
     void set_initial_state();

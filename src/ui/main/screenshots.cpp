@@ -249,7 +249,7 @@ int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_f
         if (sort) w.menu_undo->trigger();
     }
 
-    // The layout for screens below 572 pixels, on the same image.
+    // The layout for small screens, on the same image.
     StartOptions small_screen;
     small_screen.start_dir = file_name_text(w.model.state.start_dir);
     small_screen.screen_height = 480;

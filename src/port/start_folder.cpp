@@ -1,4 +1,4 @@
-#include "ui/main/start_folder.h"
+#include "port/start_folder.h"
 
 #include <QDir>
 #include <QFileInfo>

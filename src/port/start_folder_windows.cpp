@@ -2,7 +2,7 @@
 // folder is writable (the zip, unpacked anywhere, stays portable), else in
 // %APPDATA%\Sendolin; so does an installed copy (its uninstaller beside it),
 // whose folder a per-user install leaves writable.
-#include "ui/main/start_folder.h"
+#include "port/start_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
