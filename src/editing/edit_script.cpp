@@ -147,10 +147,7 @@ std::optional<Message> run_choose(EditSession& session, const Words& w) {
 
 /// The channel list the channel menus act on, as the session stands.
 ListId menu_list_of(const EditSession& session) {
-    const AppState& state = session.model().state;
-    if (state.sat_view == SatView::analog)
-        return state.current_analog_list == analog_radio ? ListId::aradio : ListId::atv;
-    return state.current_digital_list == 2 ? ListId::dradio : ListId::dtv;
+    return current_list(session.model().state).value_or(ListId::dtv);
 }
 
 bool in_analog_view(const EditSession& session) {
@@ -158,10 +155,9 @@ bool in_analog_view(const EditSession& session) {
 }
 
 Message cut_name(const EditSession& session, const Words&) {
-    const int n =
-        in_analog_view(session)
-            ? 1
-            : static_cast<int>(session.selection(menu_list_of(session)).selected.size());
+    const int n = in_analog_view(session)
+                      ? 1
+                      : static_cast<int>(session.selection(menu_list_of(session)).selected.size());
     return step_name::cut(n);
 }
 
@@ -180,13 +176,11 @@ Message value_name(const EditSession&, const Words& w) {
     return step_name::configuration();
 }
 
-template <Message (*name)()>
-Message named(const EditSession&, const Words&) {
+template <Message (*name)()> Message named(const EditSession&, const Words&) {
     return name();
 }
 
-template <bool add>
-Message activation_name(const EditSession&, const Words& w) {
+template <bool add> Message activation_name(const EditSession&, const Words& w) {
     return step_name::activation(add, w[0] == "digital");
 }
 

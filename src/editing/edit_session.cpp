@@ -26,22 +26,6 @@ struct ListNames {
     const char* de;
 };
 
-ListNames name_of(ListId list) {
-    switch (list) {
-    case ListId::atv:
-        return {"analog TV list", "analoge TV-Liste"};
-    case ListId::aradio:
-        return {"analog radio list", "analoge Radioliste"};
-    case ListId::dtv:
-        return {"digital TV list", "digitale TV-Liste"};
-    case ListId::dradio:
-        return {"digital radio list", "digitale Radioliste"};
-    case ListId::tp:
-        break;
-    }
-    return {"transponder list", "Transponderliste"};
-}
-
 /// "in the digital view" / "in der digitalen Ansicht".
 ListNames in_view(SatView view) {
     switch (view) {
@@ -53,22 +37,6 @@ ListNames in_view(SatView view) {
         break;
     }
     return {"in the view of all satellites", "in der Ansicht aller Satelliten"};
-}
-
-bool is_analog(ListId list) {
-    return list == ListId::atv || list == ListId::aradio;
-}
-bool is_digital(ListId list) {
-    return list == ListId::dtv || list == ListId::dradio;
-}
-int analog_index(ListId list) {
-    return list == ListId::aradio ? analog_radio : analog_tv;
-}
-ListId analog_list_id(int list) {
-    return list == analog_radio ? ListId::aradio : ListId::atv;
-}
-ListId digital_list_id(bool radio) {
-    return radio ? ListId::dradio : ListId::dtv;
 }
 
 const char* item_caption(Activation item) {
@@ -138,7 +106,7 @@ int EditSession::rows(ListId list) const {
 
 std::optional<Message> EditSession::check_shown(ListId list) const {
     if (shown(list)) return std::nullopt;
-    const ListNames name = name_of(list);
+    const Message name = list_name(list);
     const ListNames view = in_view(model_.state.sat_view);
     return refusal(std::string("the ") + name.en + " is not shown " + view.en,
                    std::string("die ") + name.de + " wird " + view.de + " nicht gezeigt");
@@ -339,7 +307,7 @@ void EditSession::clear_list(ListId list) {
 }
 
 void EditSession::analog_channel_selection(int list) {
-    const ListSelection& s = sel(analog_list_id(list));
+    const ListSelection& s = sel(analog_list(list));
     if (s.current < 0 ||
         std::find(s.selected.begin(), s.selected.end(), s.current) == s.selected.end())
         return;
@@ -350,9 +318,9 @@ void EditSession::digital_channel_selection(bool radio) {
     AppState& state = model_.state;
     EditTables& t = model_.rx.tables;
     const int slot = state.current_sat;
-    ListSelection& s = sel(digital_list_id(radio));
-    sel(digital_list_id(!radio)).selected.clear();
-    state.current_digital_list = radio ? 2 : 1;
+    ListSelection& s = sel(digital_list(radio));
+    sel(digital_list(!radio)).selected.clear();
+    state.current_digital_list = digital_list_number(digital_list(radio));
     if (model_.rx.ci_flag) remember_digital_selection(t, slot, s.current, radio);
     digital_panel_ = s.selected.size() == 1;
     if (s.selected.size() == 1) {
@@ -372,7 +340,7 @@ void EditSession::transponder_selection_by_user() {
     const int slot = model_.state.current_sat;
     digital_panel_ = false;
     for (bool radio : {false, true}) {
-        const ListId list = digital_list_id(radio);
+        const ListId list = digital_list(radio);
         const int n = rows(list);
         std::vector<int>& selected = sel(list).selected;
         selected.clear();
@@ -383,7 +351,7 @@ void EditSession::transponder_selection_by_user() {
 
 std::optional<Message> EditSession::select_rows(ListId list, const std::vector<int>& wanted) {
     if (auto refused = check_shown(list)) return refused;
-    const ListNames name = name_of(list);
+    const Message name = list_name(list);
     const bool single = list == ListId::atv || list == ListId::aradio || list == ListId::tp;
     if (single && wanted.size() > 1)
         return refusal(std::string("the ") + name.en + " takes one selected row",
@@ -402,7 +370,7 @@ std::optional<Message> EditSession::select_rows(ListId list, const std::vector<i
     if (wanted.empty()) {
         s.selected.clear();
         s.current = n > 0 ? 0 : -1;
-        if (is_digital(list)) state.current_digital_list = list == ListId::dradio ? 2 : 1;
+        if (is_digital(list)) state.current_digital_list = digital_list_number(list);
         return std::nullopt;
     }
     s.selected = wanted;
@@ -427,7 +395,7 @@ std::optional<Message> EditSession::analog_outcome(const AnalogEdit& edit) {
     if (edit.radio_rebuilt) clear_list(ListId::aradio);
     // An emptied list leaves its panel cleared: nothing to select.
     if (edit.row >= 0) {
-        select_only(analog_list_id(edit.list), edit.row);
+        select_only(analog_list(edit.list), edit.row);
         analog_channel_selection(edit.list);
     }
     return std::nullopt;
@@ -440,7 +408,7 @@ std::optional<Message> EditSession::digital_outcome(const DigitalEdit& edit) {
     if (edit.radio_rebuilt) clear_list(ListId::dradio);
     if (edit.transponders_rebuilt) clear_list(ListId::tp);
     if (edit.row >= 0) {
-        select_only(digital_list_id(edit.radio), edit.row);
+        select_only(digital_list(edit.radio), edit.row);
         digital_channel_selection(edit.radio);
     } else {
         digital_panel_ = false;
@@ -452,7 +420,7 @@ namespace {
 
 /// The menu item's refusal when its enabled rule says no.
 Message disabled(const char* item, ListId list, const char* why_en, const char* why_de) {
-    const ListNames name = name_of(list);
+    const Message name = list_name(list);
     return refusal(std::string("\"") + item + "\" is disabled for the " + name.en + ": " + why_en,
                    std::string("\"") + item + "\" ist für die " + name.de + " gesperrt: " + why_de);
 }
@@ -468,14 +436,15 @@ EditSession::MenuTarget EditSession::menu_list() const {
     if (auto refused = check_channel_menu()) return {ListId::atv, refused};
     const AppState& state = model_.state;
     if (state.sat_view == SatView::analog)
-        return {analog_list_id(state.current_analog_list), std::nullopt};
+        return {analog_list(state.current_analog_list), std::nullopt};
     // The window's right press names the list; here a selection must have.
-    if (state.current_digital_list != 1 && state.current_digital_list != 2)
+    const std::optional<ListId> list = current_digital(state);
+    if (!list)
         return {ListId::dtv,
                 refusal("no digital list is current yet; select rows of dtv or dradio first",
                         "noch keine digitale Liste ist aktuell; zuerst Zeilen von dtv oder "
                         "dradio wählen")};
-    return {digital_list_id(state.current_digital_list == 2), std::nullopt};
+    return {*list, std::nullopt};
 }
 
 std::optional<Message> EditSession::cut() {
@@ -591,8 +560,8 @@ std::optional<Message> EditSession::move_channel(ListId from, int row, ListId to
         if (auto refused = check_shown(list)) return refused;
     const int n_from = rows(from);
     const int n_to = rows(to);
-    const ListNames from_name = name_of(from);
-    const ListNames to_name = name_of(to);
+    const Message from_name = list_name(from);
+    const Message to_name = list_name(to);
     if (row < 0 || row >= n_from)
         return refusal(std::string("the ") + from_name.en + " has no row " + number(row + 1) +
                            " (it shows " + number(n_from) + ")",
@@ -697,12 +666,7 @@ StepPlace EditSession::place() const {
     StepPlace p;
     p.view = state.sat_view;
     p.slot = satellite_shown_ ? state.current_sat : -1;
-    std::optional<ListId> list;
-    if (state.sat_view == SatView::analog)
-        list = analog_list_id(state.current_analog_list);
-    else if (state.sat_view == SatView::digital && state.current_digital_list != 0)
-        list = digital_list_id(state.current_digital_list == 2);
-    if (list) {
+    if (const std::optional<ListId> list = current_list(state)) {
         p.list = static_cast<int>(*list);
         p.rows = selection(*list).selected;
     }
@@ -723,8 +687,7 @@ void EditSession::show_place(const StepPlace& place) {
 }
 
 void EditSession::begin_step(Message name) {
-    history_.begin(model_, StepScope::lists_of(model_.state.current_sat), std::move(name),
-                   place());
+    history_.begin(model_, StepScope::lists_of(model_.state.current_sat), std::move(name), place());
 }
 
 void EditSession::end_step() {
@@ -754,8 +717,7 @@ std::optional<Message> EditSession::undo() {
 
 std::optional<Message> EditSession::redo() {
     const StepInfo* step = history_.redo(model_);
-    if (!step)
-        return refusal("there is nothing to redo", "es gibt nichts wiederherzustellen");
+    if (!step) return refusal("there is nothing to redo", "es gibt nichts wiederherzustellen");
     show_place(step->after);
     fill_general_boxes();
     history_.settle(model_);

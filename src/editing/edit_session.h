@@ -1,9 +1,10 @@
 #pragma once
 
-#include "model/app_state.h"
 #include "editing/values/input_rules.h"
 #include "image/message.h"
+#include "model/app_state.h"
 #include "model/edit_history.h"
+#include "model/lists.h"
 
 #include <functional>
 #include <optional>
@@ -15,9 +16,6 @@ namespace sendolin {
 
 struct AnalogEdit;
 struct DigitalEdit;
-
-/// The lists of the main window that hold rows one can select.
-enum class ListId { atv, aradio, dtv, dradio, tp };
 
 /// What a list shows selected: its selected rows (0-based, ascending) and its
 /// current row (-1: none).
@@ -110,8 +108,7 @@ class EditSession {
     /// outside the lists' controls, as an import's insertion or replace all.
     /// The session then shows the current satellite again, as the import
     /// dialog's close does. False when the edit changed nothing.
-    bool record_step(Message name, const StepScope& scope,
-                     const std::function<void(Model&)>& edit);
+    bool record_step(Message name, const StepScope& scope, const std::function<void(Model&)>& edit);
     /// Refused when there is nothing to undo or redo.
     std::optional<Message> undo();
     std::optional<Message> redo();

@@ -11,9 +11,9 @@
 #include "editing/values/transponder_values.h"
 #include "image/codecs.h"
 #include "image/layout.h"
-#include "model/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "model/panel_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -26,13 +26,6 @@ namespace {
 
 Message refusal(std::string en, std::string de) {
     return {std::move(en), std::move(de)};
-}
-
-ListId analog_list_id(int list) {
-    return list == analog_radio ? ListId::aradio : ListId::atv;
-}
-ListId digital_list_id(bool radio) {
-    return radio ? ListId::dradio : ListId::dtv;
 }
 
 /// The kind of a control, told by the prefix of its name.
@@ -186,7 +179,7 @@ void EditSession::fill_general_boxes() {
 
 EditSession::PageRecord EditSession::analog_page_record() {
     AppState& state = model_.state;
-    const ListId list = analog_list_id(state.current_analog_list);
+    const ListId list = analog_list(state.current_analog_list);
     const ListSelection& s = sel(list);
     const bool selected =
         std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
@@ -215,12 +208,12 @@ EditSession::PageRecord EditSession::transponder_page_record() {
 
 EditSession::PageRecord EditSession::digital_page_record() {
     const AppState& state = model_.state;
-    const bool radio = state.current_digital_list == 2;
-    const ListSelection& s = sel(digital_list_id(radio));
+    const bool radio = current_digital(state) == ListId::dradio;
+    const ListSelection& s = sel(digital_list(radio));
     const bool selected =
         std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
     if (state.sat_view != SatView::digital || !lists_filled_ || !digital_panel_ || s.current < 0 ||
-        !selected || s.current >= rows(digital_list_id(radio)))
+        !selected || s.current >= rows(digital_list(radio)))
         return {nullptr, -1, false,
                 refusal("the digital channel data panel is disabled: select one digital "
                         "channel in its list",

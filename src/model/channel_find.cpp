@@ -81,20 +81,6 @@ constexpr std::size_t longest_name =
 
 } // namespace
 
-const char* channel_list_name(ChannelList list) {
-    switch (list) {
-    case ChannelList::analog_tv_list:
-        return "analog TV";
-    case ChannelList::analog_radio_list:
-        return "analog radio";
-    case ChannelList::digital_tv_list:
-        return "digital TV";
-    case ChannelList::digital_radio_list:
-        break;
-    }
-    return "digital radio";
-}
-
 Bytes fold_for_find(std::string_view cp1252) {
     Bytes folded(cp1252.size() * 2, '\0');
     folded.resize(fold_into(cp1252, folded.data()));
@@ -124,7 +110,7 @@ std::vector<FoundChannel> find_channels(const Receiver& rx, int receiver_type,
         return std::find(slots.begin(), slots.end(), slot) != slots.end();
     };
     const EditTables& t = rx.tables;
-    const auto look = [&](int slot, ChannelList list, const Bytes& record, std::size_t at,
+    const auto look = [&](int slot, ListId list, const Bytes& record, std::size_t at,
                           std::size_t size, int row) {
         if (record.size() < at) return;
         const std::string_view field = std::string_view(record).substr(at, size);
@@ -133,8 +119,7 @@ std::vector<FoundChannel> find_channels(const Receiver& rx, int receiver_type,
     for (int slot = 0; slot < layout::satellite_slots; ++slot) {
         if (listed(analog_slots, slot)) {
             for (int l : {analog_tv, analog_radio}) {
-                const ChannelList list =
-                    l == analog_tv ? ChannelList::analog_tv_list : ChannelList::analog_radio_list;
+                const ListId list = analog_list(l);
                 const int n = analog_list_length(t, slot, l);
                 for (int k = 0; k < n; ++k)
                     look(slot, list, t.a_ch[l][slot][static_cast<std::size_t>(k)],
@@ -143,8 +128,7 @@ std::vector<FoundChannel> find_channels(const Receiver& rx, int receiver_type,
         }
         if (listed(digital_slots, slot)) {
             for (bool radio : {false, true}) {
-                const ChannelList list =
-                    radio ? ChannelList::digital_radio_list : ChannelList::digital_tv_list;
+                const ListId list = digital_list(radio);
                 const int n = digital_list_length(t, slot, radio);
                 for (int k = 0; k < n; ++k)
                     look(slot, list,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/edit_tables.h"
+#include "model/lists.h"
 
 #include <string>
 #include <string_view>
@@ -8,16 +9,10 @@
 
 namespace sendolin {
 
-/// The four channel lists of a satellite.
-enum class ChannelList { analog_tv_list, analog_radio_list, digital_tv_list, digital_radio_list };
-
-/// "analog TV" / "analog radio" / "digital TV" / "digital radio".
-const char* channel_list_name(ChannelList list);
-
 /// A channel whose name holds the text looked for.
 struct FoundChannel {
     int slot;
-    ChannelList list;
+    ListId list;      // a channel list, never `tp`
     int row;          // 0-based
     std::string name; // as the list shows it, UTF-8
 };

@@ -175,9 +175,7 @@ class WindowPlayer {
 
     void channel_menu(const std::string& command) {
         const bool analog = w_.model.state.sat_view == SatView::analog;
-        RecordList* list =
-            analog ? (w_.model.state.current_analog_list == analog_radio ? w_.lst_achr : w_.lst_ach)
-                   : (w_.model.state.current_digital_list == 2 ? w_.lst_dra : w_.lst_dtv);
+        RecordList* list = w_.list_widget(current_list(w_.model.state).value_or(ListId::dtv));
         right_press(list);
         const std::map<std::string, QAction*> items =
             analog ? std::map<std::string, QAction*>{{"cut", w_.popup_acut},

@@ -1,10 +1,10 @@
 #include "ui/find/find_window.h"
 
+#include "model/view_rules.h"
+#include "ui/lists/record_list.h"
 #include "ui/main/main_window.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/window_history.h"
-#include "ui/lists/record_list.h"
-#include "model/view_rules.h"
 
 #include <QAbstractListModel>
 #include <QKeyEvent>
@@ -18,38 +18,6 @@
 namespace sendolin {
 
 namespace {
-
-bool analog_list(ChannelList list) {
-    return list == ChannelList::analog_tv_list || list == ChannelList::analog_radio_list;
-}
-
-const char* list_caption(ChannelList list, Language l) {
-    switch (list) {
-    case ChannelList::analog_tv_list:
-        return pick(l, "analog TV", "analoges TV");
-    case ChannelList::analog_radio_list:
-        return pick(l, "analog radio", "analoges Radio");
-    case ChannelList::digital_tv_list:
-        return pick(l, "digital TV", "digitales TV");
-    case ChannelList::digital_radio_list:
-        break;
-    }
-    return pick(l, "digital radio", "digitales Radio");
-}
-
-RecordList* list_widget(TForm1& w, ChannelList list) {
-    switch (list) {
-    case ChannelList::analog_tv_list:
-        return w.lst_ach;
-    case ChannelList::analog_radio_list:
-        return w.lst_achr;
-    case ChannelList::digital_tv_list:
-        return w.lst_dtv;
-    case ChannelList::digital_radio_list:
-        break;
-    }
-    return w.lst_dra;
-}
 
 QString satellite_name(const Bytes& field) {
     return text_of_cp1252(field.substr(0, field.find('\0'))).trimmed();
@@ -73,8 +41,8 @@ class FindWindow::Rows : public QAbstractListModel {
         const Model& model = w_.model;
         return QString("%1 | %2 | %3 | %4")
             .arg(satellite_name(model.rx.tables.a_satname[found.slot]),
-                 list_caption(found.list, model.state.language), QString::number(found.row + 1),
-                 text_of(found.name));
+                 text_of(channel_list_name(found.list).in(model.state.language)),
+                 QString::number(found.row + 1), text_of(found.name));
     }
 
     /// The results changed (or the language): every row anew.
@@ -167,7 +135,7 @@ void FindWindow::go_to(int index) {
     set_current_row(index);
     TForm1& w = w_;
     jumping_ = true;
-    const SatView view = analog_list(found.list) ? SatView::analog : SatView::digital;
+    const SatView view = is_analog(found.list) ? SatView::analog : SatView::digital;
     if (w.model.state.sat_view != view)
         (view == SatView::analog ? w.cmd_analogsat : w.cmd_digitalsat)->click();
     const AppState& state = w.model.state;
@@ -176,7 +144,7 @@ void FindWindow::go_to(int index) {
         w.lst_asat->setCurrentRow(sat_row);
         w.lst_asat->scrollToItem(w.lst_asat->item(sat_row));
         emit w.lst_asat->user_clicked();
-        RecordList* list = list_widget(w, found.list);
+        RecordList* list = w.list_widget(found.list);
         if (found.row < list->count()) {
             // The press makes the list the one the channel menus act on.
             emit list->mouse_pressed(Qt::LeftButton, {});

@@ -1,26 +1,26 @@
 #include "ui/main/main_window.h"
 
+#include "image/receiver_type.h"
+#include "model/step_names.h"
+#include "model/view_rules.h"
+#include "settings/settings_file.h"
+#include "ui/editor/value_editor.h"
+#include "ui/files/load_save_commands.h"
 #include "ui/find/find_window.h"
 #include "ui/help/help_viewer.h"
+#include "ui/import/import_dialog.h"
+#include "ui/import/list_transfer_flows.h"
+#include "ui/lists/analog_editing.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/digital_editing.h"
+#include "ui/lists/record_list.h"
+#include "ui/lists/satellite_views.h"
+#include "ui/lists/transponder_editing.h"
 #include "ui/main/main_menu.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/qt_translation.h"
-#include "settings/settings_file.h"
 #include "ui/main/window_history.h"
-#include "ui/lists/analog_editing.h"
-#include "ui/lists/digital_editing.h"
-#include "ui/lists/transponder_editing.h"
-#include "ui/editor/value_editor.h"
-#include "ui/files/load_save_commands.h"
-#include "image/receiver_type.h"
-#include "ui/import/import_dialog.h"
-#include "ui/import/list_transfer_flows.h"
-#include "model/step_names.h"
 #include "ui/transfer/transfer_dialog.h"
-#include "ui/lists/channel_lists.h"
-#include "ui/lists/record_list.h"
-#include "ui/lists/satellite_views.h"
-#include "model/view_rules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -475,6 +475,22 @@ void TForm1::create_other_windows() {
 
 /// After an import the satellite the import worked on may differ from the
 /// selected row (replace all walks through them): select its row, then show it.
+RecordList* TForm1::list_widget(ListId list) const {
+    switch (list) {
+    case ListId::atv:
+        return lst_ach;
+    case ListId::aradio:
+        return lst_achr;
+    case ListId::dtv:
+        return lst_dtv;
+    case ListId::dradio:
+        return lst_dra;
+    case ListId::tp:
+        break;
+    }
+    return lst_dtr;
+}
+
 void TForm1::show_current_satellite() {
     const AppState& state = model.state;
     const int row = row_of_slot(model.rx, state.sat_view, state.receiver_type, state.current_sat);

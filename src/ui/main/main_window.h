@@ -1,8 +1,9 @@
 #pragma once
 
 #include "model/app_state.h"
-#include "ui/main/prompts.h"
+#include "model/lists.h"
 #include "settings/session_recovery.h"
+#include "ui/main/prompts.h"
 
 #include <QLabel>
 #include <QStringList>
@@ -86,6 +87,8 @@ class TForm1 : public QWidget {
     void create_other_windows();
     /// Selects the row of `current_sat` and runs the satellite selection.
     void show_current_satellite();
+    /// The widget that shows `list`.
+    RecordList* list_widget(ListId list) const;
 
     Model model;
     Prompts& prompts;
