@@ -259,18 +259,21 @@ std::optional<Message> EditSession::click_control(std::string_view control, cons
                                "Seite der allgemeinen Einstellungen", rx.ci_flag,
                                state.receiver_type);
         click_general_field(*found->general, rx.image, state.limits, click);
+        show_general_panel();
         return std::nullopt;
     }
     if (found->analog) {
         const PageRecord page = analog_page_record();
         if (page.refusal) return page.refusal;
         click_analog_field(*found->analog, *page.record, click);
+        analog_channel_selection(state.current_analog_list);
         return std::nullopt;
     }
     if (found->transponder) {
         const PageRecord page = transponder_page_record();
         if (page.refusal) return page.refusal;
         click_transponder_field(*found->transponder, *page.record, click, '.');
+        transponder_rows_[static_cast<std::size_t>(page.row)] = transponder_row_text(*page.record);
         transponder_selection_by_user();
         return std::nullopt;
     }
@@ -279,6 +282,7 @@ std::optional<Message> EditSession::click_control(std::string_view control, cons
         if (page.refusal) return page.refusal;
         if (*found->digital != DigitalField::transponder) {
             toggle_digital_flag(*found->digital, *page.record);
+            show_digital_channel_panel();
             return std::nullopt;
         }
         const int n = rows(ListId::tp);
@@ -290,6 +294,7 @@ std::optional<Message> EditSession::click_control(std::string_view control, cons
             tp.selected = {choice.to};
             tp.current = choice.to;
         }
+        panels_[static_cast<int>(Panel::transponder)].text.clear();
         return std::nullopt;
     }
     switch (found->config->control) {
@@ -342,6 +347,7 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
             enter_analog_name(
                 *page.record,
                 after_typing(rec_text(*page.record, analog_channel::name), KeyFilter::any, typed));
+            analog_channel_selection(state.current_analog_list);
             return std::nullopt;
         }
         const std::string shown =
@@ -349,6 +355,7 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
         const EntryResult entry = enter_analog_frequency(
             *page.record, after_typing(shown, KeyFilter::digits, typed), '.');
         if (entry.error) return entry.error;
+        analog_channel_selection(state.current_analog_list);
         return std::nullopt;
     }
     if (found->transponder) {
@@ -362,6 +369,9 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
                 ? enter_transponder_frequency(*page.record, entered).error
                 : enter_symbol_rate(*page.record, entered).error;
         if (error) return error;
+        if (box == TransponderField::frequency)
+            transponder_rows_[static_cast<std::size_t>(page.row)] =
+                transponder_row_text(*page.record);
         transponder_selection_by_user();
         return std::nullopt;
     }
@@ -374,6 +384,7 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
                                           digital_channel::name_size);
             enter_digital_name(
                 *page.record, after_typing(name.substr(0, name.find('\0')), KeyFilter::any, typed));
+            show_digital_channel_panel();
             return std::nullopt;
         }
         // The number display's refresh after every edit shows the stored numbers.
@@ -381,6 +392,7 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
             after_typing(digital_field_text(*page.record, box, hex_), pid_key_filter(!hex_), typed);
         const EntryResult entry = enter_digital_number(box, *page.record, entered, hex_);
         if (entry.error) return entry.error;
+        show_digital_channel_panel();
         return std::nullopt;
     }
     if (found->general) {
@@ -398,6 +410,7 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
         // An entry out of range is ignored and stays in the box.
         shown = entry.text ? *entry.text : entered;
         if (entry.error) return entry.error;
+        show_general_panel();
         return std::nullopt;
     }
     // The number boxes of the configuration page commit every change of their
@@ -438,6 +451,7 @@ std::optional<Message> EditSession::choose_item(std::string_view control, int in
         const std::size_t items = general_combo_items(combo).size();
         if (index < 0 || static_cast<std::size_t>(index) >= items) return no_item(items);
         choose_general_item(combo, rx.image, index);
+        show_general_panel();
         return std::nullopt;
     }
     if (found->analog) {
@@ -451,6 +465,7 @@ std::optional<Message> EditSession::choose_item(std::string_view control, int in
             apply_audio_preset(*page.record, index, '.');
         else
             choose_subcarrier(*page.record, combo == AnalogField::audio_right, index);
+        analog_channel_selection(state.current_analog_list);
         return std::nullopt;
     }
     if (index < 0 || static_cast<std::size_t>(index) >= receiver_items)

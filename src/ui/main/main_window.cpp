@@ -796,7 +796,11 @@ void TForm1::open_value_page(ValuePage page, const std::function<void()>& refres
 }
 
 void TForm1::txt_satdataClick() {
-    open_value_page(ValuePage::satellite, [this] { lists->lst_asatClick(); });
+    // The refresh belongs to the step of the page's edits: on a CI image it
+    // writes the remembered channel, and the step's place is the one it shows.
+    history->step(value_step_name(ValuePage::satellite), [this] {
+        open_value_page(ValuePage::satellite, [this] { lists->lst_asatClick(); });
+    });
 }
 
 void TForm1::txt_generalClick() {
@@ -809,7 +813,9 @@ void TForm1::lbl_ach_dataClick() {
 }
 
 void TForm1::lbl_dtr_dataClick() {
-    open_value_page(ValuePage::transponder, [this] { lists->lst_dtrClick(); });
+    history->step(value_step_name(ValuePage::transponder), [this] {
+        open_value_page(ValuePage::transponder, [this] { lists->lst_dtrClick(); });
+    });
 }
 
 void TForm1::lbl_dch_dataClick() {
