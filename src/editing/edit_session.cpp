@@ -385,12 +385,11 @@ std::optional<Message> EditSession::move_satellite(int row, int drop_row) {
     if (drop_row < -1 || drop_row >= count) return no_row(drop_row);
     // The press that starts the drag makes the row current, without a selection.
     sat_row_ = row;
-    const int target = drop_row < 0 ? count + 1 : drop_row + 1;
-    const int c =
-        reorder_by_drop(model_.rx.tables, state.sat_view, state.receiver_type, row + 1, target);
-    if (c == 0) return std::nullopt;
+    const int landed =
+        drop_satellite(model_.rx.tables, state.sat_view, state.receiver_type, row, drop_row, count);
+    if (landed < 0) return std::nullopt;
     fill_satellite_rows();
-    select_satellite_row(c - 1);
+    select_satellite_row(landed);
     satellite_selection();
     return std::nullopt;
 }
@@ -445,19 +444,16 @@ void EditSession::analog_channel_selection(int list) {
 }
 
 void EditSession::digital_channel_selection(bool radio) {
-    AppState& state = model_.state;
-    EditTables& t = model_.rx.tables;
-    const int slot = state.current_sat;
-    ListSelection& s = sel(digital_list(radio));
+    const int slot = model_.state.current_sat;
+    const ListSelection& s = sel(digital_list(radio));
     sel(digital_list(!radio)).selected.clear();
-    state.current_digital_list = digital_list_number(digital_list(radio));
-    if (model_.rx.ci_flag) remember_digital_selection(t, slot, s.current, radio);
-    digital_panel_ = s.selected.size() == 1;
+    const DigitalClickShown shown =
+        digital_channel_click(model_, radio, s.selected, s.current, rows(ListId::tp));
+    digital_panel_ = shown.one_channel;
     panels_[static_cast<int>(Panel::digital_channel)].enabled = false;
-    if (s.selected.size() == 1) {
-        const int offset = radio ? capacity::radio_offset : 0;
-        const int tp = transponder_row_of(t, slot, offset + s.selected.front());
-        if (tp >= 0 && tp < rows(ListId::tp)) {
+    if (shown.one_channel) {
+        const int tp = shown.transponder_row;
+        if (tp >= 0) {
             select_only(ListId::tp, tp);
             show_panel(Panel::transponder,
                        transponder_panel_text(model_.rx, slot, tp, panel_context()));
@@ -835,9 +831,7 @@ std::optional<Message> EditSession::delete_transponder() {
     // The deleted row took its selection with it; the current row keeps its place.
     s.selected.clear();
     s.current = std::min(s.current, rows(ListId::tp) - 1);
-    transponder_rows_.clear();
-    for (int k = 0; k < t.tp_count(slot); ++k)
-        transponder_rows_.push_back(transponder_row_text_unrounded(t.d_tp[slot][k]));
+    transponder_rows_ = transponder_rows_after_deletion(t, slot);
     return std::nullopt;
 }
 
@@ -876,15 +870,8 @@ std::optional<Message> EditSession::delete_all_channels() {
 // ---- the edit history ----
 
 StepPlace EditSession::place() const {
-    const AppState& state = model_.state;
-    StepPlace p;
-    p.view = state.sat_view;
-    p.slot = satellite_shown_ ? state.current_sat : -1;
-    if (const std::optional<ListId> list = current_list(state)) {
-        p.list = static_cast<int>(*list);
-        p.rows = selection(*list).selected;
-    }
-    return p;
+    return step_place(model_.state, satellite_shown_,
+                      [this](ListId list) { return selection(list).selected; });
 }
 
 void EditSession::show_place(const StepPlace& place) {

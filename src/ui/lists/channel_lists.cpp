@@ -228,21 +228,15 @@ void ChannelLists::lst_draClick() {
 }
 
 void ChannelLists::digital_channel_selected(bool radio) {
-    Model& model = w_.model;
-    AppState& state = model.state;
     RecordList* list = radio ? w_.lst_dra : w_.lst_dtv;
     RecordList* other = radio ? w_.lst_dtv : w_.lst_dra;
     other->clearSelection();
-    state.current_digital_list = digital_list_number(digital_list(radio));
     w_.lbl_dch_data->setEnabled(false);
     const std::vector<int> rows = selected_rows(*list);
-    const int slot = state.current_sat;
-    EditTables& t = model.rx.tables;
-    const int row = list->currentRow();
-    if (model.rx.ci_flag) remember_digital_selection(t, slot, row, radio);
-    if (rows.size() == 1) {
-        const int tp = transponder_row_of(t, slot, digital_element(rows.front(), radio));
-        if (tp >= 0 && tp < w_.lst_dtr->count()) {
+    const DigitalClickShown shown =
+        digital_channel_click(w_.model, radio, rows, list->currentRow(), w_.lst_dtr->count());
+    if (shown.one_channel) {
+        if (const int tp = shown.transponder_row; tp >= 0) {
             w_.lst_dtr->setCurrentRow(tp);
             lst_dtrClick(false);
         } else {

@@ -253,20 +253,9 @@ void DigitalEditing::popup_fduplClick() {
         list->scrollToItem(list->item(group.front()));
         if (!w_.prompts.ok_cancel(&w_, text, title)) return;
     }
-    // The search walks on to the last row that is in no earlier group: it
-    // ends with that row selected (and its group, when it starts one).
-    const int n = digital_list_length(t, slot, radio);
-    std::vector<bool> later_member(static_cast<std::size_t>(n), false);
-    for (const std::vector<int>& group : groups)
-        for (std::size_t k = 1; k < group.size(); ++k)
-            later_member[group[k]] = true;
-    int last = n - 1;
-    while (last >= 0 && later_member[last])
-        --last;
-    if (last < 0) return;
-    const auto own = std::find_if(groups.begin(), groups.end(),
-                                  [last](const auto& group) { return group.front() == last; });
-    select_only(*list, own != groups.end() ? *own : std::vector<int>{last});
+    const std::vector<int> rows =
+        rows_after_duplicate_search(groups, digital_list_length(t, slot, radio));
+    if (!rows.empty()) select_only(*list, rows);
 }
 
 } // namespace sendolin

@@ -38,16 +38,10 @@ void WindowHistory::step(const Message& name, const StepScope& scope,
 
 StepPlace WindowHistory::place() const {
     const AppState& state = w_.model.state;
-    StepPlace p;
-    p.view = state.sat_view;
-    const int row = w_.lst_asat->currentRow();
-    if (slot_of_row(w_.model.rx, state.sat_view, state.receiver_type, row) >= 0)
-        p.slot = state.current_sat;
-    if (const std::optional<ListId> list = current_list(state)) {
-        p.list = static_cast<int>(*list);
-        p.rows = selected_rows(*w_.list_widget(*list));
-    }
-    return p;
+    const bool shown = slot_of_row(w_.model.rx, state.sat_view, state.receiver_type,
+                                   w_.lst_asat->currentRow()) >= 0;
+    return step_place(state, shown,
+                      [this](ListId list) { return selected_rows(*w_.list_widget(list)); });
 }
 
 void WindowHistory::show_place(const StepPlace& place) {
