@@ -828,9 +828,9 @@ std::optional<Message> EditSession::delete_transponder() {
                            number(row + 1));
     }
     transponder_delete(t, slot, row);
-    // The deleted row took its selection with it; the current row keeps its place.
+    // The list is filled again: no row is selected or current.
     s.selected.clear();
-    s.current = std::min(s.current, rows(ListId::tp) - 1);
+    s.current = -1;
     transponder_rows_ = transponder_rows_after_deletion(t, slot);
     return std::nullopt;
 }

@@ -362,6 +362,15 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
         const PageRecord page = transponder_page_record();
         if (page.refusal) return page.refusal;
         const TransponderField box = *found->transponder;
+        // The page opens with the focus in the frequency box; the click into
+        // the symbol rate's box commits what the frequency box shows, which
+        // may round the frequency to the MHz it shows.
+        if (box == TransponderField::symbol_rate &&
+            enter_transponder_frequency(
+                *page.record, transponder_field_text(*page.record, TransponderField::frequency))
+                .row)
+            transponder_rows_[static_cast<std::size_t>(page.row)] =
+                transponder_row_text(*page.record);
         const std::string entered =
             after_typing(transponder_field_text(*page.record, box), KeyFilter::digits, typed);
         const std::optional<Message> error =

@@ -266,6 +266,8 @@ QString visible_difference(TForm1& w, const EditSession& session) {
         differ(name + " rows", Harness::rows(widget).join(" | "), texts(v.rows[k]).join(" | "));
         differ(name + " selected", joined(Harness::selected(widget)),
                joined(rows_of(v.selections[k].selected)));
+        differ(name + " current row", QString::number(widget->currentRow()),
+               QString::number(v.selections[k].current));
     }
     const QGroupBox* frames[] = {w.frm_ach, w.frm_achr, w.frm_dch_tv, w.frm_dch_radio};
     for (int k = 0; k < 4; ++k)
@@ -332,6 +334,8 @@ class LineMaker {
 
     std::string next(const EditSession& session) {
         const int pick = below(100);
+        if (session.history().can_redo() && below(3) == 0) return "redo";
+        if (session.shown_state().transponder_delete && below(3) == 0) return "tp-delete";
         if (pick < 4) return std::string("view ") + one_of({"all", "analog", "digital"});
         if (pick < 6) return std::string("display ") + one_of({"dec", "hex"});
         if (pick < 16) {
@@ -353,7 +357,15 @@ class LineMaker {
             return "sat-move " + std::to_string(1 + below(std::max(n, 1))) + " " +
                    (below(4) == 0 ? std::string("end") : std::to_string(1 + below(std::max(n, 1))));
         }
-        if (pick < 61) return one_of({"tp-new", "tp-delete"});
+        if (pick < 61) {
+            if (below(2) == 0) return "tp-new";
+            // A new transponder is the one a channel rarely uses: select it first.
+            const int n = session.rows(ListId::tp);
+            const ListSelection& tp = session.selection(ListId::tp);
+            if (n > 1 && (tp.selected.empty() || tp.selected.front() != n - 1))
+                return "select tp " + std::to_string(n);
+            return "tp-delete";
+        }
         if (pick < 63) return "delete-all";
         if (pick < 66)
             return std::string(one_of({"sat-add", "sat-del"})) + " " +
@@ -788,9 +800,10 @@ class EditScriptWindowTest : public QObject {
         const unsigned first_seed = qEnvironmentVariableIsSet("SENDOLIN_SEED")
                                         ? qEnvironmentVariable("SENDOLIN_SEED").toUInt()
                                         : 20270103u;
-        const int images = 8;
-        const int lines_per_script = 40;
+        const int images = 12;
+        const int lines_per_script = 60;
         qInfo("seeds %u to %u", first_seed, first_seed + images - 1);
+        std::map<std::string, int> played_by_command;
         for (int round = 0; round < images; ++round) {
             const unsigned seed = first_seed + static_cast<unsigned>(round);
             std::mt19937 random(seed);
@@ -840,6 +853,7 @@ class EditScriptWindowTest : public QObject {
                 }
                 if (line.empty()) break;
                 ++played;
+                ++played_by_command[script_words(line)[0]];
                 script += line + "\n";
                 const QString at = where + ", line " + QString::number(played) + " \"" + q(line) +
                                    "\" of\n" + q(script);
@@ -853,6 +867,10 @@ class EditScriptWindowTest : public QObject {
                 QVERIFY2(difference.isEmpty(), qPrintable(at + difference));
             }
         }
+        QStringList counts;
+        for (const auto& [command, n] : played_by_command)
+            counts << QString("%1 %2").arg(q(command)).arg(n);
+        qInfo("lines played: %s", qPrintable(counts.join(", ")));
     }
 };
 
