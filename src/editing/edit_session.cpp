@@ -56,7 +56,8 @@ const char* item_caption(Activation item) {
 
 } // namespace
 
-EditSession::EditSession(Model& model) : model_(model) {
+EditSession::EditSession(Model& model, char decimal_separator)
+    : model_(model), decimal_separator_(decimal_separator) {
     model_.state.limits = limits_from_image(model_.rx.image);
     // A load shows the digital view for a CI image (which hides "analog"),
     // else every slot with the first one selected.

@@ -32,8 +32,6 @@ enum class Activation { add_analog, del_analog, add_digital, del_digital };
 
 /// The data panels of the main window.
 enum class Panel { satellite, general, analog_channel, transponder, digital_channel };
-constexpr Panel all_panels[] = {Panel::satellite, Panel::general, Panel::analog_channel,
-                                Panel::transponder, Panel::digital_channel};
 
 /// A panel's text (lines joined with CR, UTF-8) and whether it takes clicks.
 /// A disabled panel may still show the text of the record it showed last.
@@ -79,7 +77,9 @@ class EditSession {
   public:
     /// Starts as a load leaves the window: the view of all satellites with
     /// slot 0 selected (AD image), the digital view (CI image).
-    explicit EditSession(Model& model);
+    /// `decimal_separator`: the one the window's locale writes numbers of
+    /// the panels with.
+    explicit EditSession(Model& model, char decimal_separator = '.');
 
     /// A click on the satellite list's row of `slot`.
     std::optional<Message> select_satellite(int slot);
@@ -180,8 +180,6 @@ class EditSession {
     bool hex_display() const { return hex_; }
     /// What the window shows now.
     SessionView shown_state() const;
-    /// The separator the panels write numbers with (the window's locale's).
-    void set_decimal_separator(char separator) { decimal_separator_ = separator; }
 
   private:
     PanelContext panel_context() const;

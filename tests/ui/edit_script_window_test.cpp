@@ -14,6 +14,7 @@
 
 #include "editing/edit_script.h"
 #include "model/view_rules.h"
+#include "ui/lists/channel_lists.h"
 #include "ui/main/qt_convert.h"
 
 #include <QAction>
@@ -282,6 +283,12 @@ QString visible_difference(TForm1& w, const EditSession& session) {
         differ(panels[k]->objectName(), panels[k]->text(), expected.text());
         flag(panels[k]->objectName() + " enabled", panels[k]->isEnabled(), v.panels[k].enabled);
     }
+    const SatView view = session.view();
+    flag("cmd_allsat checked", w.cmd_allsat->isChecked(), view == SatView::all);
+    flag("cmd_analogsat checked", w.cmd_analogsat->isChecked(), view == SatView::analog);
+    flag("cmd_digitalsat checked", w.cmd_digitalsat->isChecked(), view == SatView::digital);
+    flag("the analog lists shown", shown(w.lst_ach) && shown(w.lst_achr), view == SatView::analog);
+    flag("the digital lists shown", shown(w.lst_dtv) && shown(w.lst_dtr), view == SatView::digital);
     flag("cmd_import enabled", w.cmd_import->isEnabled(), v.import_enabled);
     if (shown(w.cmd_hex)) flag("cmd_hex checked", w.cmd_hex->isChecked(), v.hex);
     flag("menu_undo enabled", w.menu_undo->isEnabled(), v.undo_enabled);
@@ -833,7 +840,7 @@ class EditScriptWindowTest : public QObject {
             model.state.receiver_type = receiver_type;
             QVERIFY(!read_image_file(model.rx, image.toStdString()));
             decode_image(model.rx);
-            EditSession session(model);
+            EditSession session(model, w.lists->panel_context().decimal_separator);
             const QString where = QString("seed %1 (%2 image, receiver type %3)")
                                       .arg(seed)
                                       .arg(ci ? "CI" : "AD")
