@@ -183,8 +183,9 @@ EditSession::PageRecord EditSession::analog_page_record() {
     const ListSelection& s = sel(list);
     const bool selected =
         std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
+    // The panel's click opens the page, and a disabled panel takes none.
     if (state.sat_view != SatView::analog || !lists_filled_ || s.current < 0 || !selected ||
-        s.current >= rows(list))
+        s.current >= rows(list) || !panels_[static_cast<int>(Panel::analog_channel)].enabled)
         return {nullptr, -1, false,
                 refusal("the analog channel data panel is disabled: no analog channel is "
                         "selected",
@@ -197,8 +198,10 @@ EditSession::PageRecord EditSession::transponder_page_record() {
     const ListSelection& s = sel(ListId::tp);
     const bool selected =
         std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
+    // A channel's new transponder is selected in the list while the panel
+    // stays disabled.
     if (model_.state.sat_view != SatView::digital || !lists_filled_ || s.current < 0 || !selected ||
-        s.current >= rows(ListId::tp))
+        s.current >= rows(ListId::tp) || !panels_[static_cast<int>(Panel::transponder)].enabled)
         return {nullptr, -1, false,
                 refusal("the transponder data panel is disabled: no transponder is selected",
                         "das Transponderdatenfeld ist gesperrt: kein Transponder ist gewählt")};
