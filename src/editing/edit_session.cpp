@@ -482,6 +482,7 @@ void EditSession::show_digital_channel_panel() {
     if (element < 0 || element >= static_cast<int>(records.size())) return;
     show_panel(Panel::digital_channel,
                digital_channel_panel_text(records[element], hex_, panel_context()));
+    page_hex_ = hex_;
 }
 
 void EditSession::transponder_selection_by_user() {
@@ -785,8 +786,13 @@ std::optional<Message> EditSession::move_channel(ListId from, int row, ListId to
         }
         return analog_outcome(edit);
     }
-    // A plain press selects the row alone, so the drag may start.
-    select_only(from, row);
+    // A plain press selects the row alone, so the drag may start; on a row
+    // already selected the list keeps its selection until the release,
+    // which the drop takes.
+    if (std::find(before.selected.begin(), before.selected.end(), row) == before.selected.end())
+        select_only(from, row);
+    else
+        sel(from).current = row;
     begin_after_press();
     const DigitalEdit edit =
         digital_move(t, slot, from == ListId::dradio, row, to == ListId::dradio, drop_row);

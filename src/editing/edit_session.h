@@ -240,6 +240,10 @@ class EditSession {
     bool satellite_shown_ = false;
     ListSelection lists_[5];
     bool hex_ = false;
+    /// The number display of the digital channel page's boxes: it follows
+    /// "dec" and "hex" only when the panel shows one channel, which tells the
+    /// page.
+    bool page_hex_ = false;
     EditHistory history_;
     /// The name of the step begun and not yet ended.
     std::optional<Message> open_step_;

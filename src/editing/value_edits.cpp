@@ -275,8 +275,11 @@ std::optional<Message> EditSession::click_control(std::string_view control, cons
     if (found->transponder) {
         const PageRecord page = transponder_page_record();
         if (page.refusal) return page.refusal;
-        click_transponder_field(*found->transponder, *page.record, click, '.');
-        transponder_rows_[static_cast<std::size_t>(page.row)] = transponder_row_text(*page.record);
+        // The row shows what the page wrote into it, when it wrote one.
+        if (const TransponderClick result = click_transponder_field(
+                *found->transponder, *page.record, click, decimal_separator_);
+            result.row)
+            transponder_rows_[static_cast<std::size_t>(page.row)] = *result.row;
         transponder_selection_by_user();
         return std::nullopt;
     }
@@ -368,22 +371,21 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
         // The page opens with the focus in the frequency box; the click into
         // the symbol rate's box commits what the frequency box shows, which
         // may round the frequency to the MHz it shows.
-        if (box == TransponderField::symbol_rate &&
-            enter_transponder_frequency(
-                *page.record, transponder_field_text(*page.record, TransponderField::frequency))
-                .row)
-            transponder_rows_[static_cast<std::size_t>(page.row)] =
-                transponder_row_text(*page.record);
+        if (box == TransponderField::symbol_rate) {
+            const std::string shown =
+                transponder_field_text(*page.record, TransponderField::frequency);
+            if (const auto row = enter_transponder_frequency(*page.record, shown).row)
+                transponder_rows_[static_cast<std::size_t>(page.row)] = *row;
+        }
         const std::string entered =
             after_typing(transponder_field_text(*page.record, box), KeyFilter::digits, typed);
-        const std::optional<Message> error =
-            box == TransponderField::frequency
-                ? enter_transponder_frequency(*page.record, entered).error
-                : enter_symbol_rate(*page.record, entered).error;
-        if (error) return error;
-        if (box == TransponderField::frequency)
-            transponder_rows_[static_cast<std::size_t>(page.row)] =
-                transponder_row_text(*page.record);
+        if (box == TransponderField::frequency) {
+            const TransponderEntry entry = enter_transponder_frequency(*page.record, entered);
+            if (entry.error) return entry.error;
+            if (entry.row) transponder_rows_[static_cast<std::size_t>(page.row)] = *entry.row;
+        } else if (auto error = enter_symbol_rate(*page.record, entered).error) {
+            return error;
+        }
         transponder_selection_by_user();
         return std::nullopt;
     }
@@ -400,9 +402,9 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
             return std::nullopt;
         }
         // The number display's refresh after every edit shows the stored numbers.
-        const std::string entered =
-            after_typing(digital_field_text(*page.record, box, hex_), pid_key_filter(!hex_), typed);
-        const EntryResult entry = enter_digital_number(box, *page.record, entered, hex_);
+        const std::string entered = after_typing(digital_field_text(*page.record, box, page_hex_),
+                                                 pid_key_filter(!page_hex_), typed);
+        const EntryResult entry = enter_digital_number(box, *page.record, entered, page_hex_);
         if (entry.error) return entry.error;
         show_digital_channel_panel();
         return std::nullopt;

@@ -439,7 +439,11 @@ class LineMaker {
             const std::string name(control);
             const bool text = name.ends_with("name");
             std::string typed;
-            for (int k = 1 + below(8); k > 0; --k)
+            // Past 16383 MHz the analog frequency is stored as 16383.75, and
+            // the page then finds its own box no valid integer, as with the
+            // fractions above.
+            const int digits = name == "txt_afreq" ? 1 + below(4) : 1 + below(8);
+            for (int k = digits; k > 0; --k)
                 typed +=
                     text ? static_cast<char>('a' + below(26)) : static_cast<char>('0' + below(10));
             return "type " + name + " " + typed;
@@ -868,8 +872,16 @@ class EditScriptWindowTest : public QObject {
                 QVERIFY2(player.play(line, error), qPrintable(at + error));
                 QVERIFY2(h.prompts.messages.isEmpty(),
                          qPrintable(at + h.prompts.messages.join(" / ")));
-                QVERIFY2(saved_bytes(w.model) == saved_bytes(model),
-                         qPrintable(at + "the saved bytes differ"));
+                const QByteArray window_bytes = saved_bytes(w.model);
+                const QByteArray script_bytes = saved_bytes(model);
+                qsizetype first = 0;
+                while (first < std::min(window_bytes.size(), script_bytes.size()) &&
+                       window_bytes[first] == script_bytes[first])
+                    ++first;
+                QVERIFY2(
+                    window_bytes == script_bytes,
+                    qPrintable(at +
+                               QString("the saved bytes differ first at 0x%1").arg(first, 0, 16)));
                 difference = visible_difference(w, session);
                 QVERIFY2(difference.isEmpty(), qPrintable(at + difference));
             }
