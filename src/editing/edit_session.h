@@ -2,6 +2,7 @@
 
 #include "editing/list_operations.h"
 #include "editing/values/input_rules.h"
+#include "editing/values/transponder_values.h"
 #include "image/message.h"
 #include "model/app_state.h"
 #include "model/edit_history.h"
@@ -244,6 +245,12 @@ class EditSession {
     /// "dec" and "hex" only when the panel shows one channel, which tells the
     /// page.
     bool page_hex_ = false;
+    /// The transponder page's box that has the focus; none: the page opens
+    /// with it in the frequency box.
+    std::optional<TransponderField> transponder_focus_;
+    std::optional<Message> click_control_on_page(std::string_view control, const Click& click);
+    std::optional<Message> type_into_on_page(std::string_view control, const std::string& text);
+    std::optional<Message> choose_item_on_page(std::string_view control, int index);
     EditHistory history_;
     /// The name of the step begun and not yet ended.
     std::optional<Message> open_step_;

@@ -233,9 +233,11 @@ std::optional<Message> EditSession::check_satellite_page() const {
                    "das Satellitendatenfeld ist gesperrt: kein Satellit ist gewählt");
 }
 
-std::optional<Message> EditSession::click_control(std::string_view control, const Click& click) {
+std::optional<Message> EditSession::click_control_on_page(std::string_view control,
+                                                          const Click& click) {
     const auto found = locate(control);
     if (!found) return unknown_control(control);
+    if (!found->transponder) transponder_focus_.reset();
     if (found->kind != ControlKind::click)
         return wrong_kind("click", ControlKind::click, control, found->kind);
     Receiver& rx = model_.rx;
@@ -324,9 +326,11 @@ std::optional<Message> EditSession::click_control(std::string_view control, cons
     return std::nullopt;
 }
 
-std::optional<Message> EditSession::type_into(std::string_view control, const std::string& text) {
+std::optional<Message> EditSession::type_into_on_page(std::string_view control,
+                                                      const std::string& text) {
     const auto found = locate(control);
     if (!found) return unknown_control(control);
+    if (!found->transponder) transponder_focus_.reset();
     if (found->kind != ControlKind::edit)
         return wrong_kind("type", ControlKind::edit, control, found->kind);
     if (auto refused = control_character(text)) return refused;
@@ -368,15 +372,19 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
         const PageRecord page = transponder_page_record();
         if (page.refusal) return page.refusal;
         const TransponderField box = *found->transponder;
-        // The page opens with the focus in the frequency box; the click into
-        // the symbol rate's box commits what the frequency box shows, which
-        // may round the frequency to the MHz it shows.
-        if (box == TransponderField::symbol_rate) {
-            const std::string shown =
-                transponder_field_text(*page.record, TransponderField::frequency);
-            if (const auto row = enter_transponder_frequency(*page.record, shown).row)
+        // The page opens with the focus in the frequency box, or in the box
+        // typed into last when no other page was shown since.
+        // The focus leaves the box that had it, which commits what that box
+        // shows: the frequency rounds to the MHz it shows.
+        const TransponderField focused = transponder_focus_.value_or(TransponderField::frequency);
+        if (focused != box) {
+            const std::string shown = transponder_field_text(*page.record, focused);
+            if (focused == TransponderField::symbol_rate)
+                enter_symbol_rate(*page.record, shown);
+            else if (const auto row = enter_transponder_frequency(*page.record, shown).row)
                 transponder_rows_[static_cast<std::size_t>(page.row)] = *row;
         }
+        transponder_focus_ = box;
         const std::string entered =
             after_typing(transponder_field_text(*page.record, box), KeyFilter::digits, typed);
         if (box == TransponderField::frequency) {
@@ -440,9 +448,10 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
     return std::nullopt;
 }
 
-std::optional<Message> EditSession::choose_item(std::string_view control, int index) {
+std::optional<Message> EditSession::choose_item_on_page(std::string_view control, int index) {
     const auto found = locate(control);
     if (!found) return unknown_control(control);
+    if (!found->transponder) transponder_focus_.reset();
     if (found->kind != ControlKind::combo)
         return wrong_kind("choose", ControlKind::combo, control, found->kind);
     Receiver& rx = model_.rx;
@@ -486,6 +495,29 @@ std::optional<Message> EditSession::choose_item(std::string_view control, int in
         return no_item(receiver_items);
     state.receiver_type = receiver_type_of_item(index);
     return std::nullopt;
+}
+
+// Another page shown moves the focus off the transponder page's boxes; a
+// refused line opened no page and moves nothing.
+std::optional<Message> EditSession::click_control(std::string_view control, const Click& click) {
+    const auto focus = transponder_focus_;
+    auto refused = click_control_on_page(control, click);
+    if (refused) transponder_focus_ = focus;
+    return refused;
+}
+
+std::optional<Message> EditSession::type_into(std::string_view control, const std::string& text) {
+    const auto focus = transponder_focus_;
+    auto refused = type_into_on_page(control, text);
+    if (refused) transponder_focus_ = focus;
+    return refused;
+}
+
+std::optional<Message> EditSession::choose_item(std::string_view control, int index) {
+    const auto focus = transponder_focus_;
+    auto refused = choose_item_on_page(control, index);
+    if (refused) transponder_focus_ = focus;
+    return refused;
 }
 
 } // namespace sendolin
