@@ -245,8 +245,8 @@ class EditSession {
     /// "dec" and "hex" only when the panel shows one channel, which tells the
     /// page.
     bool page_hex_ = false;
-    /// The transponder page's box that has the focus; none: the page opens
-    /// with it in the frequency box.
+    /// The transponder page's box typed into last, where the page opens
+    /// with the focus; none: the frequency box.
     std::optional<TransponderField> transponder_focus_;
     std::optional<Message> click_control_on_page(std::string_view control, const Click& click);
     std::optional<Message> type_into_on_page(std::string_view control, const std::string& text);

@@ -237,7 +237,6 @@ std::optional<Message> EditSession::click_control_on_page(std::string_view contr
                                                           const Click& click) {
     const auto found = locate(control);
     if (!found) return unknown_control(control);
-    if (!found->transponder) transponder_focus_.reset();
     if (found->kind != ControlKind::click)
         return wrong_kind("click", ControlKind::click, control, found->kind);
     Receiver& rx = model_.rx;
@@ -330,7 +329,6 @@ std::optional<Message> EditSession::type_into_on_page(std::string_view control,
                                                       const std::string& text) {
     const auto found = locate(control);
     if (!found) return unknown_control(control);
-    if (!found->transponder) transponder_focus_.reset();
     if (found->kind != ControlKind::edit)
         return wrong_kind("type", ControlKind::edit, control, found->kind);
     if (auto refused = control_character(text)) return refused;
@@ -372,8 +370,8 @@ std::optional<Message> EditSession::type_into_on_page(std::string_view control,
         const PageRecord page = transponder_page_record();
         if (page.refusal) return page.refusal;
         const TransponderField box = *found->transponder;
-        // The page opens with the focus in the frequency box, or in the box
-        // typed into last when no other page was shown since.
+        // The page opens with the focus in the box typed into last, the
+        // frequency box at first; other pages shown meanwhile keep it.
         // The focus leaves the box that had it, which commits what that box
         // shows: the frequency rounds to the MHz it shows.
         const TransponderField focused = transponder_focus_.value_or(TransponderField::frequency);
@@ -451,7 +449,6 @@ std::optional<Message> EditSession::type_into_on_page(std::string_view control,
 std::optional<Message> EditSession::choose_item_on_page(std::string_view control, int index) {
     const auto found = locate(control);
     if (!found) return unknown_control(control);
-    if (!found->transponder) transponder_focus_.reset();
     if (found->kind != ControlKind::combo)
         return wrong_kind("choose", ControlKind::combo, control, found->kind);
     Receiver& rx = model_.rx;
@@ -497,8 +494,7 @@ std::optional<Message> EditSession::choose_item_on_page(std::string_view control
     return std::nullopt;
 }
 
-// Another page shown moves the focus off the transponder page's boxes; a
-// refused line opened no page and moves nothing.
+// A refused line opened no page and moves no focus.
 std::optional<Message> EditSession::click_control(std::string_view control, const Click& click) {
     const auto focus = transponder_focus_;
     auto refused = click_control_on_page(control, click);
