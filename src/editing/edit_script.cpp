@@ -103,7 +103,22 @@ std::optional<Message> run_select(EditSession& session, const Words& w) {
     if (!rows)
         return refusal("\"" + w[1] + "\" is no row list (3, 2,4, 1-3,7 or none)",
                        "\"" + w[1] + "\" ist keine Zeilenliste (3, 2,4, 1-3,7 oder none)");
-    return session.select_rows(*list, *rows);
+    if (auto refused = session.check_rows(*list, *rows)) return refused;
+    if (rows->empty()) return session.select_rows(*list, *rows);
+    // Each row is a click of its own (the first plain, the others with Ctrl)
+    // that runs the selection, as in the window: the transponder list follows
+    // the first row, and a CI image remembers each. The window's step begins
+    // after the press has changed the list's selection, so its place shows
+    // the row clicked.
+    session.cancel_step();
+    std::vector<int> clicked;
+    for (int row : *rows) {
+        clicked.push_back(row);
+        session.press_rows(*list, clicked);
+        if (clicked.size() == 1) session.begin_step(step_name::select_channels());
+        if (auto refused = session.select_rows(*list, clicked)) return refused;
+    }
+    return std::nullopt;
 }
 
 std::optional<Message> run_move(EditSession& session, const Words& w) {
@@ -145,10 +160,7 @@ std::optional<Message> run_choose(EditSession& session, const Words& w) {
 
 /// The channel list the channel menus act on, as the session stands.
 ListId menu_list_of(const EditSession& session) {
-    const AppState& state = session.model().state;
-    if (state.sat_view == SatView::analog)
-        return state.current_analog_list == analog_radio ? ListId::aradio : ListId::atv;
-    return state.current_digital_list == 2 ? ListId::dradio : ListId::dtv;
+    return current_list(session.model().state).value_or(ListId::dtv);
 }
 
 bool in_analog_view(const EditSession& session) {

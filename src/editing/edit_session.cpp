@@ -5,6 +5,7 @@
 #include "editing/values/general_values.h"
 #include "image/layout.h"
 #include "model/selection_rules.h"
+#include "model/step_names.h"
 #include "model/view_rules.h"
 
 #include <algorithm>
@@ -19,22 +20,6 @@ struct ListNames {
     const char* de;
 };
 
-ListNames name_of(ListId list) {
-    switch (list) {
-    case ListId::atv:
-        return {"analog TV list", "analoge TV-Liste"};
-    case ListId::aradio:
-        return {"analog radio list", "analoge Radioliste"};
-    case ListId::dtv:
-        return {"digital TV list", "digitale TV-Liste"};
-    case ListId::dradio:
-        return {"digital radio list", "digitale Radioliste"};
-    case ListId::tp:
-        break;
-    }
-    return {"transponder list", "Transponderliste"};
-}
-
 /// "in the digital view" / "in der digitalen Ansicht".
 ListNames in_view(SatView view) {
     switch (view) {
@@ -46,22 +31,6 @@ ListNames in_view(SatView view) {
         break;
     }
     return {"in the view of all satellites", "in der Ansicht aller Satelliten"};
-}
-
-bool is_analog(ListId list) {
-    return list == ListId::atv || list == ListId::aradio;
-}
-bool is_digital(ListId list) {
-    return list == ListId::dtv || list == ListId::dradio;
-}
-int analog_index(ListId list) {
-    return list == ListId::aradio ? analog_radio : analog_tv;
-}
-ListId analog_list_id(int list) {
-    return list == analog_radio ? ListId::aradio : ListId::atv;
-}
-ListId digital_list_id(bool radio) {
-    return radio ? ListId::dradio : ListId::dtv;
 }
 
 const char* item_caption(Activation item) {
@@ -80,15 +49,115 @@ const char* item_caption(Activation item) {
 
 } // namespace
 
-EditSession::EditSession(Model& model) : model_(model) {
+EditSession::EditSession(Model& model, char decimal_separator)
+    : model_(model), decimal_separator_(decimal_separator) {
     model_.state.limits = limits_from_image(model_.rx.image);
     // A load shows the digital view for a CI image (which hides "analog"),
     // else every slot with the first one selected.
     model_.state.sat_view = model_.rx.ci_flag ? SatView::digital : SatView::all;
+    show_general_panel();
     fill_satellite_rows();
+    if (model_.rx.ci_flag)
+        set_view_caption();
+    else
+        satellite_caption_ = load_caption(model_.rx);
     select_satellite_row(0);
     satellite_selection();
     fill_general_boxes();
+}
+
+PanelContext EditSession::panel_context() const {
+    PanelContext ctx;
+    ctx.view = model_.state.sat_view;
+    ctx.ci_flag = model_.rx.ci_flag;
+    ctx.receiver_type = model_.state.receiver_type;
+    ctx.language = model_.state.language;
+    ctx.decimal_separator = decimal_separator_;
+    return ctx;
+}
+
+void EditSession::show_panel(Panel panel, std::string text) {
+    panels_[static_cast<int>(panel)] = {std::move(text), true};
+}
+
+void EditSession::clear_panel(Panel panel) {
+    panels_[static_cast<int>(panel)] = {};
+}
+
+void EditSession::show_general_panel() {
+    show_panel(Panel::general, general_panel_text(model_.rx, panel_context()));
+}
+
+void EditSession::fill_transponder_rows() {
+    const EditTables& t = model_.rx.tables;
+    const int slot = model_.state.current_sat;
+    transponder_rows_.clear();
+    const auto& records = t.d_tp[slot];
+    const int n = std::min(t.tp_count(slot), static_cast<int>(records.size()));
+    for (int k = 0; k < n; ++k)
+        transponder_rows_.push_back(transponder_row_text(records[k]));
+}
+
+void EditSession::set_view_caption() {
+    const AppState& state = model_.state;
+    satellite_caption_ =
+        view_caption(model_.rx, state.sat_view, static_cast<int>(sat_rows_.size()), state.language);
+}
+
+SessionView EditSession::shown_state() const {
+    SessionView v;
+    const Receiver& rx = model_.rx;
+    const EditTables& t = rx.tables;
+    const AppState& state = model_.state;
+    const int slot = state.current_sat;
+    v.satellite_caption = satellite_caption_;
+    for (std::size_t row = 0; row < sat_rows_.size(); ++row) {
+        const int shown = state.sat_view == SatView::all ? sat_rows_[row] : static_cast<int>(row);
+        v.satellite_rows.push_back(satellite_row_text(shown, t.a_satname[sat_rows_[row]]));
+    }
+    v.satellite_row = sat_row_;
+    for (ListId list : all_lists) {
+        const int n = rows(list);
+        std::vector<std::string>& texts = v.rows[static_cast<int>(list)];
+        for (int k = 0; k < n; ++k) {
+            if (is_analog(list))
+                texts.push_back(analog_channel_row_text(k, t.a_ch[analog_index(list)][slot][k]));
+            else if (is_digital(list))
+                texts.push_back(digital_channel_row_text(
+                    k, t.d_ch[slot][digital_element(k, list == ListId::dradio)]));
+        }
+        if (list == ListId::tp && n > 0) texts = transponder_rows_;
+        v.selections[static_cast<int>(list)] = selection(list);
+    }
+    for (int k = 0; k < 4; ++k)
+        v.captions[k] = captions_[k];
+    for (int k = 0; k < 5; ++k)
+        v.panels[k] = panels_[k];
+    v.import_enabled = import_enabled_;
+    v.hex = hex_;
+    v.activation = activation_menu(rx, state.sat_view, slot);
+    const ListSelection& analog = selection(analog_list(state.current_analog_list));
+    const bool analog_selected = std::find(analog.selected.begin(), analog.selected.end(),
+                                           analog.current) != analog.selected.end();
+    v.analog_menu =
+        analog_menu_state(analog.current >= 0 && analog_selected, state.analog_clipboard);
+    const ListSelection& digital = selection(current_digital(state).value_or(ListId::dtv));
+    v.digital_menu =
+        digital_menu_state(static_cast<int>(digital.selected.size()), state.digital_clipboard);
+    const ListSelection& tp = selection(ListId::tp);
+    const bool tp_selected =
+        std::find(tp.selected.begin(), tp.selected.end(), tp.current) != tp.selected.end();
+    v.transponder_delete =
+        transponder_deletable(t, slot, tp.current >= 0 && tp_selected ? tp.current : -1);
+    const Language l = state.language;
+    const StepInfo* undo = history_.next_undo();
+    const StepInfo* redo = history_.next_redo();
+    v.undo_enabled = undo != nullptr;
+    v.redo_enabled = redo != nullptr;
+    v.undo_text = undo ? step_name::undo_item(undo->name).in(l) : pick(l, "undo", "rückgängig");
+    v.redo_text =
+        redo ? step_name::redo_item(redo->name).in(l) : pick(l, "redo", "wiederherstellen");
+    return v;
 }
 
 const ListSelection& EditSession::selection(ListId list) const {
@@ -131,7 +200,7 @@ int EditSession::rows(ListId list) const {
 
 std::optional<Message> EditSession::check_shown(ListId list) const {
     if (shown(list)) return std::nullopt;
-    const ListNames name = name_of(list);
+    const Message name = list_name(list);
     const ListNames view = in_view(model_.state.sat_view);
     return refusal(std::string("the ") + name.en + " is not shown " + view.en,
                    std::string("die ") + name.de + " wird " + view.de + " nicht gezeigt");
@@ -175,10 +244,18 @@ void EditSession::satellite_selection() {
     }
     state.current_sat = state.sat_view == SatView::all ? sat_row_ : order[sat_row_];
     satellite_shown_ = true;
+    const EditTables& t = model_.rx.tables;
+    const int slot = state.current_sat;
+    const Language l = state.language;
+    captions_[0] = analog_tv_caption(t.a_chnumber[analog_tv][slot], l);
+    captions_[1] = analog_radio_caption(t.a_chnumber[analog_radio][slot], l);
+    show_panel(Panel::satellite, satellite_panel_text(model_.rx, slot, panel_context()));
+    import_enabled_ = state.sat_view != SatView::all;
     if (state.sat_view == SatView::analog) {
         lists_filled_ = true;
         clear_list(ListId::atv);
         clear_list(ListId::aradio);
+        clear_panel(Panel::analog_channel);
         if (rows(ListId::atv) > 0) {
             select_only(ListId::atv, 0);
             analog_channel_selection(analog_tv);
@@ -189,6 +266,11 @@ void EditSession::satellite_selection() {
         clear_list(ListId::tp);
         clear_list(ListId::dtv);
         clear_list(ListId::dradio);
+        fill_transponder_rows();
+        clear_panel(Panel::transponder);
+        clear_panel(Panel::digital_channel);
+        captions_[2] = digital_tv_caption(rows(ListId::dtv), l);
+        captions_[3] = digital_radio_caption(rows(ListId::dradio), l);
         if (rows(ListId::dtv) > 0) {
             select_only(ListId::dtv, 0);
             digital_channel_selection(false);
@@ -200,8 +282,18 @@ void EditSession::show_no_satellite() {
     lists_filled_ = false;
     satellite_shown_ = false;
     digital_panel_ = false;
-    for (ListId list : {ListId::atv, ListId::aradio, ListId::dtv, ListId::dradio, ListId::tp})
+    for (ListId list : all_lists)
         clear_list(list);
+    transponder_rows_.clear();
+    for (Panel panel :
+         {Panel::satellite, Panel::analog_channel, Panel::transponder, Panel::digital_channel})
+        clear_panel(panel);
+    const Language l = model_.state.language;
+    captions_[0] = analog_tv_caption(0, l);
+    captions_[1] = analog_radio_caption(0, l);
+    captions_[2] = digital_tv_caption(0, l);
+    captions_[3] = digital_radio_caption(0, l);
+    import_enabled_ = false;
 }
 
 std::optional<Message> EditSession::select_satellite(int slot) {
@@ -259,6 +351,7 @@ std::optional<Message> EditSession::activate(Activation item) {
     if (state.sat_view == rebuilt) {
         const int selected = sat_row_;
         fill_satellite_rows();
+        set_view_caption();
         select_satellite_row(row_after_removal(selected, static_cast<int>(sat_rows_.size())));
         satellite_selection();
     }
@@ -288,12 +381,11 @@ std::optional<Message> EditSession::move_satellite(int row, int drop_row) {
     // The press that starts the drag makes the row current, without a selection.
     sat_row_ = row;
     cover_satellite_lists();
-    const int target = drop_row < 0 ? count + 1 : drop_row + 1;
-    const int c =
-        reorder_by_drop(model_.rx.tables, state.sat_view, state.receiver_type, row + 1, target);
-    if (c == 0) return std::nullopt;
+    const int landed =
+        drop_satellite(model_.rx.tables, state.sat_view, state.receiver_type, row, drop_row, count);
+    if (landed < 0) return std::nullopt;
     fill_satellite_rows();
-    select_satellite_row(c - 1);
+    select_satellite_row(landed);
     satellite_selection();
     return std::nullopt;
 }
@@ -305,6 +397,7 @@ std::optional<Message> EditSession::show_view(SatView view) {
             "ein CI-Image hat keine analoge Ansicht (der Knopf \"analog\" ist verborgen)");
     model_.state.sat_view = view;
     fill_satellite_rows();
+    set_view_caption();
     select_satellite_row(0);
     satellite_selection();
     return std::nullopt;
@@ -318,6 +411,7 @@ std::optional<Message> EditSession::set_display(bool hex) {
                            " verborgen");
     }
     hex_ = hex;
+    show_digital_channel_panel();
     return std::nullopt;
 }
 
@@ -334,30 +428,56 @@ void EditSession::clear_list(ListId list) {
 }
 
 void EditSession::analog_channel_selection(int list) {
-    const ListSelection& s = sel(analog_list_id(list));
+    const ListSelection& s = sel(analog_list(list));
     if (s.current < 0 ||
         std::find(s.selected.begin(), s.selected.end(), s.current) == s.selected.end())
         return;
     model_.state.current_analog_list = list;
+    const auto& records = model_.rx.tables.a_ch[list][model_.state.current_sat];
+    if (s.current >= static_cast<int>(records.size())) return;
+    show_panel(Panel::analog_channel,
+               analog_channel_panel_text(records[s.current], panel_context()));
 }
 
 void EditSession::digital_channel_selection(bool radio) {
-    AppState& state = model_.state;
-    EditTables& t = model_.rx.tables;
-    const int slot = state.current_sat;
-    ListSelection& s = sel(digital_list_id(radio));
-    sel(digital_list_id(!radio)).selected.clear();
-    state.current_digital_list = radio ? 2 : 1;
-    if (model_.rx.ci_flag) remember_digital_selection(t, slot, s.current, radio);
-    digital_panel_ = s.selected.size() == 1;
-    if (s.selected.size() == 1) {
-        const int offset = radio ? capacity::radio_offset : 0;
-        const int tp = transponder_row_of(t, slot, offset + s.selected.front());
-        if (tp >= 0 && tp < rows(ListId::tp))
+    const int slot = model_.state.current_sat;
+    const ListSelection& s = sel(digital_list(radio));
+    sel(digital_list(!radio)).selected.clear();
+    const DigitalClickShown shown =
+        digital_channel_click(model_, radio, s.selected, s.current, rows(ListId::tp));
+    digital_panel_ = shown.one_channel;
+    panels_[static_cast<int>(Panel::digital_channel)].enabled = false;
+    if (shown.one_channel) {
+        const int tp = shown.transponder_row;
+        if (tp >= 0) {
             select_only(ListId::tp, tp);
-        else
+            show_panel(Panel::transponder,
+                       transponder_panel_text(model_.rx, slot, tp, panel_context()));
+            clear_panel(Panel::digital_channel);
+        } else {
             clear_list(ListId::tp);
+            clear_panel(Panel::transponder);
+        }
+        panels_[static_cast<int>(Panel::digital_channel)].enabled = true;
+        show_digital_channel_panel();
+    } else if (s.selected.size() > 1) {
+        panels_[static_cast<int>(Panel::digital_channel)].text.clear();
     }
+}
+
+void EditSession::show_digital_channel_panel() {
+    if (!panels_[static_cast<int>(Panel::digital_channel)].enabled) return;
+    const int slot = model_.state.current_sat;
+    const auto& records = model_.rx.tables.d_ch[slot];
+    int element = -1;
+    if (const auto& radio = selection(ListId::dradio).selected; radio.size() == 1)
+        element = digital_element(radio.front(), true);
+    else if (const auto& tv = selection(ListId::dtv).selected; tv.size() == 1)
+        element = tv.front();
+    if (element < 0 || element >= static_cast<int>(records.size())) return;
+    show_panel(Panel::digital_channel,
+               digital_channel_panel_text(records[element], hex_, panel_context()));
+    page_hex_ = hex_;
 }
 
 void EditSession::transponder_selection_by_user() {
@@ -365,9 +485,12 @@ void EditSession::transponder_selection_by_user() {
     if (s.current < 0 || s.selected.empty() || s.selected.front() != s.current) return;
     const EditTables& t = model_.rx.tables;
     const int slot = model_.state.current_sat;
+    show_panel(Panel::transponder,
+               transponder_panel_text(model_.rx, slot, s.current, panel_context()));
     digital_panel_ = false;
+    clear_panel(Panel::digital_channel);
     for (bool radio : {false, true}) {
-        const ListId list = digital_list_id(radio);
+        const ListId list = digital_list(radio);
         const int n = rows(list);
         std::vector<int>& selected = sel(list).selected;
         selected.clear();
@@ -376,9 +499,9 @@ void EditSession::transponder_selection_by_user() {
     }
 }
 
-std::optional<Message> EditSession::select_rows(ListId list, const std::vector<int>& wanted) {
+std::optional<Message> EditSession::check_rows(ListId list, const std::vector<int>& wanted) const {
     if (auto refused = check_shown(list)) return refused;
-    const ListNames name = name_of(list);
+    const Message name = list_name(list);
     const bool single = list == ListId::atv || list == ListId::aradio || list == ListId::tp;
     if (single && wanted.size() > 1)
         return refusal(std::string("the ") + name.en + " takes one selected row",
@@ -390,6 +513,22 @@ std::optional<Message> EditSession::select_rows(ListId list, const std::vector<i
                                " (it shows " + number(n) + ")",
                            std::string("die ") + name.de + " hat keine Zeile " + number(row + 1) +
                                " (sie zeigt " + number(n) + ")");
+    return std::nullopt;
+}
+
+void EditSession::press_rows(ListId list, const std::vector<int>& wanted) {
+    if (wanted.empty() || check_rows(list, wanted)) return;
+    if (is_analog(list)) model_.state.current_analog_list = analog_index(list);
+    ListSelection& s = sel(list);
+    s.selected = wanted;
+    std::sort(s.selected.begin(), s.selected.end());
+    s.selected.erase(std::unique(s.selected.begin(), s.selected.end()), s.selected.end());
+    s.current = wanted.back();
+}
+
+std::optional<Message> EditSession::select_rows(ListId list, const std::vector<int>& wanted) {
+    if (auto refused = check_rows(list, wanted)) return refused;
+    const int n = rows(list);
     AppState& state = model_.state;
     ListSelection& s = sel(list);
     // The press on a list makes it the current one, even when it deselects.
@@ -397,7 +536,7 @@ std::optional<Message> EditSession::select_rows(ListId list, const std::vector<i
     if (wanted.empty()) {
         s.selected.clear();
         s.current = n > 0 ? 0 : -1;
-        if (is_digital(list)) state.current_digital_list = list == ListId::dradio ? 2 : 1;
+        if (is_digital(list)) state.current_digital_list = digital_list_number(list);
         return std::nullopt;
     }
     s.selected = wanted;
@@ -418,12 +557,24 @@ std::optional<Message> EditSession::select_rows(ListId list, const std::vector<i
 std::optional<Message> EditSession::analog_outcome(const AnalogEdit& edit) {
     if (edit.refusal) return edit.refusal;
     if (!edit.changed) return std::nullopt;
-    if (edit.tv_rebuilt) clear_list(ListId::atv);
-    if (edit.radio_rebuilt) clear_list(ListId::aradio);
+    const EditTables& t = model_.rx.tables;
+    const int slot = model_.state.current_sat;
+    const Language l = model_.state.language;
+    if (edit.tv_rebuilt) {
+        clear_list(ListId::atv);
+        if (edit.captions) captions_[0] = analog_tv_caption(rows(ListId::atv), l);
+    }
+    if (edit.radio_rebuilt) {
+        clear_list(ListId::aradio);
+        if (edit.captions)
+            captions_[1] = analog_radio_caption(analog_list_length(t, slot, analog_radio), l, true);
+    }
     // An emptied list leaves its panel cleared: nothing to select.
     if (edit.row >= 0) {
-        select_only(analog_list_id(edit.list), edit.row);
+        select_only(analog_list(edit.list), edit.row);
         analog_channel_selection(edit.list);
+    } else {
+        clear_panel(Panel::analog_channel);
     }
     return std::nullopt;
 }
@@ -431,14 +582,26 @@ std::optional<Message> EditSession::analog_outcome(const AnalogEdit& edit) {
 std::optional<Message> EditSession::digital_outcome(const DigitalEdit& edit) {
     if (edit.refusal) return edit.refusal;
     if (!edit.changed) return std::nullopt;
-    if (edit.tv_rebuilt) clear_list(ListId::dtv);
-    if (edit.radio_rebuilt) clear_list(ListId::dradio);
-    if (edit.transponders_rebuilt) clear_list(ListId::tp);
+    const Language l = edit.english_captions ? Language::english : model_.state.language;
+    if (edit.transponders_rebuilt) {
+        clear_list(ListId::tp);
+        fill_transponder_rows();
+        clear_panel(Panel::transponder);
+    }
+    if (edit.tv_rebuilt) {
+        clear_list(ListId::dtv);
+        captions_[2] = digital_tv_caption(rows(ListId::dtv), l);
+    }
+    if (edit.radio_rebuilt) {
+        clear_list(ListId::dradio);
+        captions_[3] = digital_radio_caption(rows(ListId::dradio), l);
+    }
     if (edit.row >= 0) {
-        select_only(digital_list_id(edit.radio), edit.row);
+        select_only(digital_list(edit.radio), edit.row);
         digital_channel_selection(edit.radio);
     } else {
         digital_panel_ = false;
+        clear_panel(Panel::digital_channel);
     }
     return std::nullopt;
 }
@@ -447,7 +610,7 @@ namespace {
 
 /// The menu item's refusal when its enabled rule says no.
 Message disabled(const char* item, ListId list, const char* why_en, const char* why_de) {
-    const ListNames name = name_of(list);
+    const Message name = list_name(list);
     return refusal(std::string("\"") + item + "\" is disabled for the " + name.en + ": " + why_en,
                    std::string("\"") + item + "\" ist für die " + name.de + " gesperrt: " + why_de);
 }
@@ -463,14 +626,15 @@ EditSession::MenuTarget EditSession::menu_list() const {
     if (auto refused = check_channel_menu()) return {ListId::atv, refused};
     const AppState& state = model_.state;
     if (state.sat_view == SatView::analog)
-        return {analog_list_id(state.current_analog_list), std::nullopt};
+        return {analog_list(state.current_analog_list), std::nullopt};
     // The window's right press names the list; here a selection must have.
-    if (state.current_digital_list != 1 && state.current_digital_list != 2)
+    const std::optional<ListId> list = current_digital(state);
+    if (!list)
         return {ListId::dtv,
                 refusal("no digital list is current yet; select rows of dtv or dradio first",
                         "noch keine digitale Liste ist aktuell; zuerst Zeilen von dtv oder "
                         "dradio wählen")};
-    return {digital_list_id(state.current_digital_list == 2), std::nullopt};
+    return {*list, std::nullopt};
 }
 
 std::optional<Message> EditSession::cut() {
@@ -594,8 +758,8 @@ std::optional<Message> EditSession::move_channel(ListId from, int row, ListId to
         if (auto refused = check_shown(list)) return refused;
     const int n_from = rows(from);
     const int n_to = rows(to);
-    const ListNames from_name = name_of(from);
-    const ListNames to_name = name_of(to);
+    const Message from_name = list_name(from);
+    const Message to_name = list_name(to);
     if (row < 0 || row >= n_from)
         return refusal(std::string("the ") + from_name.en + " has no row " + number(row + 1) +
                            " (it shows " + number(n_from) + ")",
@@ -616,6 +780,7 @@ std::optional<Message> EditSession::move_channel(ListId from, int row, ListId to
         // The press that starts the drag makes the list current and selects the row.
         state.current_analog_list = analog_index(from);
         select_only(from, row);
+        begin_after_press();
         cover_analog(analog_index(from));
         cover_analog(analog_index(to));
         const AnalogEdit edit =
@@ -626,8 +791,14 @@ std::optional<Message> EditSession::move_channel(ListId from, int row, ListId to
         }
         return analog_outcome(edit);
     }
-    // A plain press selects the row alone, so the drag may start.
-    select_only(from, row);
+    // A plain press selects the row alone, so the drag may start; on a row
+    // already selected the list keeps its selection until the release,
+    // which the drop takes.
+    if (std::find(before.selected.begin(), before.selected.end(), row) == before.selected.end())
+        select_only(from, row);
+    else
+        sel(from).current = row;
+    begin_after_press();
     cover(StepList::channel_list);
     const DigitalEdit edit =
         digital_move(t, slot, from == ListId::dradio, row, to == ListId::dradio, drop_row);
@@ -641,8 +812,12 @@ std::optional<Message> EditSession::new_transponder() {
     if (auto refused = check_shown(ListId::tp)) return refused;
     if (auto refused = check_channel_menu()) return refused;
     // The new row "0 V" is added unselected; the selections stay.
+    EditTables& t = model_.rx.tables;
+    const int slot = model_.state.current_sat;
     cover(StepList::transponder_list);
-    return transponder_new(model_.rx.tables, model_.state.current_sat);
+    if (auto refused = transponder_new(t, slot)) return refused;
+    transponder_rows_.push_back(transponder_row_text(t.d_tp[slot][t.tp_count(slot) - 1]));
+    return std::nullopt;
 }
 
 std::optional<Message> EditSession::delete_transponder() {
@@ -670,9 +845,10 @@ std::optional<Message> EditSession::delete_transponder() {
     cover(StepList::transponder_list);
     cover(StepList::channel_list);
     transponder_delete(t, slot, row);
-    // The deleted row took its selection with it; the current row keeps its place.
+    // The list is filled again: no row is selected or current.
     s.selected.clear();
-    s.current = std::min(s.current, rows(ListId::tp) - 1);
+    s.current = -1;
+    transponder_rows_ = transponder_rows_after_deletion(t, slot);
     return std::nullopt;
 }
 
@@ -693,10 +869,18 @@ std::optional<Message> EditSession::delete_all_channels() {
         for (ListId list : {ListId::dtv, ListId::dradio, ListId::tp})
             clear_list(list);
         digital_panel_ = false;
+        fill_transponder_rows();
+        captions_[2] = digital_tv_caption(0, state.language);
+        captions_[3] = digital_radio_caption(0, state.language);
+        clear_panel(Panel::digital_channel);
+        clear_panel(Panel::transponder);
     } else {
         delete_all_analog(t, state.current_sat);
         for (ListId list : {ListId::atv, ListId::aradio})
             clear_list(list);
+        captions_[0] = analog_tv_caption(0, state.language);
+        captions_[1] = analog_radio_caption(0, state.language, true);
+        clear_panel(Panel::analog_channel);
     }
     return std::nullopt;
 }
@@ -704,28 +888,21 @@ std::optional<Message> EditSession::delete_all_channels() {
 // ---- the edit history ----
 
 StepPlace EditSession::place() const {
-    const AppState& state = model_.state;
-    StepPlace p;
-    p.view = state.sat_view;
-    p.slot = satellite_shown_ ? state.current_sat : -1;
-    std::optional<ListId> list;
-    if (state.sat_view == SatView::analog)
-        list = analog_list_id(state.current_analog_list);
-    else if (state.sat_view == SatView::digital && state.current_digital_list != 0)
-        list = digital_list_id(state.current_digital_list == 2);
-    if (list) {
-        p.list = static_cast<int>(*list);
-        p.rows = selection(*list).selected;
-    }
-    return p;
+    return step_place(model_.state, satellite_shown_,
+                      [this](ListId list) { return selection(list).selected; });
 }
 
 void EditSession::show_place(const StepPlace& place) {
     if (!(place.view == SatView::analog && model_.rx.ci_flag)) model_.state.sat_view = place.view;
+    // As the window's view button does, then the click on the satellite's row.
     fill_satellite_rows();
+    set_view_caption();
+    select_satellite_row(0);
+    satellite_selection();
     const auto row = std::find(sat_rows_.begin(), sat_rows_.end(), place.slot);
     select_satellite_row(row == sat_rows_.end() ? -1 : static_cast<int>(row - sat_rows_.begin()));
     satellite_selection();
+    show_general_panel();
     if (place.list < 0 || place.rows.empty() || !lists_filled_) return;
     const auto list = static_cast<ListId>(place.list);
     const int n = rows(list);
@@ -734,10 +911,14 @@ void EditSession::show_place(const StepPlace& place) {
 }
 
 void EditSession::begin_step(Message name) {
+    open_step_ = name;
+    open_step_covers_on_request_ = false;
     history_.begin(model_, StepScope::lists_of(model_.state.current_sat), std::move(name), place());
 }
 
 void EditSession::begin_own_step(Message name) {
+    open_step_ = name;
+    open_step_covers_on_request_ = true;
     history_.begin(model_, StepScope::on_request(), std::move(name), place());
 }
 
@@ -756,11 +937,24 @@ void EditSession::cover_satellite_lists() {
 }
 
 void EditSession::end_step() {
+    open_step_.reset();
     history_.commit(model_, place());
 }
 
 void EditSession::cancel_step() {
+    open_step_.reset();
     history_.cancel();
+}
+
+void EditSession::begin_after_press() {
+    if (!open_step_) return;
+    const Message name = *open_step_;
+    const bool on_request = open_step_covers_on_request_;
+    cancel_step();
+    if (on_request)
+        begin_own_step(name);
+    else
+        begin_step(name);
 }
 
 bool EditSession::record_step(Message name, const StepScope& scope,
@@ -797,15 +991,15 @@ namespace sendolin {
 
 namespace {
 
-ListId list_id_of(ChannelList list) {
+ListId list_id_of(ListId list) {
     switch (list) {
-    case ChannelList::analog_tv_list:
+    case ListId::atv:
         return ListId::atv;
-    case ChannelList::analog_radio_list:
+    case ListId::aradio:
         return ListId::aradio;
-    case ChannelList::digital_tv_list:
+    case ListId::dtv:
         return ListId::dtv;
-    case ChannelList::digital_radio_list:
+    case ListId::dradio:
         break;
     }
     return ListId::dradio;

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "editing/list_operations.h"
 #include "editing/values/input_rules.h"
+#include "editing/values/transponder_values.h"
 #include "image/message.h"
 #include "model/app_state.h"
 #include "model/edit_history.h"
+#include "model/lists.h"
+#include "model/panel_texts.h"
+#include "model/view_rules.h"
 
 #include <functional>
 #include <optional>
@@ -18,9 +23,6 @@ struct DigitalEdit;
 struct OrderEdit;
 enum class SortKey;
 
-/// The lists of the main window that hold rows one can select.
-enum class ListId { atv, aradio, dtv, dradio, tp };
-
 /// What a list shows selected: its selected rows (0-based, ascending) and its
 /// current row (-1: none).
 struct ListSelection {
@@ -30,6 +32,43 @@ struct ListSelection {
 
 /// The four activation items of the satellite list's menu.
 enum class Activation { add_analog, del_analog, add_digital, del_digital };
+
+/// The data panels of the main window.
+enum class Panel { satellite, general, analog_channel, transponder, digital_channel };
+
+/// A panel's text (lines joined with CR, UTF-8) and whether it takes clicks.
+/// A disabled panel may still show the text of the record it showed last.
+struct PanelShown {
+    std::string text;
+    bool enabled = false;
+};
+
+/// Everything the main window shows of the session, in the window's words:
+/// texts are UTF-8, rows 0-based. A list or panel that its view hides keeps
+/// what it showed last; the window does not show it.
+struct SessionView {
+    std::string satellite_caption;
+    std::vector<std::string> satellite_rows;
+    int satellite_row = -1;
+    /// By `ListId`.
+    std::vector<std::string> rows[5];
+    ListSelection selections[5];
+    /// The frames of the channel lists: analog TV, analog radio, digital TV, digital radio.
+    std::string captions[4];
+    /// By `Panel`.
+    PanelShown panels[5];
+    bool import_enabled = false;
+    bool hex = false;
+    /// The menus' items as they open on the current lists.
+    ActivationMenu activation;
+    AnalogMenuState analog_menu;
+    DigitalMenuState digital_menu;
+    bool transponder_delete = false;
+    bool undo_enabled = false;
+    bool redo_enabled = false;
+    std::string undo_text;
+    std::string redo_text;
+};
 
 /// The main window's list state without its widgets, driven as the window's
 /// controls drive it: each method changes the model exactly as the matching
@@ -41,7 +80,9 @@ class EditSession {
   public:
     /// Starts as a load leaves the window: the view of all satellites with
     /// slot 0 selected (AD image), the digital view (CI image).
-    explicit EditSession(Model& model);
+    /// `decimal_separator`: the one the window's locale writes numbers of
+    /// the panels with.
+    explicit EditSession(Model& model, char decimal_separator = '.');
 
     /// A click on the satellite list's row of `slot`.
     std::optional<Message> select_satellite(int slot);
@@ -58,6 +99,12 @@ class EditSession {
     /// Selects `rows` of `list` (empty: deselects all), the last of them
     /// becoming the current row, and runs that row's selection as a click.
     std::optional<Message> select_rows(ListId list, const std::vector<int>& rows);
+    /// The press of such a click: the rows become the list's selection and a
+    /// press on an analog list makes it current; the selection itself runs
+    /// in `select_rows`. A window step begins between the two.
+    void press_rows(ListId list, const std::vector<int>& rows);
+    /// Why `select_rows` would refuse `rows`, or nothing.
+    std::optional<Message> check_rows(ListId list, const std::vector<int>& rows) const;
 
     // The channel menus, on the current analog list (analog view) or the
     // current digital list (digital view).
@@ -112,6 +159,10 @@ class EditSession {
     /// Keeps the step begun when it changed the model.
     void end_step();
     void cancel_step();
+    /// The window begins a step after the press that starts it (a drag's
+    /// press selects the row): begins the open step again at the place the
+    /// press left.
+    void begin_after_press();
     /// Runs `edit` on the model as one step over `scope`: the changes made
     /// outside the lists' controls, as an import's insertion or replace all.
     /// The session then shows the current satellite again, as the import
@@ -134,8 +185,19 @@ class EditSession {
     /// Rows the list shows (0 while it is hidden or no satellite is selected).
     int rows(ListId list) const;
     bool hex_display() const { return hex_; }
+    /// What the window shows now.
+    SessionView shown_state() const;
 
   private:
+    PanelContext panel_context() const;
+    void show_panel(Panel panel, std::string text);
+    void clear_panel(Panel panel);
+    void fill_transponder_rows();
+    void show_general_panel();
+    void show_digital_channel_panel();
+    /// The satellite list's caption as a view switch sets it.
+    void set_view_caption();
+
     ListSelection& sel(ListId list);
     /// Tells a step begun by `begin_own_step` that `list` of the current
     /// satellite is about to change.
@@ -190,7 +252,21 @@ class EditSession {
     bool satellite_shown_ = false;
     ListSelection lists_[5];
     bool hex_ = false;
+    /// The number display of the digital channel page's boxes: it follows
+    /// "dec" and "hex" only when the panel shows one channel, which tells the
+    /// page.
+    bool page_hex_ = false;
+    /// The transponder page's box typed into last, where the page opens
+    /// with the focus; none: the frequency box.
+    std::optional<TransponderField> transponder_focus_;
+    std::optional<Message> click_control_on_page(std::string_view control, const Click& click);
+    std::optional<Message> type_into_on_page(std::string_view control, const std::string& text);
+    std::optional<Message> choose_item_on_page(std::string_view control, int index);
     EditHistory history_;
+    /// The name of the step begun and not yet ended.
+    std::optional<Message> open_step_;
+    /// The step begun covers the lists as the session names them, not from the start.
+    bool open_step_covers_on_request_ = false;
     /// True while the digital channel panel is enabled: one channel selected
     /// by a click on its list, not by a transponder's.
     bool digital_panel_ = false;
@@ -200,6 +276,17 @@ class EditSession {
     std::string position_box_;
     std::string pin_box_;
     void fill_general_boxes();
+
+    // What the window shows beyond the selections: the panels, the captions
+    // of the lists' frames and the satellite list's, the transponder rows
+    // (a deletion shows them unrounded until the list is filled again), and
+    // whether "import" is enabled.
+    PanelShown panels_[5];
+    std::string captions_[4];
+    std::string satellite_caption_;
+    std::vector<std::string> transponder_rows_;
+    bool import_enabled_ = false;
+    char decimal_separator_ = '.';
 
   public:
     /// Edit -> sort: the list the channel menus act on, sorted by `key`; the

@@ -441,6 +441,29 @@ bool transponder_delete(EditTables& t, int slot, int row) {
     return true;
 }
 
+std::vector<std::string> transponder_rows_after_deletion(const EditTables& t, int slot) {
+    std::vector<std::string> rows;
+    for (int k = 0; k < t.tp_count(slot); ++k)
+        rows.push_back(transponder_row_text_unrounded(t.d_tp[slot][k]));
+    return rows;
+}
+
+std::vector<int> rows_after_duplicate_search(const std::vector<std::vector<int>>& groups,
+                                             int rows) {
+    std::vector<bool> later_member(static_cast<std::size_t>(std::max(rows, 0)), false);
+    for (const std::vector<int>& group : groups)
+        for (std::size_t k = 1; k < group.size(); ++k)
+            if (group[k] >= 0 && group[k] < rows) later_member[group[k]] = true;
+    int last = rows - 1;
+    while (last >= 0 && later_member[last])
+        --last;
+    if (last < 0) return {};
+    const auto own = std::find_if(groups.begin(), groups.end(), [last](const auto& group) {
+        return !group.empty() && group.front() == last;
+    });
+    return own != groups.end() ? *own : std::vector<int>{last};
+}
+
 std::string transponder_row_text_unrounded(const Bytes& transponder) {
     const unsigned khz = rec_u24(transponder, transponder::frequency);
     std::string text = std::to_string(khz / 1000);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/app_state.h"
 #include "image/edit_tables.h"
 #include "image/message.h"
+#include "model/app_state.h"
 
 #include <optional>
 #include <string>
@@ -108,6 +108,12 @@ std::vector<int> scrambled_rows(const EditTables& t, int slot, bool radio);
 /// starts with a row and holds every later row with the same `tp_index`,
 /// `video_pid` and `audio_pid`; a row already in a group starts none.
 std::vector<std::vector<int>> duplicate_groups(const EditTables& t, int slot, bool radio);
+/// The rows "find duplicates" leaves selected when the user has confirmed
+/// every group of the `rows` of the list: the search walks on to the last
+/// row that is in no earlier group, and ends with that row selected (and its
+/// group, when it starts one). None when every row lies in a later place of
+/// a group.
+std::vector<int> rows_after_duplicate_search(const std::vector<std::vector<int>>& groups, int rows);
 
 /// Appends a transponder of 12 zero bytes owned by `slot`. Refused at 255.
 std::optional<Message> transponder_new(EditTables& t, int slot);
@@ -122,6 +128,8 @@ bool transponder_delete(EditTables& t, int slot, int row);
 /// The row `lst_dtr` shows right after a deletion: the MHz as a plain decimal
 /// number without rounding ("10714.4 H", "11700 V").
 std::string transponder_row_text_unrounded(const Bytes& transponder);
+/// Every row of the transponder list of `slot` as a deletion refills it.
+std::vector<std::string> transponder_rows_after_deletion(const EditTables& t, int slot);
 
 /// "delete all channels": in the digital view the TV, radio and transponder
 /// counts of `slot` become 0; in the analog view both analog counts.

@@ -12,42 +12,21 @@ namespace sendolin {
 
 namespace {
 
-bool is_analog(ChannelList list) {
-    return list == ChannelList::analog_tv_list || list == ChannelList::analog_radio_list;
-}
-bool is_radio(ChannelList list) {
-    return list == ChannelList::analog_radio_list || list == ChannelList::digital_radio_list;
-}
-
-int list_length(const EditTables& t, int slot, ChannelList list) {
+int list_length(const EditTables& t, int slot, ListId list) {
     if (is_analog(list))
         return analog_list_length(t, slot, is_radio(list) ? analog_radio : analog_tv);
     return digital_list_length(t, slot, is_radio(list));
 }
 
 /// The first record of the list inside its table.
-std::vector<Bytes>::iterator list_begin(EditTables& t, int slot, ChannelList list) {
+std::vector<Bytes>::iterator list_begin(EditTables& t, int slot, ListId list) {
     if (is_analog(list)) return t.a_ch[is_radio(list) ? analog_radio : analog_tv][slot].begin();
     return t.d_ch[slot].begin() + digital_element(0, is_radio(list));
 }
 
-Message list_name(ChannelList list) {
-    switch (list) {
-    case ChannelList::analog_tv_list:
-        return {"analog TV list", "analoge TV-Liste"};
-    case ChannelList::analog_radio_list:
-        return {"analog radio list", "analoge Radioliste"};
-    case ChannelList::digital_tv_list:
-        return {"digital TV list", "digitale TV-Liste"};
-    case ChannelList::digital_radio_list:
-        break;
-    }
-    return {"digital radio list", "digitale Radioliste"};
-}
-
 /// Puts the records of the list in `order` and carries the selection along.
 /// Nothing changes when the order is the one the list has.
-OrderEdit apply_order(EditTables& t, int slot, ChannelList list, std::vector<int> order,
+OrderEdit apply_order(EditTables& t, int slot, ListId list, std::vector<int> order,
                       const RowSelection& selection) {
     OrderEdit edit;
     const int n = static_cast<int>(order.size());
@@ -116,7 +95,7 @@ std::optional<SortKey> sort_key_of(std::string_view word) {
     return std::nullopt;
 }
 
-OrderEdit sort_channels(EditTables& t, int slot, ChannelList list, SortKey key,
+OrderEdit sort_channels(EditTables& t, int slot, ListId list, SortKey key,
                         const RowSelection& selection) {
     const bool analog = is_analog(list);
     if (analog && (key == SortKey::service_id || key == SortKey::free_to_air)) {
@@ -175,7 +154,7 @@ OrderEdit sort_channels(EditTables& t, int slot, ChannelList list, SortKey key,
     return apply_order(t, slot, list, std::move(order), selection);
 }
 
-OrderEdit move_rows_to(EditTables& t, int slot, ChannelList list, const RowSelection& selection,
+OrderEdit move_rows_to(EditTables& t, int slot, ListId list, const RowSelection& selection,
                        int target) {
     const int n = list_length(t, slot, list);
     const Message name = list_name(list);
@@ -222,11 +201,11 @@ OrderTarget order_target(const AppState& state, bool satellite_shown) {
         target.refusal = Message{"No satellite is selected, so the channel lists are empty.",
                                  "Kein Satellit ist gewählt, die Kanallisten sind leer."};
     } else if (state.sat_view == SatView::analog) {
-        target.list = state.current_analog_list == analog_radio ? ChannelList::analog_radio_list
-                                                                : ChannelList::analog_tv_list;
+        target.list = state.current_analog_list == analog_radio ? ListId::aradio
+                                                                : ListId::atv;
     } else if (state.current_digital_list == 1 || state.current_digital_list == 2) {
-        target.list = state.current_digital_list == 2 ? ChannelList::digital_radio_list
-                                                      : ChannelList::digital_tv_list;
+        target.list = state.current_digital_list == 2 ? ListId::dradio
+                                                      : ListId::dtv;
     } else {
         target.refusal = Message{"No digital list is current yet; select a channel first.",
                                  "Noch keine digitale Liste ist aktuell; zuerst einen Kanal "

@@ -45,14 +45,14 @@ struct OrderEdit {
 /// records changes; a digital channel keeps its `tp_index`, so it stays on
 /// its transponder. Refused for the service id and free-to-air keys on an
 /// analog list, whose records hold neither.
-OrderEdit sort_channels(EditTables& t, int slot, ChannelList list, SortKey key,
+OrderEdit sort_channels(EditTables& t, int slot, ListId list, SortKey key,
                         const RowSelection& selection);
 
 /// Moves the selected rows of `list` as one block, in their order, so that
 /// it starts at row `target` (0-based; where the block does not fit below
 /// it, it ends at the last row). Refused when no row is selected or the list
 /// has no row `target`.
-OrderEdit move_rows_to(EditTables& t, int slot, ChannelList list, const RowSelection& selection,
+OrderEdit move_rows_to(EditTables& t, int slot, ListId list, const RowSelection& selection,
                        int target);
 
 /// The list Edit -> sort and move to position act on: the current analog
@@ -60,7 +60,7 @@ OrderEdit move_rows_to(EditTables& t, int slot, ChannelList list, const RowSelec
 /// or why there is none (the view of all satellites, no satellite shown, no
 /// digital list chosen yet).
 struct OrderTarget {
-    ChannelList list = ChannelList::digital_tv_list;
+    ListId list = ListId::dtv;
     std::optional<Message> refusal;
 };
 OrderTarget order_target(const AppState& state, bool satellite_shown);

@@ -155,12 +155,13 @@ void EditSession::fill_general_boxes() {
 
 EditSession::PageRecord EditSession::analog_page_record() {
     AppState& state = model_.state;
-    const ListId list = analog_list_id(state.current_analog_list);
+    const ListId list = analog_list(state.current_analog_list);
     const ListSelection& s = sel(list);
     const bool selected =
         std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
+    // The panel's click opens the page, and a disabled panel takes none.
     if (state.sat_view != SatView::analog || !lists_filled_ || s.current < 0 || !selected ||
-        s.current >= rows(list))
+        s.current >= rows(list) || !panels_[static_cast<int>(Panel::analog_channel)].enabled)
         return {nullptr, -1, false,
                 refusal("the analog channel data panel is disabled: no analog channel is "
                         "selected",
@@ -174,8 +175,10 @@ EditSession::PageRecord EditSession::transponder_page_record() {
     const ListSelection& s = sel(ListId::tp);
     const bool selected =
         std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
+    // A channel's new transponder is selected in the list while the panel
+    // stays disabled.
     if (model_.state.sat_view != SatView::digital || !lists_filled_ || s.current < 0 || !selected ||
-        s.current >= rows(ListId::tp))
+        s.current >= rows(ListId::tp) || !panels_[static_cast<int>(Panel::transponder)].enabled)
         return {nullptr, -1, false,
                 refusal("the transponder data panel is disabled: no transponder is selected",
                         "das Transponderdatenfeld ist gesperrt: kein Transponder ist gewählt")};
@@ -186,12 +189,12 @@ EditSession::PageRecord EditSession::transponder_page_record() {
 
 EditSession::PageRecord EditSession::digital_page_record() {
     const AppState& state = model_.state;
-    const bool radio = state.current_digital_list == 2;
-    const ListSelection& s = sel(digital_list_id(radio));
+    const bool radio = current_digital(state) == ListId::dradio;
+    const ListSelection& s = sel(digital_list(radio));
     const bool selected =
         std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
     if (state.sat_view != SatView::digital || !lists_filled_ || !digital_panel_ || s.current < 0 ||
-        !selected || s.current >= rows(digital_list_id(radio)))
+        !selected || s.current >= rows(digital_list(radio)))
         return {nullptr, -1, false,
                 refusal("the digital channel data panel is disabled: select one digital "
                         "channel in its list",
@@ -209,7 +212,8 @@ std::optional<Message> EditSession::check_satellite_page() const {
                    "das Satellitendatenfeld ist gesperrt: kein Satellit ist gewählt");
 }
 
-std::optional<Message> EditSession::click_control(std::string_view control, const Click& click) {
+std::optional<Message> EditSession::click_control_on_page(std::string_view control,
+                                                          const Click& click) {
     const auto found = locate(control);
     if (!found) return unknown_control(control);
     if (found->kind != ControlKind::click)
@@ -239,18 +243,24 @@ std::optional<Message> EditSession::click_control(std::string_view control, cons
                                state.receiver_type);
         history_.cover_image(model_);
         click_general_field(*found->general, rx.image, state.limits, click);
+        show_general_panel();
         return std::nullopt;
     }
     if (found->analog) {
         const PageRecord page = analog_page_record();
         if (page.refusal) return page.refusal;
         click_analog_field(*found->analog, *page.record, click);
+        analog_channel_selection(state.current_analog_list);
         return std::nullopt;
     }
     if (found->transponder) {
         const PageRecord page = transponder_page_record();
         if (page.refusal) return page.refusal;
-        click_transponder_field(*found->transponder, *page.record, click, '.');
+        // The row shows what the page wrote into it, when it wrote one.
+        if (const TransponderClick result = click_transponder_field(
+                *found->transponder, *page.record, click, decimal_separator_);
+            result.row)
+            transponder_rows_[static_cast<std::size_t>(page.row)] = *result.row;
         transponder_selection_by_user();
         return std::nullopt;
     }
@@ -259,6 +269,7 @@ std::optional<Message> EditSession::click_control(std::string_view control, cons
         if (page.refusal) return page.refusal;
         if (*found->digital != DigitalField::transponder) {
             toggle_digital_flag(*found->digital, *page.record);
+            show_digital_channel_panel();
             return std::nullopt;
         }
         const int n = rows(ListId::tp);
@@ -270,6 +281,7 @@ std::optional<Message> EditSession::click_control(std::string_view control, cons
             tp.selected = {choice.to};
             tp.current = choice.to;
         }
+        panels_[static_cast<int>(Panel::transponder)].text.clear();
         return std::nullopt;
     }
     switch (found->config->control) {
@@ -293,7 +305,8 @@ std::optional<Message> EditSession::click_control(std::string_view control, cons
     return std::nullopt;
 }
 
-std::optional<Message> EditSession::type_into(std::string_view control, const std::string& text) {
+std::optional<Message> EditSession::type_into_on_page(std::string_view control,
+                                                      const std::string& text) {
     const auto found = locate(control);
     if (!found) return unknown_control(control);
     if (found->kind != ControlKind::edit)
@@ -322,6 +335,7 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
             enter_analog_name(
                 *page.record,
                 after_typing(rec_text(*page.record, analog_channel::name), KeyFilter::any, typed));
+            analog_channel_selection(state.current_analog_list);
             return std::nullopt;
         }
         const std::string shown =
@@ -329,19 +343,35 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
         const EntryResult entry = enter_analog_frequency(
             *page.record, after_typing(shown, KeyFilter::digits, typed), '.');
         if (entry.error) return entry.error;
+        analog_channel_selection(state.current_analog_list);
         return std::nullopt;
     }
     if (found->transponder) {
         const PageRecord page = transponder_page_record();
         if (page.refusal) return page.refusal;
         const TransponderField box = *found->transponder;
+        // The page opens with the focus in the box typed into last, the
+        // frequency box at first; other pages shown meanwhile keep it.
+        // The focus leaves the box that had it, which commits what that box
+        // shows: the frequency rounds to the MHz it shows.
+        const TransponderField focused = transponder_focus_.value_or(TransponderField::frequency);
+        if (focused != box) {
+            const std::string shown = transponder_field_text(*page.record, focused);
+            if (focused == TransponderField::symbol_rate)
+                enter_symbol_rate(*page.record, shown);
+            else if (const auto row = enter_transponder_frequency(*page.record, shown).row)
+                transponder_rows_[static_cast<std::size_t>(page.row)] = *row;
+        }
+        transponder_focus_ = box;
         const std::string entered =
             after_typing(transponder_field_text(*page.record, box), KeyFilter::digits, typed);
-        const std::optional<Message> error =
-            box == TransponderField::frequency
-                ? enter_transponder_frequency(*page.record, entered).error
-                : enter_symbol_rate(*page.record, entered).error;
-        if (error) return error;
+        if (box == TransponderField::frequency) {
+            const TransponderEntry entry = enter_transponder_frequency(*page.record, entered);
+            if (entry.error) return entry.error;
+            if (entry.row) transponder_rows_[static_cast<std::size_t>(page.row)] = *entry.row;
+        } else if (auto error = enter_symbol_rate(*page.record, entered).error) {
+            return error;
+        }
         transponder_selection_by_user();
         return std::nullopt;
     }
@@ -352,13 +382,15 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
         if (box == DigitalField::name) {
             enter_digital_name(*page.record,
                                after_typing(digital_name(*page.record), KeyFilter::any, typed));
+            show_digital_channel_panel();
             return std::nullopt;
         }
         // The number display's refresh after every edit shows the stored numbers.
-        const std::string entered =
-            after_typing(digital_field_text(*page.record, box, hex_), pid_key_filter(!hex_), typed);
-        const EntryResult entry = enter_digital_number(box, *page.record, entered, hex_);
+        const std::string entered = after_typing(digital_field_text(*page.record, box, page_hex_),
+                                                 pid_key_filter(!page_hex_), typed);
+        const EntryResult entry = enter_digital_number(box, *page.record, entered, page_hex_);
         if (entry.error) return entry.error;
+        show_digital_channel_panel();
         return std::nullopt;
     }
     if (found->general) {
@@ -377,6 +409,7 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
         // An entry out of range is ignored and stays in the box.
         shown = entry.text ? *entry.text : entered;
         if (entry.error) return entry.error;
+        show_general_panel();
         return std::nullopt;
     }
     // The number boxes of the configuration page commit every change of their
@@ -392,7 +425,7 @@ std::optional<Message> EditSession::type_into(std::string_view control, const st
     return std::nullopt;
 }
 
-std::optional<Message> EditSession::choose_item(std::string_view control, int index) {
+std::optional<Message> EditSession::choose_item_on_page(std::string_view control, int index) {
     const auto found = locate(control);
     if (!found) return unknown_control(control);
     if (found->kind != ControlKind::combo)
@@ -418,6 +451,7 @@ std::optional<Message> EditSession::choose_item(std::string_view control, int in
         if (index < 0 || static_cast<std::size_t>(index) >= items) return no_item(items);
         history_.cover_image(model_);
         choose_general_item(combo, rx.image, index);
+        show_general_panel();
         return std::nullopt;
     }
     if (found->analog) {
@@ -431,12 +465,35 @@ std::optional<Message> EditSession::choose_item(std::string_view control, int in
             apply_audio_preset(*page.record, index, '.');
         else
             choose_subcarrier(*page.record, combo == AnalogField::audio_right, index);
+        analog_channel_selection(state.current_analog_list);
         return std::nullopt;
     }
     if (index < 0 || static_cast<std::size_t>(index) >= receiver_items)
         return no_item(receiver_items);
     state.receiver_type = receiver_type_of_item(index);
     return std::nullopt;
+}
+
+// A refused line opened no page and moves no focus.
+std::optional<Message> EditSession::click_control(std::string_view control, const Click& click) {
+    const auto focus = transponder_focus_;
+    auto refused = click_control_on_page(control, click);
+    if (refused) transponder_focus_ = focus;
+    return refused;
+}
+
+std::optional<Message> EditSession::type_into(std::string_view control, const std::string& text) {
+    const auto focus = transponder_focus_;
+    auto refused = type_into_on_page(control, text);
+    if (refused) transponder_focus_ = focus;
+    return refused;
+}
+
+std::optional<Message> EditSession::choose_item(std::string_view control, int index) {
+    const auto focus = transponder_focus_;
+    auto refused = choose_item_on_page(control, index);
+    if (refused) transponder_focus_ = focus;
+    return refused;
 }
 
 } // namespace sendolin

@@ -70,6 +70,12 @@ struct DigitalClipboard {
     bool empty() const { return entries.empty(); }
 };
 
+/// What `AppState::current_digital_list` holds: no digital list made
+/// current yet, the TV list, the radio list.
+constexpr int current_digital_none = 0;
+constexpr int current_digital_tv = 1;
+constexpr int current_digital_radio = 2;
+
 /// Application-wide state owned by the main window for the whole run.
 struct AppState {
     Language language = Language::english;
@@ -87,7 +93,7 @@ struct AppState {
     SatView sat_view = SatView::all;
     PositionerLimits limits;
     int current_analog_list = 0;  // 0 TV, 1 radio
-    int current_digital_list = 0; // 0 none, 1 TV, 2 radio
+    int current_digital_list = 0; // current_digital_none, _tv or _radio
     AnalogClipboard analog_clipboard;
     DigitalClipboard digital_clipboard;
 };

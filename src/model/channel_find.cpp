@@ -81,20 +81,6 @@ constexpr std::size_t longest_name =
 
 } // namespace
 
-const char* channel_list_name(ChannelList list) {
-    switch (list) {
-    case ChannelList::analog_tv_list:
-        return "analog TV";
-    case ChannelList::analog_radio_list:
-        return "analog radio";
-    case ChannelList::digital_tv_list:
-        return "digital TV";
-    case ChannelList::digital_radio_list:
-        break;
-    }
-    return "digital radio";
-}
-
 Bytes fold_for_find(std::string_view cp1252) {
     Bytes folded(cp1252.size() * 2, '\0');
     folded.resize(fold_into(cp1252, folded.data()));
@@ -110,25 +96,22 @@ bool name_holds(std::string_view name_field, std::string_view folded) {
 
 namespace {
 
-bool is_analog(ChannelList list) {
-    return list == ChannelList::analog_tv_list || list == ChannelList::analog_radio_list;
-}
 
 /// The record of `hit` and where its name stands in it; nothing when the
 /// lists do not hold the row.
 const Bytes* hit_record(const EditTables& t, const ChannelHit& hit) {
     if (!layout::valid_slot(hit.slot) || hit.row < 0) return nullptr;
     if (is_analog(hit.list)) {
-        const int l = hit.list == ChannelList::analog_radio_list ? analog_radio : analog_tv;
+        const int l = hit.list == ListId::aradio ? analog_radio : analog_tv;
         if (hit.row >= analog_list_length(t, hit.slot, l)) return nullptr;
         return &t.a_ch[l][hit.slot][static_cast<std::size_t>(hit.row)];
     }
-    const bool radio = hit.list == ChannelList::digital_radio_list;
+    const bool radio = hit.list == ListId::dradio;
     if (hit.row >= digital_list_length(t, hit.slot, radio)) return nullptr;
     return &t.d_ch[hit.slot][static_cast<std::size_t>(digital_element(hit.row, radio))];
 }
 
-std::string_view name_field(const Bytes& record, ChannelList list) {
+std::string_view name_field(const Bytes& record, ListId list) {
     const std::size_t at = is_analog(list) ? analog_channel::name : digital_channel::name;
     const std::size_t size =
         is_analog(list) ? analog_channel::name_size : digital_channel::name_size;
@@ -154,7 +137,7 @@ std::vector<ChannelHit> find_channel_hits(const Receiver& rx, int receiver_type,
         return std::find(slots.begin(), slots.end(), slot) != slots.end();
     };
     const EditTables& t = rx.tables;
-    const auto look = [&](int slot, ChannelList list, const Bytes& record, int row) {
+    const auto look = [&](int slot, ListId list, const Bytes& record, int row) {
         if (record.size() < (is_analog(list) ? analog_channel::name : digital_channel::name))
             return;
         if (name_holds(name_field(record, list), folded)) found.push_back({slot, list, row});
@@ -162,8 +145,7 @@ std::vector<ChannelHit> find_channel_hits(const Receiver& rx, int receiver_type,
     for (int slot = 0; slot < layout::satellite_slots; ++slot) {
         if (listed(analog_slots, slot)) {
             for (int l : {analog_tv, analog_radio}) {
-                const ChannelList list =
-                    l == analog_tv ? ChannelList::analog_tv_list : ChannelList::analog_radio_list;
+                const ListId list = analog_list(l);
                 const int n = analog_list_length(t, slot, l);
                 for (int k = 0; k < n; ++k)
                     look(slot, list, t.a_ch[l][slot][static_cast<std::size_t>(k)], k);
@@ -171,8 +153,7 @@ std::vector<ChannelHit> find_channel_hits(const Receiver& rx, int receiver_type,
         }
         if (listed(digital_slots, slot)) {
             for (bool radio : {false, true}) {
-                const ChannelList list =
-                    radio ? ChannelList::digital_radio_list : ChannelList::digital_tv_list;
+                const ListId list = digital_list(radio);
                 const int n = digital_list_length(t, slot, radio);
                 for (int k = 0; k < n; ++k)
                     look(slot, list,

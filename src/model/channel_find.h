@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/edit_tables.h"
+#include "model/lists.h"
 
 #include <string>
 #include <string_view>
@@ -8,17 +9,11 @@
 
 namespace sendolin {
 
-/// The four channel lists of a satellite.
-enum class ChannelList { analog_tv_list, analog_radio_list, digital_tv_list, digital_radio_list };
-
-/// "analog TV" / "analog radio" / "digital TV" / "digital radio".
-const char* channel_list_name(ChannelList list);
-
 /// Where a channel whose name holds the text looked for stands.
 struct ChannelHit {
     int slot;
-    ChannelList list;
-    int row; // 0-based
+    ListId list; // a channel list, never `tp`
+    int row;     // 0-based
 };
 
 /// A channel whose name holds the text looked for, with that name.

@@ -5,6 +5,18 @@
 
 namespace sendolin {
 
+StepPlace step_place(const AppState& state, bool satellite_shown,
+                     const std::function<std::vector<int>(ListId)>& selected_rows) {
+    StepPlace p;
+    p.view = state.sat_view;
+    if (satellite_shown) p.slot = state.current_sat;
+    if (const std::optional<ListId> list = current_list(state)) {
+        p.list = static_cast<int>(*list);
+        p.rows = selected_rows(*list);
+    }
+    return p;
+}
+
 namespace {
 
 // What a Change names.

@@ -2,10 +2,12 @@
 
 #include "image/message.h"
 #include "model/app_state.h"
+#include "model/lists.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -44,14 +46,20 @@ enum class StepList : std::uint8_t {
 };
 
 /// Where the window stood: the view, the satellite slot shown (-1: none) and
-/// the rows selected in one list. `list` is the caller's number of the list
-/// (-1: none).
+/// the rows selected in one list. `list` is a `ListId` as its number (-1:
+/// none).
 struct StepPlace {
     SatView view = SatView::all;
     int slot = -1;
     int list = -1;
     std::vector<int> rows;
 };
+
+/// The place the window stands at: the view, `current_sat` when a satellite
+/// is shown, and `current_list(state)` with the rows `selected_rows` gives
+/// for it.
+StepPlace step_place(const AppState& state, bool satellite_shown,
+                     const std::function<std::vector<int>(ListId)>& selected_rows);
 
 /// The name of a step (as the Edit menu shows it) and the places before and
 /// after it: an undo shows `before`, a redo `after`.

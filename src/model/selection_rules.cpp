@@ -3,7 +3,6 @@
 #include "image/codecs.h"
 #include "image/records.h"
 
-
 namespace sendolin {
 
 int transponder_row_of(const EditTables& t, int slot, int element) {
@@ -14,6 +13,21 @@ int transponder_row_of(const EditTables& t, int slot, int element) {
     if (record.size() < 2) return -1;
     const int row = static_cast<int>(rec_word(record, digital_channel::tp_index));
     return row < t.tp_count(slot) ? row : -1;
+}
+
+DigitalClickShown digital_channel_click(Model& model, bool radio, const std::vector<int>& rows,
+                                        int current_row, int transponder_rows) {
+    AppState& state = model.state;
+    EditTables& t = model.rx.tables;
+    const int slot = state.current_sat;
+    state.current_digital_list = radio ? current_digital_radio : current_digital_tv;
+    if (model.rx.ci_flag) remember_digital_selection(t, slot, current_row, radio);
+    DigitalClickShown shown;
+    if (rows.size() != 1) return shown;
+    shown.one_channel = true;
+    const int tp = transponder_row_of(t, slot, digital_element(rows.front(), radio));
+    if (tp >= 0 && tp < transponder_rows) shown.transponder_row = tp;
+    return shown;
 }
 
 void remember_digital_selection(EditTables& t, int slot, int row, bool radio) {

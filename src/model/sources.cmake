@@ -5,6 +5,7 @@ target_sources(sendolin_model PRIVATE
   src/model/edit_history.cpp
   src/model/image_diff.cpp
   src/model/list_colours.cpp
+  src/model/lists.cpp
   src/model/panel_texts.cpp
   src/model/selection_rules.cpp
   src/model/step_names.cpp

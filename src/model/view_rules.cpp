@@ -2,10 +2,10 @@
 
 #include "image/codecs.h"
 #include "image/layout.h"
-#include "model/panel_texts.h"
 #include "image/receiver_type.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "model/panel_texts.h"
 
 namespace sendolin {
 
@@ -190,6 +190,12 @@ int row_after_removal(int removed_row, int rows_left) {
     if (rows_left <= 0) return -1;
     if (removed_row < 0) return 0;
     return removed_row < rows_left ? removed_row : rows_left - 1;
+}
+
+int drop_satellite(EditTables& t, SatView view, int receiver_type, int row, int drop_row,
+                   int rows) {
+    const int target = drop_row < 0 || drop_row >= rows ? rows + 1 : drop_row + 1;
+    return reorder_by_drop(t, view, receiver_type, row + 1, target) - 1;
 }
 
 int reorder_by_drop(EditTables& t, SatView view, int receiver_type, int dragged_row, int drop_row) {

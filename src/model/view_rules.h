@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/app_state.h"
 #include "image/edit_tables.h"
 #include "image/message.h"
+#include "model/app_state.h"
 
 #include <string>
 #include <vector>
@@ -73,8 +73,11 @@ int row_after_removal(int removed_row, int rows_left);
 /// new order is carried into `a_satdisp` (so that it is saved): the places
 /// that those slots hold in `a_satdisp` are refilled in the new order, and
 /// every other entry stays where it was.
-int reorder_by_drop(EditTables& t, SatView view, int receiver_type, int dragged_row,
-                    int drop_row);
+int reorder_by_drop(EditTables& t, SatView view, int receiver_type, int dragged_row, int drop_row);
+/// The satellite list's drop, in the list's 0-based rows: row `row` of the
+/// `rows` shown dropped on `drop_row` (-1, or a row past the last: below the
+/// last row). Returns the row the satellite landed on, -1 when nothing moved.
+int drop_satellite(EditTables& t, SatView view, int receiver_type, int row, int drop_row, int rows);
 
 /// "k name" for 0-based list `position` (position 0 -> "1 ..."), UTF-8.
 std::string channel_row_text(int position, const Bytes& name);

@@ -62,7 +62,7 @@ std::unique_ptr<Receiver> receiver() {
 std::string found_text(const std::vector<FoundChannel>& found) {
     std::string text;
     for (const FoundChannel& f : found)
-        text += std::to_string(f.slot) + " " + channel_list_name(f.list) + " " +
+        text += std::to_string(f.slot) + " " + channel_list_name(f.list).en + " " +
                 std::to_string(f.row + 1) + " " + f.name + "; ";
     return text;
 }

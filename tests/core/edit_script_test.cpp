@@ -413,15 +413,16 @@ TEST(EditSession, CiChannelSelectionsWriteTheLastChannel) {
     EXPECT_EQ(session.selection(ListId::tp).selected, Rows{2});
     EXPECT_EQ(model->state.current_digital_list, 2);
 
-    // Two rows: the current one (the last named) is remembered, the
-    // transponder stays as it was.
+    // Two rows, two clicks: the current one (the last named) is remembered;
+    // the first click selected its transponder, and the second, with two
+    // rows selected, leaves it.
     run_ok(session, "select dtv 2,4");
     EXPECT_EQ(last_channel(*model, 1), 3u);
     EXPECT_EQ(last_tv_channel(*model, 1), 3u);
     EXPECT_EQ(switching(*model, 1), 0x03u);
     EXPECT_TRUE(session.selection(ListId::dradio).selected.empty());
     EXPECT_EQ(session.selection(ListId::dtv).selected, (Rows{1, 3}));
-    EXPECT_EQ(session.selection(ListId::tp).selected, Rows{2});
+    EXPECT_EQ(session.selection(ListId::tp).selected, Rows{0});
 
     // The last row named is the current one, wherever it stands.
     run_ok(session, "select dtv 5,1-2");

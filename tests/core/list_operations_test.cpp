@@ -818,6 +818,27 @@ TEST(DigitalEditing, FindDuplicatesGroupsByTransponderAndBothPids) {
     }
 }
 
+TEST(FindDuplicates, EndsOnTheLastRowInNoLaterPlaceOfAGroup) {
+    using Groups = std::vector<std::vector<int>>;
+    const struct {
+        const char* name;
+        Groups groups;
+        int rows;
+        std::vector<int> selected;
+    } cases[] = {
+        {"no groups: the last row", {}, 5, {4}},
+        {"the last row lies in the tail of a group", {{4, 5}}, 6, {4, 5}},
+        {"the last free row starts a second group", {{1, 3}, {2, 4}}, 5, {2, 4}},
+        {"a row of no group after the groups", {{0, 2}}, 4, {3}},
+        {"every row but the first in a group's tail", {{0, 1, 2}}, 3, {0, 1, 2}},
+        {"an empty list", {}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rows_after_duplicate_search(c.groups, c.rows), c.selected);
+    }
+}
+
 // ---------------------------------------------------------------- transponders
 
 TEST(TransponderEditing, NewAppendsTwelveZeroBytesOwnedByTheSatellite) {

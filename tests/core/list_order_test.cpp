@@ -103,8 +103,8 @@ TEST(SortChannels, EachKeyOrdersAsItsDescriptionSaysAndTiesKeepTheirOrder) {
         for (bool radio : {false, true}) {
             EditTables t = digital_tables(list, radio);
             const EditTables before = t;
-            const ChannelList which =
-                radio ? ChannelList::digital_radio_list : ChannelList::digital_tv_list;
+            const ListId which =
+                radio ? ListId::dradio : ListId::dtv;
             const OrderEdit edit = sort_channels(t, slot, which, c.key, {});
             ASSERT_FALSE(edit.refusal);
             EXPECT_EQ(names_of(t, radio), c.expected);
@@ -124,7 +124,7 @@ TEST(SortChannels, SortedListIsUnchangedAndSelectionFollowsItsChannels) {
     EditTables t = digital_tables({{"c"}, {"a"}, {"d"}, {"b"}});
     // "c" and "b" selected, "b" current.
     const OrderEdit edit =
-        sort_channels(t, slot, ChannelList::digital_tv_list, SortKey::name, {{0, 3}, 3});
+        sort_channels(t, slot, ListId::dtv, SortKey::name, {{0, 3}, 3});
     EXPECT_TRUE(edit.changed);
     EXPECT_EQ(names_of(t), (Names{"a", "b", "c", "d"}));
     EXPECT_EQ(edit.selection.selected, (std::vector<int>{1, 2}));
@@ -132,7 +132,7 @@ TEST(SortChannels, SortedListIsUnchangedAndSelectionFollowsItsChannels) {
 
     const EditTables sorted = t;
     const OrderEdit again =
-        sort_channels(t, slot, ChannelList::digital_tv_list, SortKey::name, {{1}, 1});
+        sort_channels(t, slot, ListId::dtv, SortKey::name, {{1}, 1});
     EXPECT_FALSE(again.changed);
     EXPECT_TRUE(tables_equal(t, sorted));
 }
@@ -151,19 +151,19 @@ TEST(SortChannels, AnalogListsSortByNameAndFrequencyOnly) {
             out.push_back(rec_text(r, analog_channel::name));
         return out;
     };
-    sort_channels(t, slot, ChannelList::analog_radio_list, SortKey::frequency, {});
+    sort_channels(t, slot, ListId::aradio, SortKey::frequency, {});
     EXPECT_EQ(list_names(), (Names{"3sat", "RTL", "Arte", "arte"}));
-    sort_channels(t, slot, ChannelList::analog_radio_list, SortKey::name, {});
+    sort_channels(t, slot, ListId::aradio, SortKey::name, {});
     EXPECT_EQ(list_names(), (Names{"3sat", "Arte", "arte", "RTL"}));
 
     const EditTables before = t;
     const OrderEdit sid =
-        sort_channels(t, slot, ChannelList::analog_radio_list, SortKey::service_id, {});
+        sort_channels(t, slot, ListId::aradio, SortKey::service_id, {});
     ASSERT_TRUE(sid.refusal);
     EXPECT_EQ(sid.refusal->en,
               "The analog radio list cannot be sorted by service id: analog channels have none.");
     EXPECT_TRUE(
-        sort_channels(t, slot, ChannelList::analog_tv_list, SortKey::free_to_air, {}).refusal);
+        sort_channels(t, slot, ListId::atv, SortKey::free_to_air, {}).refusal);
     EXPECT_TRUE(tables_equal(t, before));
 }
 
@@ -205,7 +205,7 @@ TEST(MoveRowsTo, BlockLandsAtTheRowInItsOrder) {
             channels.push_back({n});
         EditTables t = digital_tables(channels);
         const OrderEdit edit =
-            move_rows_to(t, slot, ChannelList::digital_tv_list, {c.selected, c.current}, c.target);
+            move_rows_to(t, slot, ListId::dtv, {c.selected, c.current}, c.target);
         ASSERT_FALSE(edit.refusal);
         EXPECT_EQ(names_of(t), c.expected);
         EXPECT_EQ(edit.selection.selected, c.selected_after);
@@ -217,14 +217,14 @@ TEST(MoveRowsTo, BlockLandsAtTheRowInItsOrder) {
 TEST(MoveRowsTo, RefusesWithoutSelectionOrPastTheEnd) {
     EditTables t = digital_tables({{"a"}, {"b"}, {"c"}});
     const EditTables before = t;
-    const OrderEdit past = move_rows_to(t, slot, ChannelList::digital_tv_list, {{0}, 0}, 3);
+    const OrderEdit past = move_rows_to(t, slot, ListId::dtv, {{0}, 0}, 3);
     ASSERT_TRUE(past.refusal);
     EXPECT_EQ(past.refusal->en,
               "The digital TV list has no row 4; it has rows 1 to 3. Nothing was moved.");
     EXPECT_EQ(past.refusal->de,
               "Die digitale TV-Liste hat keine Zeile 4; sie hat Zeilen 1 bis 3. Es wurde nichts "
               "verschoben.");
-    const OrderEdit none = move_rows_to(t, slot, ChannelList::digital_tv_list, {{}, -1}, 0);
+    const OrderEdit none = move_rows_to(t, slot, ListId::dtv, {{}, -1}, 0);
     ASSERT_TRUE(none.refusal);
     EXPECT_EQ(none.refusal->en, "No row of the digital TV list is selected; nothing was moved.");
     EXPECT_TRUE(tables_equal(t, before));

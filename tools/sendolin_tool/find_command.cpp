@@ -55,7 +55,7 @@ int find_command(Arguments args) {
             out.begin_object()
                 .field("sat", f.slot + 1)
                 .field("satellite", satellite(f.slot))
-                .field("list", channel_list_name(f.list))
+                .field("list", channel_list_name(f.list).en)
                 .field("number", f.row + 1)
                 .field("name", f.name)
                 .end_object();
@@ -65,8 +65,8 @@ int find_command(Arguments args) {
     } else {
         for (const FoundChannel& f : found)
             std::cout << "sat " << f.slot + 1 << " " << json_quote(satellite(f.slot)) << " "
-                      << channel_list_name(f.list) << " " << f.row + 1 << " " << json_quote(f.name)
-                      << "\n";
+                      << channel_list_name(f.list).en << " " << f.row + 1 << " "
+                      << json_quote(f.name) << "\n";
     }
     return found.empty() ? exit_refused : exit_ok;
 }

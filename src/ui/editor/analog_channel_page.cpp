@@ -1,10 +1,10 @@
 #include "ui/editor/analog_channel_page.h"
 
-#include "ui/main/qt_convert.h"
-#include "ui/editor/value_controls.h"
-#include "ui/editor/value_editor.h"
 #include "image/edit_tables.h"
 #include "image/text_encoding.h"
+#include "ui/editor/value_controls.h"
+#include "ui/editor/value_editor.h"
+#include "ui/main/qt_convert.h"
 
 #include <QSignalBlocker>
 
@@ -114,7 +114,7 @@ Bytes* AnalogChannelPage::record() const {
     const int list = model.state.current_analog_list;
     const auto& hooks = host_.list_hooks();
     if (!hooks.selected_row || (list != analog_tv && list != analog_radio)) return nullptr;
-    const int row = hooks.selected_row(list == analog_tv ? MainList::atv : MainList::aradio);
+    const int row = hooks.selected_row(analog_list(list));
     const int slot = model.state.current_sat;
     if (row < 0 || row >= analog_list_length(model.rx.tables, slot, list)) return nullptr;
     return &model.rx.tables.a_ch[list][slot][static_cast<std::size_t>(row)];
@@ -156,8 +156,7 @@ void AnalogChannelPage::txt_achnameKeyPress() {
     const int list = model.state.current_analog_list;
     const auto& hooks = host_.list_hooks();
     if (hooks.analog_row_changed)
-        hooks.analog_row_changed(
-            list, hooks.selected_row(list == analog_tv ? MainList::atv : MainList::aradio));
+        hooks.analog_row_changed(list, hooks.selected_row(analog_list(list)));
 }
 
 void AnalogChannelPage::txt_afreqCommit() {

@@ -1,10 +1,10 @@
 #include "ui/editor/digital_channel_page.h"
 
-#include "ui/main/qt_convert.h"
-#include "ui/editor/value_controls.h"
-#include "ui/editor/value_editor.h"
 #include "image/edit_tables.h"
 #include "image/text_encoding.h"
+#include "ui/editor/value_controls.h"
+#include "ui/editor/value_editor.h"
+#include "ui/main/qt_convert.h"
 
 namespace sendolin {
 
@@ -69,10 +69,10 @@ DigitalChannelPage::DigitalChannelPage(ValuePageHost& host, QWidget* container) 
 DigitalChannelPage::Target DigitalChannelPage::target() const {
     Model& model = host_.model();
     const auto& hooks = host_.list_hooks();
-    const int list = model.state.current_digital_list;
-    if (!hooks.selected_row || (list != 1 && list != 2)) return {};
-    const bool radio = list == 2;
-    const int row = hooks.selected_row(radio ? MainList::dradio : MainList::dtv);
+    const std::optional<ListId> list = current_digital(model.state);
+    if (!hooks.selected_row || !list) return {};
+    const bool radio = list == ListId::dradio;
+    const int row = hooks.selected_row(*list);
     const int slot = model.state.current_sat;
     if (row < 0 || row >= digital_list_length(model.rx.tables, slot, radio)) return {};
     return {&model.rx.tables.d_ch[slot][static_cast<std::size_t>(digital_element(row, radio))],

@@ -1,8 +1,8 @@
 #include "ui/editor/transponder_page.h"
 
-#include "ui/main/qt_convert.h"
 #include "ui/editor/value_controls.h"
 #include "ui/editor/value_editor.h"
+#include "ui/main/qt_convert.h"
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ Bytes* TransponderPage::record(int* row_out) const {
     Model& model = host_.model();
     const auto& hooks = host_.list_hooks();
     if (!hooks.selected_row) return nullptr;
-    const int row = hooks.selected_row(MainList::transponders);
+    const int row = hooks.selected_row(ListId::tp);
     const int slot = model.state.current_sat;
     auto& records = model.rx.tables.d_tp[slot];
     const int rows = std::min(model.rx.tables.tp_count(slot), static_cast<int>(records.size()));

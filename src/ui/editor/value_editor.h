@@ -1,9 +1,10 @@
 #pragma once
 
 #include "model/app_state.h"
-#include "ui/main/prompts.h"
-#include "ui/editor/value_controls.h"
+#include "model/lists.h"
 #include "model/panel_texts.h"
+#include "ui/editor/value_controls.h"
+#include "ui/main/prompts.h"
 
 #include <QDialog>
 
@@ -43,14 +44,11 @@ struct ValueEditorHooks {
     std::function<void(ValuePage page, const std::function<void()>& edit)> edit_step;
 };
 
-/// The lists of the main window whose rows the record pages edit.
-enum class MainList { atv, aradio, transponders, dtv, dradio };
-
 /// The main window's lists as the record pages see them while the dialog is
 /// open: where the record is, and the rows and panels an edit rewrites.
 struct ChannelListHooks {
     /// The list's current row when it is selected, else -1.
-    std::function<int(MainList list)> selected_row;
+    std::function<int(ListId list)> selected_row;
     /// The rows the transponder list shows.
     std::function<int()> transponder_rows;
     /// Row `row` of analog list `list` (0 TV, 1 radio) shows its record again.

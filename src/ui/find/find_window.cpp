@@ -18,33 +18,16 @@ namespace sendolin {
 
 namespace {
 
-bool analog_list(ChannelList list) {
-    return list == ChannelList::analog_tv_list || list == ChannelList::analog_radio_list;
-}
-
-const char* list_caption(ChannelList list, Language l) {
+RecordList* list_widget(const FindWindowParts& w, ListId list) {
     switch (list) {
-    case ChannelList::analog_tv_list:
-        return pick(l, "analog TV", "analoges TV");
-    case ChannelList::analog_radio_list:
-        return pick(l, "analog radio", "analoges Radio");
-    case ChannelList::digital_tv_list:
-        return pick(l, "digital TV", "digitales TV");
-    case ChannelList::digital_radio_list:
-        break;
-    }
-    return pick(l, "digital radio", "digitales Radio");
-}
-
-RecordList* list_widget(const FindWindowParts& w, ChannelList list) {
-    switch (list) {
-    case ChannelList::analog_tv_list:
+    case ListId::atv:
         return w.lst_ach;
-    case ChannelList::analog_radio_list:
+    case ListId::aradio:
         return w.lst_achr;
-    case ChannelList::digital_tv_list:
+    case ListId::dtv:
         return w.lst_dtv;
-    case ChannelList::digital_radio_list:
+    case ListId::dradio:
+    case ListId::tp: // a hit is never a transponder
         break;
     }
     return w.lst_dra;
@@ -72,8 +55,8 @@ class FindWindow::Rows : public QAbstractListModel {
         const Model& model = model_;
         return QString("%1 | %2 | %3 | %4")
             .arg(satellite_name(model.rx.tables.a_satname[found.slot]),
-                 list_caption(found.list, model.state.language), QString::number(found.row + 1),
-                 text_of(hit_name(model.rx, found)));
+                 text_of(channel_list_name(found.list).in(model.state.language)),
+                 QString::number(found.row + 1), text_of(hit_name(model.rx, found)));
     }
 
     /// The results changed (or the language): every row anew.
@@ -168,7 +151,7 @@ void FindWindow::go_to(int index) {
     set_current_row(index);
     const FindWindowParts& w = p_;
     jumping_ = true;
-    const SatView view = analog_list(found.list) ? SatView::analog : SatView::digital;
+    const SatView view = is_analog(found.list) ? SatView::analog : SatView::digital;
     if (w.model.state.sat_view != view)
         (view == SatView::analog ? w.cmd_analogsat : w.cmd_digitalsat)->click();
     const AppState& state = w.model.state;

@@ -1,17 +1,18 @@
 #include "ui/lists/channel_lists.h"
 
+#include "image/codecs.h"
+#include "image/records.h"
+#include "model/lists.h"
+#include "model/selection_rules.h"
+#include "model/step_names.h"
+#include "model/view_rules.h"
+#include "ui/editor/value_editor.h"
+#include "ui/lists/list_delegates.h"
+#include "ui/lists/list_widget_state.h"
+#include "ui/lists/record_list.h"
 #include "ui/main/main_window.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/window_history.h"
-#include "ui/lists/list_widget_state.h"
-#include "ui/editor/value_editor.h"
-#include "image/codecs.h"
-#include "image/records.h"
-#include "model/step_names.h"
-#include "ui/lists/list_delegates.h"
-#include "ui/lists/record_list.h"
-#include "model/selection_rules.h"
-#include "model/view_rules.h"
 
 #include <QGroupBox>
 #include <QLocale>
@@ -24,14 +25,10 @@ namespace sendolin {
 
 ChannelLists::ChannelLists(TForm1& window) : w_(window) {
     Model& model = w_.model;
-    w_.lst_ach->setItemDelegate(
-        new ChannelRowDelegate(model, ChannelRowDelegate::Kind::analog_tv_list, w_.lst_ach));
-    w_.lst_achr->setItemDelegate(
-        new ChannelRowDelegate(model, ChannelRowDelegate::Kind::analog_radio_list, w_.lst_achr));
-    w_.lst_dtv->setItemDelegate(
-        new ChannelRowDelegate(model, ChannelRowDelegate::Kind::digital_tv_list, w_.lst_dtv));
-    w_.lst_dra->setItemDelegate(
-        new ChannelRowDelegate(model, ChannelRowDelegate::Kind::digital_radio_list, w_.lst_dra));
+    w_.lst_ach->setItemDelegate(new ChannelRowDelegate(model, ListId::atv, w_.lst_ach));
+    w_.lst_achr->setItemDelegate(new ChannelRowDelegate(model, ListId::aradio, w_.lst_achr));
+    w_.lst_dtv->setItemDelegate(new ChannelRowDelegate(model, ListId::dtv, w_.lst_dtv));
+    w_.lst_dra->setItemDelegate(new ChannelRowDelegate(model, ListId::dradio, w_.lst_dra));
     w_.lst_dtr->setItemDelegate(new PlainRowDelegate(w_.lst_dtr));
 
     QObject::connect(w_.lst_ach, &RecordList::user_clicked, w_.lst_ach, [this] {
@@ -231,21 +228,15 @@ void ChannelLists::lst_draClick() {
 }
 
 void ChannelLists::digital_channel_selected(bool radio) {
-    Model& model = w_.model;
-    AppState& state = model.state;
     RecordList* list = radio ? w_.lst_dra : w_.lst_dtv;
     RecordList* other = radio ? w_.lst_dtv : w_.lst_dra;
     other->clearSelection();
-    state.current_digital_list = radio ? 2 : 1;
     w_.lbl_dch_data->setEnabled(false);
     const std::vector<int> rows = selected_rows(*list);
-    const int slot = state.current_sat;
-    EditTables& t = model.rx.tables;
-    const int row = list->currentRow();
-    if (model.rx.ci_flag) remember_digital_selection(t, slot, row, radio);
-    if (rows.size() == 1) {
-        const int tp = transponder_row_of(t, slot, digital_element(rows.front(), radio));
-        if (tp >= 0 && tp < w_.lst_dtr->count()) {
+    const DigitalClickShown shown =
+        digital_channel_click(w_.model, radio, rows, list->currentRow(), w_.lst_dtr->count());
+    if (shown.one_channel) {
+        if (const int tp = shown.transponder_row; tp >= 0) {
             w_.lst_dtr->setCurrentRow(tp);
             lst_dtrClick(false);
         } else {
@@ -293,12 +284,8 @@ Tform_change* ChannelLists::value_editor() {
 
 void ChannelLists::attach_value_editor(Tform_change& editor) {
     ChannelListHooks hooks;
-    hooks.selected_row = [this](MainList which) {
-        RecordList* list = which == MainList::atv            ? w_.lst_ach
-                           : which == MainList::aradio       ? w_.lst_achr
-                           : which == MainList::transponders ? w_.lst_dtr
-                           : which == MainList::dtv          ? w_.lst_dtv
-                                                             : w_.lst_dra;
+    hooks.selected_row = [this](ListId which) {
+        RecordList* list = w_.list_widget(which);
         const int row = list->currentRow();
         return row >= 0 && list->item(row)->isSelected() ? row : -1;
     };

@@ -1,13 +1,14 @@
 #include "ui/lists/digital_editing.h"
 
+#include "model/lists.h"
+#include "model/step_names.h"
+#include "model/view_rules.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/list_widget_state.h"
+#include "ui/lists/record_list.h"
 #include "ui/main/main_window.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/window_history.h"
-#include "ui/lists/list_widget_state.h"
-#include "model/step_names.h"
-#include "ui/lists/channel_lists.h"
-#include "ui/lists/record_list.h"
-#include "model/view_rules.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -17,12 +18,6 @@
 
 namespace sendolin {
 
-namespace {
-
-constexpr int tv_list = 1;
-constexpr int radio_list = 2;
-} // namespace
-
 DigitalEditing::DigitalEditing(TForm1& window, ChannelLists& lists) : w_(window), lists_(lists) {}
 
 RecordList* DigitalEditing::widget(bool radio) const {
@@ -30,9 +25,9 @@ RecordList* DigitalEditing::widget(bool radio) const {
 }
 
 bool DigitalEditing::menu_list(bool& radio) const {
-    const int current = w_.model.state.current_digital_list;
-    radio = current == radio_list;
-    return current == tv_list || current == radio_list;
+    const std::optional<ListId> list = current_digital(w_.model.state);
+    radio = list == ListId::dradio;
+    return list.has_value();
 }
 
 bool DigitalEditing::drag_allowed(bool radio) const {
@@ -49,7 +44,7 @@ void DigitalEditing::lst_draMouseDown(Qt::MouseButton button) {
 void DigitalEditing::mouse_down(bool radio, Qt::MouseButton button) {
     if (button != Qt::RightButton) return;
     AppState& state = w_.model.state;
-    state.current_digital_list = radio ? radio_list : tv_list;
+    state.current_digital_list = digital_list_number(digital_list(radio));
     const ChannelMenuCaptions captions = channel_menu_captions(state.language);
     const DigitalExtraCaptions extra = digital_extra_captions(state.language);
     w_.popup_dcut->setText(captions.cut);
@@ -208,7 +203,8 @@ void DigitalEditing::show(const DigitalEdit& edit) {
     }
     if (edit.tv_rebuilt) {
         lists_.fill_digital_list(false);
-        w_.frm_dch_tv->setTitle(text_of(digital_tv_caption(digital_list_length(t, slot, false), l)));
+        w_.frm_dch_tv->setTitle(
+            text_of(digital_tv_caption(digital_list_length(t, slot, false), l)));
     }
     if (edit.radio_rebuilt) {
         lists_.fill_digital_list(true);
@@ -257,20 +253,9 @@ void DigitalEditing::popup_fduplClick() {
         list->scrollToItem(list->item(group.front()));
         if (!w_.prompts.ok_cancel(&w_, text, title)) return;
     }
-    // The search walks on to the last row that is in no earlier group: it
-    // ends with that row selected (and its group, when it starts one).
-    const int n = digital_list_length(t, slot, radio);
-    std::vector<bool> later_member(static_cast<std::size_t>(n), false);
-    for (const std::vector<int>& group : groups)
-        for (std::size_t k = 1; k < group.size(); ++k)
-            later_member[group[k]] = true;
-    int last = n - 1;
-    while (last >= 0 && later_member[last])
-        --last;
-    if (last < 0) return;
-    const auto own = std::find_if(groups.begin(), groups.end(),
-                                  [last](const auto& group) { return group.front() == last; });
-    select_only(*list, own != groups.end() ? *own : std::vector<int>{last});
+    const std::vector<int> rows =
+        rows_after_duplicate_search(groups, digital_list_length(t, slot, radio));
+    if (!rows.empty()) select_only(*list, rows);
 }
 
 } // namespace sendolin

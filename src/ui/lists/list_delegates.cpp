@@ -1,9 +1,9 @@
 #include "ui/lists/list_delegates.h"
 
-#include "ui/main/qt_convert.h"
 #include "model/list_colours.h"
-#include "ui/lists/record_list.h"
 #include "model/view_rules.h"
+#include "ui/lists/record_list.h"
+#include "ui/main/qt_convert.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -82,8 +82,8 @@ void SatelliteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->restore();
 }
 
-ChannelRowDelegate::ChannelRowDelegate(const Model& model, Kind kind, QObject* parent)
-    : QStyledItemDelegate(parent), model_(model), kind_(kind) {}
+ChannelRowDelegate::ChannelRowDelegate(const Model& model, ListId list, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model), list_(list) {}
 
 QSize ChannelRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return row_size(option, column_width);
@@ -95,21 +95,22 @@ void ChannelRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const int slot = model_.state.current_sat;
     const int row = index.row();
     ChannelRowColours colours;
-    switch (kind_) {
-    case Kind::analog_tv_list:
-    case Kind::analog_radio_list: {
-        const auto& records =
-            t.a_ch[kind_ == Kind::analog_tv_list ? analog_tv : analog_radio][slot];
+    switch (list_) {
+    case ListId::atv:
+    case ListId::aradio: {
+        const auto& records = t.a_ch[analog_index(list_)][slot];
         if (row < static_cast<int>(records.size()))
             colours = analog_row_colours(records[row], model_.state.colours);
         break;
     }
-    case Kind::digital_tv_list:
-    case Kind::digital_radio_list: {
-        colours = digital_row_colours(
-            t, slot, digital_element(row, kind_ == Kind::digital_radio_list), model_.state.colours);
+    case ListId::dtv:
+    case ListId::dradio: {
+        colours = digital_row_colours(t, slot, digital_element(row, list_ == ListId::dradio),
+                                      model_.state.colours);
         break;
     }
+    case ListId::tp:
+        break;
     }
     if (!colours.draw) return;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/app_state.h"
+#include "model/lists.h"
 
 #include <QStyledItemDelegate>
 
@@ -28,10 +29,9 @@ class SatelliteRowDelegate : public QStyledItemDelegate {
 class ChannelRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
   public:
-    enum class Kind { analog_tv_list, analog_radio_list, digital_tv_list, digital_radio_list };
     static constexpr int number_cell_width = 20;
 
-    ChannelRowDelegate(const Model& model, Kind kind, QObject* parent);
+    ChannelRowDelegate(const Model& model, ListId list, QObject* parent);
     /// Width of a row when the list shows several columns; 0 = the list's width.
     int column_width = 0;
 
@@ -41,7 +41,7 @@ class ChannelRowDelegate : public QStyledItemDelegate {
 
   private:
     const Model& model_;
-    Kind kind_;
+    ListId list_;
 };
 
 /// Plain rows of the fixed row height.

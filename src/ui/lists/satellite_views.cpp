@@ -1,14 +1,14 @@
 #include "ui/lists/satellite_views.h"
 
-#include "ui/main/main_window.h"
-#include "ui/main/qt_convert.h"
-#include "ui/main/window_history.h"
 #include "image/layout.h"
 #include "model/step_names.h"
+#include "model/view_rules.h"
 #include "ui/lists/channel_lists.h"
 #include "ui/lists/list_delegates.h"
 #include "ui/lists/record_list.h"
-#include "model/view_rules.h"
+#include "ui/main/main_window.h"
+#include "ui/main/qt_convert.h"
+#include "ui/main/window_history.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -195,17 +195,14 @@ void SatelliteViews::lst_asatDragDrop(QObject* source, int drop_row) {
         if (source != w_.lst_asat) return;
         AppState& state = w_.model.state;
         const int rows = w_.lst_asat->count();
-        // The reordering counts rows from 1; a drop below the last row goes past them.
-        const int dragged = w_.lst_asat->currentRow() + 1;
-        const int target = drop_row < 0 || drop_row >= rows ? rows + 1 : drop_row + 1;
-        const int landed = reorder_by_drop(w_.model.rx.tables, state.sat_view, state.receiver_type,
-                                           dragged, target);
-        if (landed == 0) return;
+        const int landed = drop_satellite(w_.model.rx.tables, state.sat_view, state.receiver_type,
+                                          w_.lst_asat->currentRow(), drop_row, rows);
+        if (landed < 0) return;
         // The caption keeps its count; only the rows are rebuilt.
         const QString caption = w_.frm_sat->title();
         fill_view_rows();
         w_.frm_sat->setTitle(caption);
-        select_row(landed - 1);
+        select_row(landed);
         w_.lists->lst_asatClick();
     });
 }

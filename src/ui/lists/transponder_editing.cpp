@@ -1,14 +1,14 @@
 #include "ui/lists/transponder_editing.h"
 
+#include "editing/list_operations.h"
+#include "model/step_names.h"
+#include "model/view_rules.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/list_widget_state.h"
+#include "ui/lists/record_list.h"
 #include "ui/main/main_window.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/window_history.h"
-#include "editing/list_operations.h"
-#include "ui/lists/list_widget_state.h"
-#include "model/step_names.h"
-#include "ui/lists/channel_lists.h"
-#include "ui/lists/record_list.h"
-#include "model/view_rules.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -53,8 +53,8 @@ void TransponderEditing::popup_dtr_delClick() {
         if (!transponder_delete(t, slot, selected_row())) return;
         const ScrollPosition scroll(*w_.lst_dtr);
         w_.lst_dtr->clear();
-        for (int k = 0; k < t.tp_count(slot); ++k)
-            w_.lst_dtr->addItem(text_of(transponder_row_text_unrounded(t.d_tp[slot][k])));
+        for (const std::string& row : transponder_rows_after_deletion(t, slot))
+            w_.lst_dtr->addItem(text_of(row));
         scroll.restore(*w_.lst_dtr);
     });
 }

@@ -446,6 +446,22 @@ void TForm1::create_other_windows() {
 
 /// After an import the satellite the import worked on may differ from the
 /// selected row (replace all walks through them): select its row, then show it.
+RecordList* TForm1::list_widget(ListId list) const {
+    switch (list) {
+    case ListId::atv:
+        return lst_ach;
+    case ListId::aradio:
+        return lst_achr;
+    case ListId::dtv:
+        return lst_dtv;
+    case ListId::dradio:
+        return lst_dra;
+    case ListId::tp:
+        break;
+    }
+    return lst_dtr;
+}
+
 void TForm1::show_current_satellite() {
     const AppState& state = model.state;
     const int row = row_of_slot(model.rx, state.sat_view, state.receiver_type, state.current_sat);
@@ -785,7 +801,11 @@ void TForm1::open_value_page(ValuePage page, const std::function<void()>& refres
 }
 
 void TForm1::txt_satdataClick() {
-    open_value_page(ValuePage::satellite, [this] { lists->lst_asatClick(); });
+    // The refresh belongs to the step of the page's edits: on a CI image it
+    // writes the remembered channel, and the step's place is the one it shows.
+    history->step(value_step_name(ValuePage::satellite), [this] {
+        open_value_page(ValuePage::satellite, [this] { lists->lst_asatClick(); });
+    });
 }
 
 void TForm1::txt_generalClick() {
@@ -798,7 +818,9 @@ void TForm1::lbl_ach_dataClick() {
 }
 
 void TForm1::lbl_dtr_dataClick() {
-    open_value_page(ValuePage::transponder, [this] { lists->lst_dtrClick(); });
+    history->step(value_step_name(ValuePage::transponder), [this] {
+        open_value_page(ValuePage::transponder, [this] { lists->lst_dtrClick(); });
+    });
 }
 
 void TForm1::lbl_dch_dataClick() {

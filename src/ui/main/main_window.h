@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/app_state.h"
+#include "model/lists.h"
 #include "settings/session_recovery.h"
 #include "ui/lists/panel_text.h"
 #include "ui/main/model_events.h"
@@ -73,6 +74,8 @@ class TForm1 : public QWidget {
     /// Creates the transfer dialog, the value editor and the import dialog, in
     /// that order, after the main window exists.
     void create_other_windows();
+    /// The widget that shows `list`.
+    RecordList* list_widget(ListId list) const;
 
     Model model;
     Prompts& prompts;

@@ -1,41 +1,21 @@
 #include "ui/main/window_history.h"
 
-#include "ui/main/main_window.h"
-#include "ui/main/qt_convert.h"
 #include "editing/edit_session.h"
-#include "ui/lists/list_widget_state.h"
-#include "ui/editor/value_editor.h"
 #include "model/step_names.h"
+#include "model/view_rules.h"
+#include "ui/editor/value_editor.h"
 #include "ui/lists/channel_lists.h"
+#include "ui/lists/list_widget_state.h"
 #include "ui/lists/record_list.h"
 #include "ui/lists/satellite_views.h"
-#include "model/view_rules.h"
+#include "ui/main/main_window.h"
+#include "ui/main/qt_convert.h"
 
 #include <QAction>
 
 #include <algorithm>
 
 namespace sendolin {
-
-namespace {
-
-RecordList* list_widget(TForm1& w, ListId list) {
-    switch (list) {
-    case ListId::atv:
-        return w.lst_ach;
-    case ListId::aradio:
-        return w.lst_achr;
-    case ListId::dtv:
-        return w.lst_dtv;
-    case ListId::dradio:
-        return w.lst_dra;
-    case ListId::tp:
-        break;
-    }
-    return w.lst_dtr;
-}
-
-} // namespace
 
 WindowHistory::WindowHistory(TForm1& window) : w_(window) {}
 
@@ -58,21 +38,10 @@ void WindowHistory::step(const Message& name, const StepScope& scope,
 
 StepPlace WindowHistory::place() const {
     const AppState& state = w_.model.state;
-    StepPlace p;
-    p.view = state.sat_view;
-    const int row = w_.lst_asat->currentRow();
-    if (slot_of_row(w_.model.rx, state.sat_view, state.receiver_type, row) >= 0)
-        p.slot = state.current_sat;
-    std::optional<ListId> list;
-    if (state.sat_view == SatView::analog)
-        list = state.current_analog_list == analog_radio ? ListId::aradio : ListId::atv;
-    else if (state.sat_view == SatView::digital && state.current_digital_list != 0)
-        list = state.current_digital_list == 2 ? ListId::dradio : ListId::dtv;
-    if (list) {
-        p.list = static_cast<int>(*list);
-        p.rows = selected_rows(*list_widget(w_, *list));
-    }
-    return p;
+    const bool shown = slot_of_row(w_.model.rx, state.sat_view, state.receiver_type,
+                                   w_.lst_asat->currentRow()) >= 0;
+    return step_place(state, shown,
+                      [this](ListId list) { return selected_rows(*w_.list_widget(list)); });
 }
 
 void WindowHistory::show_place(const StepPlace& place) {
@@ -95,7 +64,7 @@ void WindowHistory::show_place(const StepPlace& place) {
     if (w_.form_change) w_.form_change->general_loaded();
     if (place.list < 0 || place.rows.empty() || row < 0) return;
     const auto id = static_cast<ListId>(place.list);
-    RecordList* list = list_widget(w_, id);
+    RecordList* list = w_.list_widget(id);
     if (!std::all_of(place.rows.begin(), place.rows.end(),
                      [&](int r) { return r >= 0 && r < list->count(); }))
         return;

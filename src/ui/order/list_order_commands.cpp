@@ -16,11 +16,11 @@ namespace sendolin {
 
 namespace {
 
-bool analog(ChannelList list) {
-    return list == ChannelList::analog_tv_list || list == ChannelList::analog_radio_list;
+bool analog(ListId list) {
+    return list == ListId::atv || list == ListId::aradio;
 }
-bool radio(ChannelList list) {
-    return list == ChannelList::analog_radio_list || list == ChannelList::digital_radio_list;
+bool radio(ListId list) {
+    return list == ListId::aradio || list == ListId::dradio;
 }
 
 struct SortItem {
@@ -58,21 +58,21 @@ ListOrderCommands::ListOrderCommands(TForm1& window, MainMenu& menu, QMenu* edit
                 w_.cmd_save);
 }
 
-RecordList* ListOrderCommands::widget(ChannelList list) const {
+RecordList* ListOrderCommands::widget(ListId list) const {
     switch (list) {
-    case ChannelList::analog_tv_list:
+    case ListId::atv:
         return w_.lst_ach;
-    case ChannelList::analog_radio_list:
+    case ListId::aradio:
         return w_.lst_achr;
-    case ChannelList::digital_tv_list:
+    case ListId::dtv:
         return w_.lst_dtv;
-    case ChannelList::digital_radio_list:
+    case ListId::dradio:
         break;
     }
     return w_.lst_dra;
 }
 
-RowSelection ListOrderCommands::selection_of(ChannelList list) const {
+RowSelection ListOrderCommands::selection_of(ListId list) const {
     const RecordList* l = widget(list);
     return {selected_rows(*l), l->currentRow()};
 }
@@ -153,7 +153,7 @@ void ListOrderCommands::order_like_list_file() {
     if (summary) w_.prompts.message(&w_, text_of(summary->in(state.language)));
 }
 
-void ListOrderCommands::show(ChannelList list, const OrderEdit& edit) {
+void ListOrderCommands::show(ListId list, const OrderEdit& edit) {
     if (!edit.changed) return;
     RecordList* l = widget(list);
     const ScrollPosition scroll(*l);

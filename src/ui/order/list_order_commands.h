@@ -32,10 +32,10 @@ class ListOrderCommands : public QObject {
 
   private:
     /// The list widget of `list`.
-    RecordList* widget(ChannelList list) const;
-    RowSelection selection_of(ChannelList list) const;
+    RecordList* widget(ListId list) const;
+    RowSelection selection_of(ListId list) const;
     /// Shows the reordered list with the selection where its channels went.
-    void show(ChannelList list, const OrderEdit& edit);
+    void show(ListId list, const OrderEdit& edit);
     bool refused(const std::optional<Message>& refusal);
 
     TForm1& w_;
