@@ -19,11 +19,8 @@ constexpr unsigned undefined_service_id = 8191;
 /// No channel list file comes near this; larger files are refused before reading.
 constexpr std::size_t largest_list_file = 64u * 1024u * 1024u;
 
-Bytes trimmed(Bytes name) {
-    name = name.substr(0, name.find('\0'));
-    while (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    return name;
+Bytes trimmed(const Bytes& name) {
+    return trimmed_name(name);
 }
 
 /// The fields of each CSV record (RFC 4180: quoted fields may hold commas,
@@ -92,31 +89,6 @@ std::optional<long long> csv_mhz(const std::string& text) {
     if (!mhz) return std::nullopt;
     const bool round_up = dot != std::string::npos && dot + 1 < text.size() && text[dot + 1] >= '5';
     return *mhz + (round_up ? 1 : 0);
-}
-
-struct ChannelKey {
-    unsigned service_id = 0;
-    long long mhz = -1; // -1: no transponder
-    bool horizontal = false;
-    Bytes name;
-};
-
-std::vector<ChannelKey> image_keys(const EditTables& t, int slot, bool radio) {
-    std::vector<ChannelKey> keys;
-    const int n = digital_list_length(t, slot, radio);
-    for (int k = 0; k < n; ++k) {
-        const Bytes& ch = t.d_ch[slot][digital_element(k, radio)];
-        ChannelKey key;
-        key.service_id = rec_word(ch, digital_channel::service_id);
-        key.name = trimmed(ch.substr(digital_channel::name, digital_channel::name_size));
-        const int tp = static_cast<int>(rec_word(ch, digital_channel::tp_index));
-        if (tp < t.tp_count(slot) && tp < capacity::transponders) {
-            key.mhz = rec_u24(t.d_tp[slot][tp], transponder::frequency) / 1000;
-            key.horizontal = byte_at(t.d_tp[slot][tp], transponder::polarity) != 0;
-        }
-        keys.push_back(std::move(key));
-    }
-    return keys;
 }
 
 /// The group standing for `slot`, or -1.
@@ -190,11 +162,13 @@ std::optional<ReferenceList> reference_from_csv(const Bytes& csv, Message& refus
     const auto records = csv_records(text);
     // The export numbers satellites from 1 under "sat"; earlier versions wrote
     // the slot, from 0, under "slot".
-    const std::vector<std::string> header_rest = {"satellite", "list",         "number",
-                                                  "name",      "frequency",    "polarisation",
-                                                  "symbol rate", "FEC",        "service id"};
-    const bool numbered_from_one = !records.empty() && !records[0].empty() && records[0][0] == "sat";
-    const bool numbered_from_zero = !records.empty() && !records[0].empty() && records[0][0] == "slot";
+    const std::vector<std::string> header_rest = {"satellite",   "list",      "number",
+                                                  "name",        "frequency", "polarisation",
+                                                  "symbol rate", "FEC",       "service id"};
+    const bool numbered_from_one =
+        !records.empty() && !records[0].empty() && records[0][0] == "sat";
+    const bool numbered_from_zero =
+        !records.empty() && !records[0].empty() && records[0][0] == "slot";
     if ((!numbered_from_one && !numbered_from_zero) || records[0].size() < header_rest.size() + 1 ||
         !std::equal(header_rest.begin(), header_rest.end(), records[0].begin() + 1)) {
         refusal = {"The file is no channel list of Sendolin: its first line is not the header "
@@ -278,7 +252,7 @@ ListReorderResult order_like_list(EditTables& t, bool ci_flag, const ReferenceLi
         sat.slot = s;
         sat.group = group.name;
         for (bool radio : {false, true}) {
-            const std::vector<ChannelKey> mine = image_keys(t, s, radio);
+            const std::vector<DigitalKey> mine = digital_keys(t, s, radio);
             std::vector<const ReferenceChannel*> theirs;
             for (const ReferenceChannel& ch : group.channels)
                 if (ch.radio == radio) theirs.push_back(&ch);

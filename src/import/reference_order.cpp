@@ -9,9 +9,6 @@
 #include <cstdlib>
 
 namespace sendolin {
-namespace {
-
-constexpr long long frequency_tolerance = 5; // MHz, as the insertion finds transponders
 
 Bytes trimmed_name(const Bytes& field) {
     Bytes name = field.substr(0, field.find('\0'));
@@ -19,17 +16,6 @@ Bytes trimmed_name(const Bytes& field) {
         name.pop_back();
     return name;
 }
-
-bool active(const EditTables& t, bool ci_flag, int slot) {
-    return in_order(t.d_satdisp, slot) || (!ci_flag && in_order(t.a_satdisp, slot));
-}
-
-struct DigitalKey {
-    unsigned service_id = 0;
-    long long mhz = -1; // -1: no transponder
-    bool horizontal = false;
-    Bytes name;
-};
 
 std::vector<DigitalKey> digital_keys(const EditTables& t, int slot, bool radio) {
     std::vector<DigitalKey> keys;
@@ -47,6 +33,14 @@ std::vector<DigitalKey> digital_keys(const EditTables& t, int slot, bool radio) 
         keys.push_back(std::move(key));
     }
     return keys;
+}
+
+namespace {
+
+constexpr long long frequency_tolerance = 5; // MHz, as the insertion finds transponders
+
+bool active(const EditTables& t, bool ci_flag, int slot) {
+    return in_order(t.d_satdisp, slot) || (!ci_flag && in_order(t.a_satdisp, slot));
 }
 
 struct AnalogKey {

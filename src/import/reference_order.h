@@ -21,6 +21,20 @@ ListOrder order_after_reference(int count, int reference_count,
                                 const std::function<bool(int, int)>& same,
                                 const std::function<bool(int, int)>& similar);
 
+/// A name field up to its NUL, without the blanks that pad it.
+Bytes trimmed_name(const Bytes& field);
+
+/// What a digital channel is matched by: its service id, its transponder's
+/// frequency (MHz) and polarisation, and its name.
+struct DigitalKey {
+    unsigned service_id = 0;
+    long long mhz = -1; // -1: no transponder
+    bool horizontal = false;
+    Bytes name;
+};
+/// The keys of a digital list of `slot`, row by row.
+std::vector<DigitalKey> digital_keys(const EditTables& t, int slot, bool radio);
+
 /// One satellite of the image and its counterpart in the reference.
 struct SatelliteReorder {
     int slot = -1;
