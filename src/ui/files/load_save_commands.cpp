@@ -1,19 +1,19 @@
 #include "ui/files/load_save_commands.h"
 
-#include "ui/main/main_window.h"
-#include "ui/main/qt_convert.h"
-#include "settings/session_recovery.h"
-#include "ui/main/window_history.h"
 #include "editing/values/general_values.h"
-#include "ui/editor/value_editor.h"
 #include "image/decode.h"
 #include "image/image_file.h"
 #include "image/rebuild.h"
 #include "image/size_warning.h"
 #include "serial/received_copies.h"
+#include "settings/session_recovery.h"
+#include "ui/editor/value_editor.h"
 #include "ui/lists/channel_lists.h"
 #include "ui/lists/record_list.h"
 #include "ui/lists/satellite_views.h"
+#include "ui/main/main_window.h"
+#include "ui/main/qt_convert.h"
+#include "ui/main/window_history.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +40,8 @@ void LoadSaveCommands::cmd_loadClick(LoadSource source) {
     const Language l = state.language;
 
     if (source == LoadSource::load_button) {
-        const QString file = w_.prompts.open_file(&w_, file_name_text(state.filepath), image_open_filter);
+        const QString file =
+            w_.prompts.open_file(&w_, file_name_text(state.filepath), image_open_filter);
         if (file.isEmpty()) return;
         state.filepath = folder_of(file);
         if (!QFileInfo::exists(file)) {
@@ -155,15 +156,15 @@ bool LoadSaveCommands::cmd_saveClick() {
     if (file.isEmpty()) return false;
     state.filepath = folder_of(file);
     // Asked before "File exist": a folder or a device is never replaced.
-    if (const auto refusal = resolve_output(file_name_of(file)).error) {
+    const KeepBak keep_bak = state.keep_bak ? KeepBak::yes : KeepBak::no;
+    if (const auto refusal = check_save_target(file_name_of(file), keep_bak)) {
         w_.prompts.message(&w_, text_of(refusal->in(l)));
         return false;
     }
     if (!may_overwrite(w_.prompts, &w_, file, l)) return false;
     w_.prompts.busy(true);
     const std::string target = file_name_of(file);
-    auto error = state.keep_bak ? keep_bak_copy(target) : std::nullopt;
-    if (!error) error = write_image_file(model.rx, target);
+    const auto error = write_image_file(model.rx, target, keep_bak);
     w_.prompts.busy(false);
     if (error) {
         w_.prompts.message(&w_, text_of(error->in(l)));

@@ -1,13 +1,13 @@
 #include "ui/transfer/transfer_dialog.h"
 
-#include "ui/main/qt_convert.h"
-#include "image/image_file.h"
 #include "image/decode.h"
-#include "model/image_diff.h"
+#include "image/image_file.h"
 #include "image/rebuild.h"
 #include "image/size_warning.h"
-#include "serial/received_copies.h"
+#include "model/image_diff.h"
 #include "port/qt_serial_port.h"
+#include "serial/received_copies.h"
+#include "ui/main/qt_convert.h"
 
 #include <QApplication>
 #include <QFile>
@@ -294,7 +294,17 @@ void TransferFlows::remember_folder(const QString& path) {
     model_.state.filepath = file_name_of(QFileInfo(path).absolutePath());
 }
 
+namespace {
+/// Marks a flow as running for as long as it is in scope.
+struct RunningFlow {
+    bool& running;
+    explicit RunningFlow(bool& flag) : running(flag) { running = true; }
+    ~RunningFlow() { running = false; }
+};
+} // namespace
+
 void TransferFlows::cmd_readClick(bool backup) {
+    const RunningFlow flow(running_);
     const Language l = model_.state.language;
     if (set_editor_caption_) set_editor_caption_();
     dialog_.cmd_cancel->setText(pick(l, "cancel", "Abbruch"));
@@ -304,12 +314,12 @@ void TransferFlows::cmd_readClick(bool backup) {
         if (after_read_) after_read_();
         return;
     }
-    const QString path =
-        prompts_.save_file(main_window_, file_name_text(model_.state.filepath), image_save_filter, "bin");
+    const QString path = prompts_.save_file(main_window_, file_name_text(model_.state.filepath),
+                                            image_save_filter, "bin");
     if (path.isEmpty()) return;
     remember_folder(path);
     // Refused before the transfer, not after it: nothing can be saved there.
-    if (const auto refusal = resolve_output(file_name_of(path)).error) {
+    if (const auto refusal = check_save_target(file_name_of(path), keep_bak())) {
         show(*refusal);
         return;
     }
@@ -321,15 +331,14 @@ void TransferFlows::backup_to(const QString& path) {
     if (dialog_.run(FlowMode::backup) == FlowOutcome::completed) {
         keep_copy(model_.rx);
         const std::string target = file_name_of(path);
-        auto error = model_.state.keep_bak ? keep_bak_copy(target) : std::nullopt;
-        if (!error) error = write_image_file(model_.rx, target);
-        if (error) show(*error);
+        if (const auto error = write_image_file(model_.rx, target, keep_bak())) show(*error);
     }
     model_.rx.image = saved_image_;
     saved_image_.clear();
 }
 
 void TransferFlows::cmd_writeClick(bool restore) {
+    const RunningFlow flow(running_);
     if (!restore) {
         // The same rebuild as "save"; a refusal sends nothing.
         if (const auto refusal = rebuild(model_.rx, model_.state.receiver_type)) {
@@ -411,6 +420,7 @@ void TransferFlows::written(FlowOutcome outcome) {
 }
 
 void TransferFlows::cmd_verifyClick() {
+    const RunningFlow flow(running_);
     const Language l = model_.state.language;
     if (!last_written_) {
         prompts_.message(main_window_, pick(l,

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "image/file_access.h"
 #include "model/app_state.h"
-#include "ui/main/prompts.h"
 #include "serial/clock.h"
 #include "serial/serial_port.h"
 #include "serial/transfer.h"
+#include "ui/main/prompts.h"
 
 #include <QDialog>
 
@@ -107,6 +108,10 @@ class TransferFlows {
     /// written in this run. Neither `image` nor the edit tables change.
     void cmd_verifyClick();
 
+    /// True while a flow runs: the model may then hold a received image or a
+    /// file's that is not the user's edit.
+    bool running() const { return running_; }
+
     /// The image the last completed write or restore sent, with its variant.
     const std::optional<Receiver>& last_written() const { return last_written_; }
 
@@ -130,8 +135,11 @@ class TransferFlows {
     QWidget* main_window_;
     std::function<void()> after_read_;
     std::function<void()> set_editor_caption_;
+    KeepBak keep_bak() const { return model_.state.keep_bak ? KeepBak::yes : KeepBak::no; }
+
     Bytes saved_image_;
     std::optional<Receiver> last_written_;
+    bool running_ = false;
 };
 
 } // namespace sendolin
