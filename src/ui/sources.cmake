@@ -26,6 +26,7 @@ target_sources(sendolin_ui PRIVATE
   src/ui/main/main_window.cpp
   src/ui/main/qt_prompts.cpp
   src/ui/main/qt_translation.cpp
+  src/ui/main/recovery_autosave.cpp
   src/ui/main/screenshots.cpp
   src/ui/main/start_folder.cpp
   src/ui/main/window_history.cpp

@@ -1,26 +1,27 @@
 #include "ui/main/main_window.h"
 
+#include "image/receiver_type.h"
+#include "model/step_names.h"
+#include "model/view_rules.h"
+#include "settings/settings_file.h"
+#include "ui/editor/value_editor.h"
+#include "ui/files/load_save_commands.h"
 #include "ui/find/find_window.h"
 #include "ui/help/help_viewer.h"
+#include "ui/import/import_dialog.h"
+#include "ui/import/list_transfer_flows.h"
+#include "ui/lists/analog_editing.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/digital_editing.h"
+#include "ui/lists/record_list.h"
+#include "ui/lists/satellite_views.h"
+#include "ui/lists/transponder_editing.h"
 #include "ui/main/main_menu.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/qt_translation.h"
-#include "settings/settings_file.h"
+#include "ui/main/recovery_autosave.h"
 #include "ui/main/window_history.h"
-#include "ui/lists/analog_editing.h"
-#include "ui/lists/digital_editing.h"
-#include "ui/lists/transponder_editing.h"
-#include "ui/editor/value_editor.h"
-#include "ui/files/load_save_commands.h"
-#include "image/receiver_type.h"
-#include "ui/import/import_dialog.h"
-#include "ui/import/list_transfer_flows.h"
-#include "model/step_names.h"
 #include "ui/transfer/transfer_dialog.h"
-#include "ui/lists/channel_lists.h"
-#include "ui/lists/record_list.h"
-#include "ui/lists/satellite_views.h"
-#include "model/view_rules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -470,6 +471,9 @@ void TForm1::create_other_windows() {
         model, prompts, *form3, this, [this] { load_save->cmd_loadClick(LoadSource::read_button); },
         [this] { set_value_editor_caption(); });
     help_viewer = new HelpViewer(this);
+    recovery_autosave = std::make_unique<RecoveryAutosave>(
+        model, unsaved_changes, [this] { return transfer->running(); },
+        [this](const Message& error) { report_unkept_edits(error); }, nullptr);
     set_value_editor_caption();
 }
 
@@ -716,6 +720,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormCloseQuery() {
+    if (recovery_autosave) recovery_autosave->closing();
     keep_unsaved_edits();
     const Language l = model.state.language;
     if (const auto error = write_settings_file(settings_path(model.state.start_dir), model.state))
@@ -728,15 +733,18 @@ void TForm1::FormCloseQuery() {
 void TForm1::keep_unsaved_edits() {
     const int type = model.state.receiver_type;
     if (!unsaved_changes.changed(model.rx, type)) return;
-    const Language l = model.state.language;
     const SavedForm form = saved_form(model.rx, type);
     std::optional<Message> error = form.refusal;
     if (!error) error = write_recovery(model.state.start_dir, form.image);
-    if (error)
-        prompts.message(this, pick(l, "The unsaved edits could not be kept: ",
-                                   "Die ungespeicherten Änderungen konnten nicht aufbewahrt "
-                                   "werden: ") +
-                                  text_of(error->in(l)));
+    if (error) report_unkept_edits(*error);
+}
+
+void TForm1::report_unkept_edits(const Message& error) {
+    const Language l = model.state.language;
+    prompts.message(this, pick(l, "The unsaved edits could not be kept: ",
+                               "Die ungespeicherten Änderungen konnten nicht aufbewahrt "
+                               "werden: ") +
+                              text_of(error.in(l)));
 }
 
 void TForm1::aboutClick() {
