@@ -1,19 +1,19 @@
 #include "ui/files/load_save_commands.h"
 
+#include "ui/main/main_window.h"
+#include "ui/main/qt_convert.h"
+#include "settings/session_recovery.h"
+#include "ui/main/window_history.h"
 #include "editing/values/general_values.h"
+#include "ui/editor/value_editor.h"
 #include "image/decode.h"
 #include "image/image_file.h"
 #include "image/rebuild.h"
 #include "image/size_warning.h"
 #include "serial/received_copies.h"
-#include "settings/session_recovery.h"
-#include "ui/editor/value_editor.h"
 #include "ui/lists/channel_lists.h"
 #include "ui/lists/record_list.h"
 #include "ui/lists/satellite_views.h"
-#include "ui/main/main_window.h"
-#include "ui/main/qt_convert.h"
-#include "ui/main/window_history.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,8 +40,7 @@ void LoadSaveCommands::cmd_loadClick(LoadSource source) {
     const Language l = state.language;
 
     if (source == LoadSource::load_button) {
-        const QString file =
-            w_.prompts.open_file(&w_, file_name_text(state.filepath), image_open_filter);
+        const QString file = w_.prompts.open_file(&w_, file_name_text(state.filepath), image_open_filter);
         if (file.isEmpty()) return;
         state.filepath = folder_of(file);
         if (!QFileInfo::exists(file)) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/app_state.h"
-#include "settings/session_recovery.h"
 #include "ui/main/prompts.h"
+#include "settings/session_recovery.h"
 
 #include <QLabel>
 #include <QStringList>

@@ -1,13 +1,13 @@
 #include "ui/transfer/transfer_dialog.h"
 
-#include "image/decode.h"
+#include "ui/main/qt_convert.h"
 #include "image/image_file.h"
+#include "image/decode.h"
+#include "model/image_diff.h"
 #include "image/rebuild.h"
 #include "image/size_warning.h"
-#include "model/image_diff.h"
-#include "port/qt_serial_port.h"
 #include "serial/received_copies.h"
-#include "ui/main/qt_convert.h"
+#include "port/qt_serial_port.h"
 
 #include <QApplication>
 #include <QFile>
@@ -314,8 +314,8 @@ void TransferFlows::cmd_readClick(bool backup) {
         if (after_read_) after_read_();
         return;
     }
-    const QString path = prompts_.save_file(main_window_, file_name_text(model_.state.filepath),
-                                            image_save_filter, "bin");
+    const QString path =
+        prompts_.save_file(main_window_, file_name_text(model_.state.filepath), image_save_filter, "bin");
     if (path.isEmpty()) return;
     remember_folder(path);
     // Refused before the transfer, not after it: nothing can be saved there.

@@ -2,10 +2,10 @@
 
 #include "image/file_access.h"
 #include "model/app_state.h"
+#include "ui/main/prompts.h"
 #include "serial/clock.h"
 #include "serial/serial_port.h"
 #include "serial/transfer.h"
-#include "ui/main/prompts.h"
 
 #include <QDialog>
 
