@@ -11,10 +11,10 @@
 #include "image/decode.h"
 #include "image/demo_image.h"
 #include "image/layout.h"
-#include "model/panel_texts.h"
 #include "image/rebuild.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "model/panel_texts.h"
 #include "model/selection_rules.h"
 
 #include <gtest/gtest.h>
@@ -290,7 +290,8 @@ TEST(EditScript, RefusedLines) {
          "'99999999999' is not a valid integer value."},
         // Each key sets a number box of the configuration; the eleventh digit
         // is the first past 32 bits.
-        {ci, "type txt_sleep 99999999999", 1, "'9999999999' is not a valid integer value."},
+        {ci, "type txt_sleep 99999999999", 1,
+         "'99999' is no time for the serial link: enter 0 to 60000 ms."},
         // Controls of no page, of another kind, and malformed lines.
         {ci, "click lbl_ach_freq", 1, "\"lbl_ach_freq\" is no control of the value editor"},
         {ci, "click frm_satname", 1, "\"frm_satname\" is no control of the value editor"},
