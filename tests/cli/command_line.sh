@@ -86,5 +86,20 @@ run 0 "import --replace-all" -- "$tool" import "$ad" "$examples/channels.dvb" -o
 run 0 "reorder" -- "$tool" reorder "$ad" "$ad" -o ordered.bin
 has out.txt "wrote ordered.bin (147648 bytes, AD)" "reorder"
 
+# Serial times: 0 to 60000 ms as given, never narrowed into range first.
+for option in --sleep --input-timeout --polling-delay; do
+  for value in 60001 4294967326 4294967296 -1; do
+    run 2 "backup $option $value" -- "$tool" backup --port /dev/null "$option" "$value" t.bin
+    has err.txt "option $option takes 0 to 60000 ms, not $value" "backup $option $value"
+  done
+done
+[ -e t.bin ] && fail "a refused time option wrote t.bin"
+
+# A script on standard input has the script file's limit.
+head -c $((64 * 1024 * 1024 + 1)) /dev/zero | "$tool" edit "$ad" -o s.bin - >out.txt 2>err.txt
+[ $? -eq 1 ] || fail "an endless script on stdin: exit $?"
+has err.txt "<stdin>: the script is larger than 67108864 bytes; nothing was edited" "stdin limit"
+[ -e s.bin ] && fail "an endless script on stdin wrote s.bin"
+
 [ "$failures" -eq 0 ] && echo "command line: all checks passed"
 exit $((failures > 0))

@@ -1,15 +1,15 @@
 #include "commands.h"
 
-#include "settings/settings_file.h"
 #include "image/decode.h"
-#include "model/image_diff.h"
 #include "image/image_file.h"
 #include "image/layout.h"
 #include "image/size_warning.h"
 #include "image_io.h"
+#include "model/image_diff.h"
 #include "port/qt_serial_port.h"
 #include "serial/received_copies.h"
 #include "serial/transfer.h"
+#include "settings/settings_file.h"
 
 #include <QCoreApplication>
 
@@ -136,12 +136,21 @@ std::optional<int> parse(Arguments& args, const CommandSyntax& syntax, Command c
     setup.language = state.language;
 
     const auto device = args.option("--port");
-    if (const auto v = args.number_option("--sleep"))
-        setup.settings.com_sleep = static_cast<int>(*v);
-    if (const auto v = args.number_option("--input-timeout"))
-        setup.settings.com_inputtimeout = static_cast<int>(*v);
-    if (const auto v = args.number_option("--polling-delay"))
-        setup.settings.com_pollingdelay = static_cast<int>(*v);
+    const std::pair<const char*, int*> times[] = {
+        {"--sleep", &setup.settings.com_sleep},
+        {"--input-timeout", &setup.settings.com_inputtimeout},
+        {"--polling-delay", &setup.settings.com_pollingdelay}};
+    for (const auto& [name, field] : times) {
+        const auto v = args.number_option(name);
+        if (!v) continue;
+        // Checked as given, before anything narrows it to the setting's width.
+        if (!is_serial_time(*v))
+            return usage_error(std::string("option ") + name + " takes 0 to " +
+                                   std::to_string(max_serial_time_ms) + " ms, not " +
+                                   *args.option(name),
+                               full_usage);
+        *field = static_cast<int>(*v);
+    }
     if (args.flag("--flush")) setup.settings.com_flush = true;
     if (args.flag("--toggle-rts")) setup.settings.com_toggle = true;
     if (command == Command::backup) {
@@ -153,9 +162,6 @@ std::optional<int> parse(Arguments& args, const CommandSyntax& syntax, Command c
     if (!args.error().empty()) return usage_error(args.error(), full_usage);
     if (!device || device->empty()) return usage_error("--port DEVICE is missing", full_usage);
     if (files.size() != 1) return usage_error("give exactly one image file", full_usage);
-    for (int v : {setup.settings.com_sleep, setup.settings.com_inputtimeout,
-                  setup.settings.com_pollingdelay})
-        if (v < 0) return usage_error("times must not be negative", full_usage);
     setup.device = *device;
     setup.file = files.front();
     return std::nullopt;
