@@ -208,11 +208,20 @@ Bytes QtSerialPort::read_bytes(std::size_t n, int timeout_ms) {
             consume(size);
             continue;
         }
-        // Qt waits for ever on a negative time-out; a bad setting must not hang the window.
-        if (!port_->waitForReadyRead(std::max(timeout_ms, 0))) {
+        // Qt waits for ever on a negative time-out; a bad setting must not hang
+        // the window. The silence is waited in slices, so that a cancel ends it.
+        const auto silence_ends = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+        bool ready = false;
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(silence_ends - Clock::now())
+                    .count();
+            ready = port_->waitForReadyRead(static_cast<int>(std::clamp<long long>(left, 0, 100)));
+            if (ready) break;
             port_->clearError();
-            break;
+            if (left <= 100 || (stop_waiting_ && stop_waiting_())) break;
         }
+        if (!ready) break;
     }
     return out;
 }

@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
+
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -73,6 +75,37 @@ const CommandSyntax verify_syntax{
 
 /// Progress on stderr: one line rewritten in place on a terminal, a line at
 /// each segment and every 32 blocks otherwise.
+/// The signal (SIGINT, SIGTERM) that asked the running transfer to stop, or 0.
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void ask_transfer_to_stop(int signal_number) {
+    stop_signal = signal_number;
+}
+
+/// While in scope, SIGINT and SIGTERM end the transfer's wait instead of the
+/// process, so that the port is closed and nothing half-received is written.
+class StopOnSignals {
+  public:
+    StopOnSignals() {
+        stop_signal = 0;
+        struct sigaction action {};
+        action.sa_handler = ask_transfer_to_stop;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &old_int_);
+        ::sigaction(SIGTERM, &action, &old_term_);
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+    ~StopOnSignals() {
+        ::sigaction(SIGINT, &old_int_, nullptr);
+        ::sigaction(SIGTERM, &old_term_, nullptr);
+    }
+
+  private:
+    struct sigaction old_int_ {};
+    struct sigaction old_term_ {};
+};
+
 class StderrProgress : public TransferObserver {
   public:
     StderrProgress(std::string word, TransferMode mode, Language language)
@@ -92,6 +125,7 @@ class StderrProgress : public TransferObserver {
         show(block_progress_text(word_, mode_, blocks, block, assembled),
              block == 1 || block == blocks || block % 32 == 0);
     }
+    bool cancelled() override { return stop_signal != 0; }
 
   private:
     void show(const std::string& line, bool worth_a_line) {
@@ -205,6 +239,7 @@ std::optional<int> transfer(const TransferSetup& setup, TransferMode mode, const
     request.device = setup.device;
     TransferResult result;
     {
+        const StopOnSignals stop_on_signals;
         StderrProgress progress(word, mode, setup.language);
         result = run_transfer(request, rx, port, clock, progress);
     }
@@ -224,6 +259,15 @@ std::optional<int> transfer(const TransferSetup& setup, TransferMode mode, const
         return std::nullopt;
     case TransferOutcome::failed:
         break;
+    case TransferOutcome::cancelled: {
+        const int signal_number = stop_signal;
+        if (const auto error = save_transfer_log(setup.start_dir, result.transfer_log))
+            std::cerr << "sendolin-tool: " << error->en << "\n";
+        std::cerr << "sendolin-tool: stopped by "
+                  << (signal_number == SIGTERM ? "SIGTERM" : "SIGINT")
+                  << "; the port is closed and nothing was written\n";
+        return 128 + signal_number;
+    }
     }
     const auto error = save_transfer_log(setup.start_dir, result.transfer_log);
     if (error) std::cerr << "sendolin-tool: " << error->en << "\n";

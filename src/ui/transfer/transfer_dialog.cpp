@@ -39,6 +39,7 @@ class DialogProgress : public TransferObserver {
         show(block_progress_text(word_, mode_, blocks, block, assembled));
     }
     void pump() override { QCoreApplication::processEvents(); }
+    bool cancelled() override { return dialog_.cancel_requested_; }
 
   private:
     void show(const std::string& text) {
@@ -213,6 +214,12 @@ void TForm3::fill_device_menu(int com, QMenu& menu) {
 }
 
 void TForm3::cmd_cancelClick() {
+    // During a transfer the press ends the transfer's wait; the transfer
+    // then ends the dialog.
+    if (transferring_) {
+        cancel_requested_ = true;
+        return;
+    }
     finish(FlowOutcome::cancelled);
 }
 
@@ -224,7 +231,6 @@ void TForm3::finish(FlowOutcome outcome) {
 void TForm3::cmd_1Click(int com) {
     for (QPushButton* button : com_button)
         button->hide();
-    cmd_cancel->hide();
     const Language l = model_.state.language;
     const bool read = mode() == FlowMode::read || mode() == FlowMode::backup;
     const TransferMode direction = read ? TransferMode::read : TransferMode::write;
@@ -241,8 +247,11 @@ void TForm3::cmd_1Click(int com) {
     std::unique_ptr<SerialPort> port =
         port_factory_ ? port_factory_() : std::make_unique<QtSerialPort>();
     DialogProgress observer(*this, direction, request.mode_word);
+    transferring_ = true;
+    cancel_requested_ = false;
     const TransferResult result =
         run_transfer(request, target, *port, clock_ ? *clock_ : system_clock_, observer);
+    transferring_ = false;
 
     const std::string& start_dir = model_.state.start_dir;
     const QString log_path = file_name_text(error_log_path(start_dir));
@@ -276,6 +285,10 @@ void TForm3::cmd_1Click(int com) {
     }
     case TransferOutcome::variant_detected:
         finish(FlowOutcome::completed);
+        return;
+    case TransferOutcome::cancelled:
+        save_log();
+        finish(FlowOutcome::cancelled);
         return;
     }
 }

@@ -88,6 +88,8 @@ class TForm3 : public QDialog {
     PortFactory port_factory_;
     Clock* clock_ = nullptr;
     SystemClock system_clock_;
+    bool transferring_ = false;
+    bool cancel_requested_ = false;
 };
 
 /// The four transfer flows of the main window. `after_read` runs the
