@@ -47,7 +47,13 @@ bool QtSerialPort::open(const PortSettings& settings) {
     port_->setFlowControl(QSerialPort::HardwareControl);
     port_->setReadBufferSize(settings.in_buffer_size);
     if (!port_->open(QIODevice::ReadWrite)) {
-        error_ = settings.device + ": " + text(port_->errorString());
+        error_ = settings.device;
+#ifndef _WIN32
+        // Qt looks up a bare name in /dev; say so, or "ttyUSB0: no such file" puzzles.
+        if (settings.device.find('/') == std::string::npos)
+            error_ += " (looked for /dev/" + settings.device + ")";
+#endif
+        error_ += ": " + text(port_->errorString());
         port_.reset();
         return false;
     }

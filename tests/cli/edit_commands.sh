@@ -273,5 +273,10 @@ expect 0 "duplicates" -- "$tool" duplicates dups.bin
 printf 'slot 0 tv: 2 3 4\nslot 3 radio: 1 2\n' >want.txt
 cmp -s out.txt want.txt || fail "duplicate groups: $(cat out.txt)"
 
+# A refused line is echoed with its control characters escaped.
+printf 'bogus\033[2J\tx\r\n' >in.txt
+expect 1 "a line with control characters" -- "$tool" edit "$examples/demo-ad.bin" -o esc.bin -
+contains err.txt '<stdin>:1: "bogus\x1B[2J\tx": ' "a line with control characters"
+
 [ "$failures" -eq 0 ] && echo "all edit checks passed"
 exit $((failures > 0))

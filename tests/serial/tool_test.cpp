@@ -89,6 +89,9 @@ TEST(ToolTransfer, BackupOfATwoSegmentReceiverKeepsItsImage) {
         0)
         << output;
     EXPECT_NE(output.find("two segments"), std::string::npos) << output;
+    EXPECT_TRUE(output.ends_with("sendolin-tool: 133248 bytes written to ci.bin: the image of a "
+                                 "digital-only receiver\n"))
+        << output;
     const std::string backup = testing::read_file(folder + "/ci.bin");
     ASSERT_EQ(backup.size(), 133248u);
     EXPECT_TRUE(backup.substr(64, 131072) == memory.substr(64, 131072));
@@ -213,6 +216,13 @@ TEST(ToolTransfer, FailuresExitOneWithTheReason) {
               1);
     EXPECT_NE(output.find("couldn't open port " + folder + "/nothing"), std::string::npos)
         << output;
+    // A bare name is looked for in /dev, and the message says so.
+    EXPECT_EQ(testing::run_program({tool, "backup", "--port", "sendolin-no-tty", "out.bin"}, folder,
+                                   output),
+              1);
+    EXPECT_NE(output.find("couldn't open port sendolin-no-tty (looked for /dev/sendolin-no-tty): "),
+              std::string::npos)
+        << output;
     EXPECT_FALSE(std::filesystem::exists(folder + "/vorlak_error.txt"))
         << "no log when the port did not open";
 
@@ -222,6 +232,20 @@ TEST(ToolTransfer, FailuresExitOneWithTheReason) {
               1);
     EXPECT_NE(output.find("more than the 200000"), std::string::npos) << output;
     EXPECT_EQ(testing::run_program({tool, "restore", "huge.bin"}, folder, output), 2);
+    {
+        // A restore that stopped half way says what the receiver holds now.
+        testing::write_file(folder + "/ad.bin", random_bytes(147648, 9));
+        ReceiverSimProcess sim(folder, {"--delay", "0", "--no-ack", "5"});
+        ASSERT_FALSE(sim.device().empty());
+        EXPECT_EQ(testing::run_program({tool, "restore", "--port", sim.device(), "--sleep", "0",
+                                        "--input-timeout", "300", "ad.bin"},
+                                       folder, output),
+                  1);
+        EXPECT_NE(output.find("the transfer failed; the receiver may now hold a partial image: "
+                              "restoring again completes it; the log is in "),
+                  std::string::npos)
+            << output;
+    }
 }
 
 TEST(ToolTransfer, VerifyReadsBackWhatTheReceiverStored) {

@@ -70,6 +70,25 @@ const CommandSyntax duplicates_syntax{
     {},
     ""};
 
+/// A script line as a message shows it: control characters, which would
+/// move the cursor or ring, written as escapes.
+std::string escaped(const std::string& line) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : line) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '\t')
+            out += "\\t";
+        else if (ch == '\r')
+            out += "\\r";
+        else if (byte < 0x20 || byte == 0x7F)
+            out += std::string("\\x") + digits[byte >> 4] + digits[byte & 0xF];
+        else
+            out += ch;
+    }
+    return out;
+}
+
 /// A script is a few lines; the limit only stops a wrong input early, a
 /// file or an endless stream on standard input alike.
 constexpr std::size_t script_limit = std::size_t{64} << 20;
@@ -138,8 +157,8 @@ int edit_command(Arguments args) {
 
     EditSession session(*model);
     if (const auto stop = run_script(session, script))
-        return refused(script_name + ":" + std::to_string(stop->line) + ": \"" + stop->text +
-                       "\": " + one_line(stop->reason.en));
+        return refused(script_name + ":" + std::to_string(stop->line) + ": \"" +
+                       escaped(stop->text) + "\": " + one_line(stop->reason.en));
 
     // The save runs with the receiver type the script's configuration left.
     if (auto refusal = rebuild(model->rx, model->state.receiver_type))

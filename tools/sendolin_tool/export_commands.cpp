@@ -73,7 +73,7 @@ int export_command(Arguments args) {
                                   : export_format_of(words[1]);
 
     auto rx = std::make_unique<Receiver>();
-    if (const auto refusal = load_image(*rx, words[0])) return refused(refusal->en);
+    if (const auto refusal = load_image(*rx, words[0])) return refused(about(words[0], *refusal));
     const std::optional<int> slot = sat ? std::optional<int>(static_cast<int>(*sat)) : std::nullopt;
     const EditTables& t = rx->tables;
     const ExportResult result =
@@ -82,7 +82,8 @@ int export_command(Arguments args) {
                          uses_filtered_analog_order(receiver_type) ? t.a_satdisp2 : t.a_satdisp)
             : export_dvb2000(t, rx->ci_flag, export_slots(t, slot));
     print_notice(result.notice());
-    if (const auto refusal = write_export(words[1], result)) return refused(refusal->en);
+    if (const auto refusal = write_export(words[1], result))
+        return refused(about(words[1], *refusal));
     std::cout << result.channels << " channels written to " << words[1] << "\n";
     return exit_ok;
 }
@@ -102,14 +103,18 @@ int reorder_command(Arguments args) {
 
     auto rx = std::make_unique<Receiver>();
     auto reference = std::make_unique<Receiver>();
-    if (const auto refusal = load_image(*rx, words[0])) return refused(refusal->en);
-    if (const auto refusal = load_image(*reference, words[1])) return refused(refusal->en);
+    if (const auto refusal = load_image(*rx, words[0])) return refused(about(words[0], *refusal));
+    if (const auto refusal = load_image(*reference, words[1]))
+        return refused(about(words[1], *refusal));
+    // Before the summary: a summary of an order that is then not saved misleads.
+    if (const auto refusal = check_save_target(*out, KeepBak::no))
+        return refused(about(*out, *refusal));
     const ReorderResult result =
         order_like_reference(rx->tables, rx->ci_flag, reference->tables, reference->ci_flag);
     std::cout << result.summary(rx->tables).en;
     if (result.satellites.empty()) std::cout << "\n";
     if (const auto refusal = rebuild(*rx, receiver_type)) return refused(refusal->en);
-    if (const auto refusal = write_image_file(*rx, *out)) return refused(refusal->en);
+    if (const auto refusal = write_image_file(*rx, *out)) return refused(about(*out, *refusal));
     wrote("wrote " + written_image(*rx, *out));
     return exit_ok;
 }

@@ -271,7 +271,12 @@ std::optional<int> transfer(const TransferSetup& setup, TransferMode mode, const
     }
     const auto error = save_transfer_log(setup.start_dir, result.transfer_log);
     if (error) std::cerr << "sendolin-tool: " << error->en << "\n";
-    return refused("timeout: the transfer failed" +
+    // A write that stopped half way left the receiver's memory half old, half new.
+    const std::string partial =
+        mode == TransferMode::write
+            ? "; the receiver may now hold a partial image: restoring again completes it"
+            : "";
+    return refused("timeout: the transfer failed" + partial +
                    (error ? std::string() : "; the log is in " + log_path));
 }
 
@@ -289,16 +294,20 @@ int backup_command(Arguments args) {
                                      pick(setup.language, "saving ", "sichern "), rx, outcome))
         return *status;
     // Kept before anything else, so that even a failed save leaves the image somewhere.
+    ReceivedCopy copy;
     if (!setup.no_copy) {
-        const ReceivedCopy copy = keep_received_copy(
+        copy = keep_received_copy(
             setup.start_dir, rx.image.substr(0, layout::image_size(rx.ci_flag)), local_time_now());
         if (copy.error)
             std::cerr << "sendolin-tool: the received copy was not kept: " << copy.error->en
                       << "\n";
     }
-    if (const auto error = write_image_file(rx, setup.file)) return refused(error->en);
+    if (const auto error = write_image_file(rx, setup.file))
+        return refused(about(setup.file, *error) +
+                       (copy.path.empty() ? "; the received image was not kept anywhere else"
+                                          : "; the received image is kept in " + copy.path));
     std::cerr << "sendolin-tool: " << layout::image_size(rx.ci_flag) << " bytes written to "
-              << setup.file << "\n";
+              << setup.file << (rx.ci_flag ? ": the image of a digital-only receiver" : "") << "\n";
     return exit_ok;
 }
 
@@ -306,7 +315,8 @@ int restore_command(Arguments args) {
     TransferSetup setup;
     if (const auto status = parse(args, restore_syntax, Command::restore, setup)) return *status;
     Receiver rx;
-    if (const auto error = read_restore_file(rx, setup.file, setup.file)) return refused(error->en);
+    if (const auto error = read_restore_file(rx, setup.file, setup.file))
+        return refused(about(setup.file, *error));
     std::error_code ec;
     const auto size = static_cast<std::size_t>(std::filesystem::file_size(setup.file, ec));
     if (const auto warning = unusual_size_warning(size)) {
