@@ -2,8 +2,8 @@
 #include "image_io.h"
 #include "json_writer.h"
 
-#include "image/size_warning.h"
 #include "model/image_diff.h"
+#include "image/size_warning.h"
 
 #include <iostream>
 #include <memory>

@@ -6,11 +6,11 @@
 #include "image/demo_image.h"
 #include "image/image_file.h"
 #include "image/layout.h"
+#include "model/panel_texts.h"
 #include "image/rebuild.h"
 #include "image/receiver_type.h"
 #include "image/size_warning.h"
 #include "image/text_encoding.h"
-#include "model/panel_texts.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -2,9 +2,9 @@
 
 #include "image/codecs.h"
 #include "image/layout.h"
+#include "model/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
-#include "model/panel_texts.h"
 #include "model/view_rules.h"
 
 #include <cstdio>

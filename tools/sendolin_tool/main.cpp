@@ -1,5 +1,5 @@
-#include "commands.h"
 #include "model/app_state.h"
+#include "commands.h"
 
 #include <cstring>
 #include <iostream>
