@@ -60,27 +60,29 @@ class LentPort : public SerialPort {
 /// until it is told to stop (or ten seconds pass, so a fault cannot hang).
 class StallingPort : public LentPort {
   public:
-    StallingPort(FakeReceiverPort& port, int stall_at, std::function<void()> while_stalled)
-        : LentPort(port), stall_at_(stall_at), while_stalled_(std::move(while_stalled)) {}
+    StallingPort(FakeReceiverPort& port, int stall_at, std::function<void()> while_stalled,
+                 bool& interrupted)
+        : LentPort(port), stall_at_(stall_at), while_stalled_(std::move(while_stalled)),
+          interrupted_(interrupted) {}
     Bytes read_bytes(std::size_t n, int t) override {
         if (++reads_ != stall_at_) return LentPort::read_bytes(n, t);
         if (while_stalled_) while_stalled_();
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < give_up)
             if (stop_ && stop_()) {
-                interrupted = true;
+                interrupted_ = true;
                 break;
             }
         return {};
     }
     void set_interruption(std::function<bool()> stop) override { stop_ = std::move(stop); }
-    bool interrupted = false;
 
   private:
     int stall_at_;
     int reads_ = 0;
     std::function<void()> while_stalled_;
     std::function<bool()> stop_;
+    bool& interrupted_; // the dialog destroys the port when the transfer ends
 };
 
 struct Flows {
@@ -685,16 +687,18 @@ void TransferDialogTest::cancel_ends_a_transfer_in_the_middle_of_a_wait() {
         f.put("old.bin", "the user's old file");
         const Bytes image_before = f.model.rx.image;
         bool cancel_shown = false;
-        StallingPort* stalling = nullptr;
+        bool interrupted = false;
         f.form3->set_port_factory([&] {
-            auto port = std::make_unique<StallingPort>(*f.port, 40, [&] {
-                // The user presses Cancel while the read waits.
-                QTimer::singleShot(0, f.form3.get(), [&] {
-                    cancel_shown = f.form3->cmd_cancel->isVisible();
-                    f.form3->cmd_cancel->click();
-                });
-            });
-            stalling = port.get();
+            auto port = std::make_unique<StallingPort>(
+                *f.port, 40,
+                [&] {
+                    // The user presses Cancel while the read waits.
+                    QTimer::singleShot(0, f.form3.get(), [&] {
+                        cancel_shown = f.form3->cmd_cancel->isVisible();
+                        f.form3->cmd_cancel->click();
+                    });
+                },
+                interrupted);
             return port;
         });
         f.when_shown();
@@ -705,7 +709,7 @@ void TransferDialogTest::cancel_ends_a_transfer_in_the_middle_of_a_wait() {
         } else {
             f.flows->cmd_readClick(false);
         }
-        QVERIFY(stalling && stalling->interrupted);
+        QVERIFY(interrupted);
         QVERIFY(cancel_shown);
         QVERIFY(!f.form3->isVisible());
         QCOMPARE(f.form3->outcome(), FlowOutcome::cancelled);
