@@ -119,7 +119,7 @@ class RandomActionsTest : public QObject {
                 QTest::keyClick(edit, below(2) ? Qt::Key_Return : Qt::Key_Tab);
             };
 
-            switch (below(5)) {
+            switch (below(6)) {
             case 0: { // a button
                 QList<QAbstractButton*> buttons;
                 for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
@@ -155,6 +155,20 @@ class RandomActionsTest : public QObject {
                 const bool control = key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V;
                 QTest::keyClick(lists[static_cast<int>(below(lists.size()))], key,
                                 control ? Qt::ControlModifier : Qt::NoModifier);
+                break;
+            }
+            case 4: { // a drag from one list onto another (or itself), dropped on a row or below
+                QList<RecordList*> lists;
+                for (RecordList* l : w.findChildren<RecordList*>())
+                    if (l->isVisible()) lists << l;
+                if (lists.isEmpty()) break;
+                RecordList* from = lists[static_cast<int>(below(lists.size()))];
+                RecordList* onto = lists[static_cast<int>(below(lists.size()))];
+                if (!onto->dropped || (onto->drop_accepted && !onto->drop_accepted(from))) break;
+                const int row =
+                    static_cast<int>(below(static_cast<std::size_t>(onto->count()) + 1));
+                ++clicked["drop on " + onto->objectName()];
+                onto->dropped(from, row == onto->count() ? -1 : row);
                 break;
             }
             default: { // a menu or popup item
