@@ -170,7 +170,7 @@ class TransferDialogTest : public QObject {
     void port_that_does_not_open_writes_no_log();
     void unwritable_log_is_reported_and_the_flow_goes_on();
     void progress_label_and_bar_follow_the_blocks();
-    void backup_writes_the_received_image_and_keeps_the_editor_data();
+    void backup_writes_the_received_image_and_leaves_the_editor_data_alone();
     void backup_that_does_not_complete_writes_nothing();
     void write_rebuilds_first_and_refusal_sends_nothing();
     void restore_sends_the_file_and_puts_everything_back();
@@ -346,7 +346,7 @@ void TransferDialogTest::progress_label_and_bar_follow_the_blocks() {
     QCOMPARE(labels, (QStringList{"writing 128 (128)", "writing 2 (2)", "writing 14 (14)"}));
 }
 
-void TransferDialogTest::backup_writes_the_received_image_and_keeps_the_editor_data() {
+void TransferDialogTest::backup_writes_the_received_image_and_leaves_the_editor_data_alone() {
     for (bool ci : {true, false}) {
         Flows f;
         f.model.rx.ci_flag = ci;
@@ -376,6 +376,21 @@ void TransferDialogTest::backup_writes_the_received_image_and_keeps_the_editor_d
     const Bytes backup = f.file("detected.bin");
     QCOMPARE(backup.size(), layout::ci_image_size);
     QVERIFY(backup.substr(131200) == f.port->memory.substr(131200, 2048));
+
+    {
+        // OUT cannot be written after all (made a folder while the receiver
+        // sent): the message says where the received image is.
+        Flows g;
+        g.prompts.save_answers << g.path("gone.bin");
+        g.port->on_send = [&](const Bytes&) { QDir().mkpath(g.path("gone.bin")); };
+        g.when_shown();
+        g.flows->cmd_readClick(true);
+        const QStringList copies = QDir(g.path("received")).entryList(QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(g.prompts.messages,
+                 QStringList{g.path("gone.bin") + " is a folder\nThe received image is kept in " +
+                             g.path("received/") + copies.first() + "."});
+    }
 }
 
 void TransferDialogTest::backup_that_does_not_complete_writes_nothing() {

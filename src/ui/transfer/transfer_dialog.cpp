@@ -342,9 +342,16 @@ void TransferFlows::cmd_readClick(bool backup) {
 void TransferFlows::backup_to(const QString& path) {
     saved_image_ = model_.rx.image;
     if (dialog_.run(FlowMode::backup) == FlowOutcome::completed) {
-        keep_copy(model_.rx);
+        const std::string copy = keep_copy(model_.rx);
         const std::string target = file_name_of(path);
-        if (const auto error = write_image_file(model_.rx, target, keep_bak())) show(*error);
+        if (auto error = write_image_file(model_.rx, target, keep_bak())) {
+            // The image is not lost if the copy was kept: say where it is.
+            if (!copy.empty()) {
+                error->en += "\nThe received image is kept in " + copy + ".";
+                error->de += "\nDas empfangene Image ist in " + copy + " aufbewahrt.";
+            }
+            show(*error);
+        }
     }
     model_.rx.image = saved_image_;
     saved_image_.clear();
@@ -406,7 +413,7 @@ bool TransferFlows::may_send(std::uint64_t file_size) {
                               pick(l, "Notice", "Hinweis"), DefaultAnswer::cancel);
 }
 
-void TransferFlows::keep_copy(const Receiver& received) {
+std::string TransferFlows::keep_copy(const Receiver& received) {
     const Bytes image = received.image.substr(0, layout::image_size(received.ci_flag));
     const ReceivedCopy copy = keep_received_copy(model_.state.start_dir, image, local_time_now());
     if (copy.error) {
@@ -416,6 +423,7 @@ void TransferFlows::keep_copy(const Receiver& received) {
                                             "aufbewahrt werden: ") +
                                            text_of(copy.error->in(l)));
     }
+    return copy.path;
 }
 
 void TransferFlows::written(FlowOutcome outcome) {

@@ -119,8 +119,9 @@ class TransferFlows {
 
   private:
     /// Keeps a received image in the received folder before anything else
-    /// uses it; a failure is reported and the flow goes on.
-    void keep_copy(const Receiver& received);
+    /// uses it; a failure is reported and the flow goes on. Returns the
+    /// copy's path, empty when none was kept.
+    std::string keep_copy(const Receiver& received);
     /// After a write or restore: keeps what was sent for verify and offers it.
     void written(FlowOutcome outcome);
     /// Asks before sending an image that is probably none; false for Cancel.
