@@ -37,6 +37,26 @@ bool leaves_the_window(const QObject* o) {
     return name == "cmd_exit" || name == "menu_exit";
 }
 
+/// What is wrong with the shape of the lists, or "" when nothing: every
+/// record a list counts has its record's size.
+QString misshapen(const Receiver& rx) {
+    const EditTables& t = rx.tables;
+    for (int s = 0; s < layout::satellite_slots; ++s) {
+        for (const bool radio : {false, true})
+            for (int k = 0; k < digital_list_length(t, s, radio); ++k)
+                if (t.d_ch[s][static_cast<std::size_t>(digital_element(k, radio))].size() !=
+                    layout::digital_channel_size)
+                    return QString("slot %1 digital %2 row %3").arg(s).arg(radio).arg(k);
+        if (rx.ci_flag) continue;
+        for (const int list : {analog_tv, analog_radio})
+            for (int k = 0; k < analog_list_length(t, s, list); ++k)
+                if (t.a_ch[list][s][static_cast<std::size_t>(k)].size() !=
+                    layout::analog_channel_size)
+                    return QString("slot %1 analog %2 row %3").arg(s).arg(list).arg(k);
+    }
+    return {};
+}
+
 } // namespace
 
 class RandomActionsTest : public QObject {
@@ -119,6 +139,7 @@ class RandomActionsTest : public QObject {
                 QTest::keyClick(edit, below(2) ? Qt::Key_Return : Qt::Key_Tab);
             };
 
+            QString last = "a row or key";
             switch (below(6)) {
             case 0: { // a button
                 QList<QAbstractButton*> buttons;
@@ -126,7 +147,7 @@ class RandomActionsTest : public QObject {
                     if (b->isVisible() && b->isEnabled() && !leaves_the_window(b)) buttons << b;
                 if (buttons.isEmpty()) break;
                 QAbstractButton* b = buttons[static_cast<int>(below(buttons.size()))];
-                ++clicked[b->objectName()];
+                ++clicked[last = b->objectName()];
                 b->click();
                 break;
             }
@@ -167,7 +188,7 @@ class RandomActionsTest : public QObject {
                 if (!onto->dropped || (onto->drop_accepted && !onto->drop_accepted(from))) break;
                 const int row =
                     static_cast<int>(below(static_cast<std::size_t>(onto->count()) + 1));
-                ++clicked["drop on " + onto->objectName()];
+                ++clicked[last = "drop on " + onto->objectName()];
                 onto->dropped(from, row == onto->count() ? -1 : row);
                 break;
             }
@@ -178,7 +199,7 @@ class RandomActionsTest : public QObject {
                         items << a;
                 if (items.isEmpty()) break;
                 QAction* a = items[static_cast<int>(below(items.size()))];
-                ++clicked[a->objectName()];
+                ++clicked[last = a->objectName()];
                 a->trigger();
                 break;
             }
@@ -187,6 +208,14 @@ class RandomActionsTest : public QObject {
             // The model keeps its shape whatever was done.
             QCOMPARE(w.model.rx.image.size(), layout::image_buffer_size);
             QVERIFY(w.lst_asat->count() <= 50);
+            QString wrong = misshapen(w.model.rx);
+            const AnalogClipboard& clipboard = w.model.state.analog_clipboard;
+            if (clipboard.filled && clipboard.record.size() != layout::analog_channel_size)
+                wrong = QString("an analog clipboard of %1 bytes").arg(clipboard.record.size());
+            if (!wrong.isEmpty())
+                qWarning("record of the wrong size at %s after %s", qPrintable(wrong),
+                         qPrintable(last));
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
             if (QTest::currentTestFailed()) {
                 qWarning("after action %llu of seed %llu", done, seed);
                 return;
