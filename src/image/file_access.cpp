@@ -234,8 +234,9 @@ Message cannot_keep_bak(const std::string& path, const std::string& reason) {
 /// Whatever is left of it on failure is removed by the destructor.
 class TemporaryFile {
   public:
-    explicit TemporaryFile(fs::path folder, std::string stem)
-        : folder_(std::move(folder)), stem_(std::move(stem)) {}
+    /// `unnamed`: try `O_TMPFILE` first.
+    TemporaryFile(fs::path folder, std::string stem, bool unnamed = true)
+        : folder_(std::move(folder)), stem_(std::move(stem)), try_unnamed_(unnamed) {}
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
@@ -247,8 +248,9 @@ class TemporaryFile {
     int create() {
 #ifdef O_TMPFILE
         // 0666 and the umask give a new file what any other program would.
-        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (try_unnamed_) fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd_ >= 0) return 0;
+        if (!try_unnamed_) return create_named();
         // Only a file system or kernel without unnamed files falls back.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
             return errno;
@@ -265,13 +267,21 @@ class TemporaryFile {
         const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
         for (int attempt = 0; attempt < 100; ++attempt) {
             const fs::path name = random_name();
-            if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            // Through /proc, as any user may; without /proc only with the
+            // privilege AT_EMPTY_PATH needs.
+            if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                (errno != EEXIST &&
+                 ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)) {
                 name_ = name;
                 return 0;
             }
             if (errno != EEXIST) return errno;
         }
         return EEXIST;
+    }
+    /// Whether it still has no name (`give_name` not yet run or failed).
+    bool unnamed() const {
+        return name_.empty();
     }
 
     /// Closes it; the close's error number, for a full disk seen only then.
@@ -308,6 +318,7 @@ class TemporaryFile {
 
     fs::path folder_;
     std::string stem_;
+    bool try_unnamed_;
     fs::path name_;
     int fd_ = -1;
 };
@@ -409,22 +420,35 @@ std::optional<Message> save_file(const std::string& path, const Bytes& bytes, Ke
     struct stat old {};
     const bool keep_mode = out.replacing && ::stat(out.target.c_str(), &old) == 0;
 
-    // Unnamed while it is written, so that a kill leaves nothing behind.
-    TemporaryFile file(folder_of(out.target), out.target.filename().string());
-    if (const int error = file.create()) return cannot_write(path, reason_of(error));
-    if (!write_all(file.fd(), bytes.data(), bytes.size()))
-        return cannot_write(path, reason_of(errno));
-    if (keep_mode && ::fchmod(file.fd(), old.st_mode & 07777) != 0)
-        return cannot_write(path, reason_of(errno));
-    // On the disk before it counts as written: a power cut then leaves the
-    // old file or the new one, never an empty one.
-    if (::fsync(file.fd()) != 0) return cannot_write(path, reason_of(errno));
-    if (with_bak)
-        if (const int error = keep_old_as_bak(path, out.target, old))
-            return cannot_keep_bak(path, reason_of(error));
-    if (const int error = file.give_name()) return cannot_write(path, reason_of(error));
-    if (const int error = file.close()) return cannot_write(path, reason_of(error));
-    if (const int error = file.rename_to(out.target)) return cannot_write(path, reason_of(error));
+    // Unnamed while it is written, so that a kill leaves nothing behind; a
+    // system that cannot name such a file afterwards gets the hidden name
+    // from the start, on a second try.
+    bool bak_kept = false;
+    for (const bool unnamed : {true, false}) {
+        TemporaryFile file(folder_of(out.target), out.target.filename().string(), unnamed);
+        if (const int error = file.create()) return cannot_write(path, reason_of(error));
+        if (!write_all(file.fd(), bytes.data(), bytes.size()))
+            return cannot_write(path, reason_of(errno));
+        if (keep_mode && ::fchmod(file.fd(), old.st_mode & 07777) != 0)
+            return cannot_write(path, reason_of(errno));
+        // On the disk before it counts as written: a power cut then leaves the
+        // old file or the new one, never an empty one.
+        if (::fsync(file.fd()) != 0) return cannot_write(path, reason_of(errno));
+        if (with_bak && !bak_kept) {
+            if (const int error = keep_old_as_bak(path, out.target, old))
+                return cannot_keep_bak(path, reason_of(error));
+            bak_kept = true;
+        }
+        const bool was_unnamed = file.unnamed();
+        if (const int error = file.give_name()) {
+            if (was_unnamed && unnamed) continue;
+            return cannot_write(path, reason_of(error));
+        }
+        if (const int error = file.close()) return cannot_write(path, reason_of(error));
+        if (const int error = file.rename_to(out.target))
+            return cannot_write(path, reason_of(error));
+        break;
+    }
     flush_folder(folder_of(out.target));
     if (with_bak) flush_folder(folder_of(native_path(path + ".bak")));
     return std::nullopt;

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
 #include <set>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -249,6 +251,31 @@ TEST(SaveFile, ASaveKilledWhileItWritesLeavesNothing) {
         EXPECT_EQ(names_in(folder), std::set<std::string>{"image.bin"}) << "open: " << *caught;
         EXPECT_EQ(contents(target), "old");
     }
+}
+
+TEST(SaveFile, WithoutProcTheUnnamedFileStillGetsItsName) {
+    // The unnamed file is named through /proc/self/fd; a system without
+    // /proc (a bare chroot) must still save.
+    Folder f;
+    const std::string target = f.at("image.bin");
+    put(target, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::umount2("/proc", MNT_DETACH) != 0)
+            ::_exit(77);
+        ::_exit(save_file(target, "new", KeepBak::yes) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot unmount /proc in a namespace here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(target), "new");
+    EXPECT_EQ(contents(target + ".bak"), "old");
+    EXPECT_EQ(names_in(f.path), (std::set<std::string>{"image.bin", "image.bin.bak"}));
 }
 
 } // namespace
