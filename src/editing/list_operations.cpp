@@ -90,11 +90,20 @@ std::vector<int> existing_rows(std::vector<int> rows, int n) {
     return rows;
 }
 
+/// Only a whole analog record goes to the clipboard: the analog lists of an
+/// image without analog part count records that were never read, and one of
+/// those pasted into another image would be a channel of no bytes.
+bool is_analog_record(const Bytes& record) {
+    return record.size() == layout::analog_channel_size;
+}
+
 } // namespace
 
 void analog_copy(const EditTables& t, AnalogClipboard& clipboard, int slot, int list, int row) {
     if (row < 0 || row >= analog_list_length(t, slot, list)) return;
-    clipboard.record = t.a_ch[list == analog_radio ? analog_radio : analog_tv][slot][row];
+    const Bytes& record = t.a_ch[list == analog_radio ? analog_radio : analog_tv][slot][row];
+    if (!is_analog_record(record)) return;
+    clipboard.record = record;
     clipboard.filled = true;
 }
 
@@ -104,7 +113,7 @@ AnalogEdit analog_cut(EditTables& t, AnalogClipboard& clipboard, int slot, int l
     if (row < 0 || row >= n) return edit;
     const int l = list == analog_radio ? analog_radio : analog_tv;
     clipboard.record = remove_record(analog_table(t, slot, l), 0, n, row);
-    clipboard.filled = true;
+    clipboard.filled = is_analog_record(clipboard.record);
     t.a_chnumber[l][slot] = n - 1;
     edit.changed = true;
     (l == analog_tv ? edit.tv_rebuilt : edit.radio_rebuilt) = true;
@@ -116,7 +125,8 @@ AnalogEdit analog_cut(EditTables& t, AnalogClipboard& clipboard, int slot, int l
 AnalogEdit analog_paste(EditTables& t, const AnalogClipboard& clipboard, int slot, int list,
                         int selected_row) {
     AnalogEdit edit;
-    if (!clipboard.filled || !layout::valid_slot(slot)) return edit;
+    if (!clipboard.filled || !is_analog_record(clipboard.record) || !layout::valid_slot(slot))
+        return edit;
     const int l = list == analog_radio ? analog_radio : analog_tv;
     const int n = analog_list_length(t, slot, l);
     if (n >= edit_limit::channels) {

@@ -43,8 +43,9 @@ struct FileRead {
 FileRead read_regular_file(const std::string& path, std::size_t limit);
 
 /// Where a save to `path` writes: a link is followed to its target. Refuses
-/// a target that exists and is not a regular file, and a link whose target
-/// does not exist, before anything is written.
+/// a target that exists and is not a regular file, a file that may not be
+/// written (no write permission, even in a writable folder), and a link
+/// whose target does not exist, before anything is written.
 struct OutputTarget {
     std::filesystem::path target;
     bool replacing = false; // a regular file is there
@@ -59,5 +60,22 @@ OutputTarget resolve_output(const std::string& path);
 /// included, the temporary file is gone, an existing file stays as it was,
 /// and the message names the file and the system's reason.
 std::optional<Message> write_file_atomically(const std::string& path, const Bytes& bytes);
+
+/// Whether a save that replaces a file keeps the old one as NAME.bak.
+enum class KeepBak { no, yes };
+
+/// What `save_file` would refuse before writing anything, for the caller
+/// that asks "save anyway?" only about a save that can happen: the target
+/// as `resolve_output` refuses it, and with `keep_bak` a NAME.bak that is a
+/// folder, device, pipe or socket.
+std::optional<Message> check_save_target(const std::string& path, KeepBak keep_bak);
+
+/// As `write_file_atomically`; with `keep_bak` the file it replaces stays
+/// as `path` + ".bak" (replacing an older one, and a link there as a link).
+/// The old file is never read for that: its inode gets the second name
+/// just before the new file is renamed into place, and only where no link
+/// can be made (another file system) is it copied, in bounded pieces. A
+/// failed .bak leaves the old file in place and writes nothing.
+std::optional<Message> save_file(const std::string& path, const Bytes& bytes, KeepBak keep_bak);
 
 } // namespace sendolin

@@ -3,6 +3,8 @@
 // the user typed it.
 #include "image/file_access.h"
 
+#include "image/file_messages.h"
+
 #include <random>
 
 #ifndef NOMINMAX
@@ -15,27 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Message cannot_read(const std::string& path, const std::string& reason) {
-    return {"Cannot read " + path + ": " + reason, path + " kann nicht gelesen werden: " + reason};
-}
-
-Message cannot_write(const std::string& path, const std::string& reason) {
-    return {"Cannot write " + path + ": " + reason,
-            path + " kann nicht geschrieben werden: " + reason};
-}
-
-Message is_folder(const std::string& path) {
-    return {path + " is a folder", path + " ist ein Ordner"};
-}
-
-Message not_regular(const std::string& path) {
-    return {path + " is not a regular file (a device, pipe or socket)",
-            path + " ist keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket)"};
-}
-
-Message not_found() {
-    return {"File not found", "Datei nicht gefunden"};
-}
+using namespace file_messages;
 
 std::string utf8_of(const std::wstring& wide) {
     if (wide.empty()) return {};
@@ -65,27 +47,6 @@ std::string reason_of(DWORD error) {
 bool is_missing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
            error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH;
-}
-
-FileRead failure(ReadStatus status, Message message) {
-    FileRead read;
-    read.status = status;
-    read.error = std::move(message);
-    return read;
-}
-
-FileRead read_failed(const std::string& path, const std::string& reason) {
-    FileRead read = failure(ReadStatus::failed, cannot_read(path, reason));
-    read.reason = reason;
-    return read;
-}
-
-FileRead too_large(const std::string& path, std::uint64_t size, std::size_t limit) {
-    FileRead read = failure(ReadStatus::too_large,
-                            Message{path + " is larger than " + std::to_string(limit) + " bytes",
-                                    path + " ist größer als " + std::to_string(limit) + " Bytes"});
-    read.size = size;
-    return read;
 }
 
 class Handle {
@@ -234,8 +195,7 @@ OutputTarget resolve_output(const std::string& path) {
         if (!link.valid()) {
             const DWORD error = GetLastError();
             out.error = is_missing(error)
-                            ? Message{path + " is a link to a missing file",
-                                      path + " ist ein Verweis auf eine fehlende Datei"}
+                            ? missing_link_target(path)
                             : cannot_write(path, reason_of(error));
             return out;
         }
@@ -268,13 +228,35 @@ OutputTarget resolve_output(const std::string& path) {
     return out;
 }
 
-std::optional<Message> write_file_atomically(const std::string& path, const Bytes& bytes) {
+std::optional<Message> check_save_target(const std::string& path, KeepBak keep_bak) {
     const OutputTarget out = resolve_output(path);
     if (out.error) return out.error;
     // Windows refuses to replace a read-only file and Wine does not: the
     // rule is kept here, the same under both, before anything is written.
     if (out.replacing && (GetFileAttributesW(out.target.c_str()) & FILE_ATTRIBUTE_READONLY) != 0)
-        return cannot_write(path, reason_of(ERROR_ACCESS_DENIED));
+        return read_only(path);
+    if (keep_bak == KeepBak::no || !out.replacing) return std::nullopt;
+    const std::string bak = path + ".bak";
+    DWORD error = 0;
+    switch (kind_of(native_path(bak).wstring(), &error)) {
+    case Kind::folder:
+        return unkeepable_bak(path, is_folder(bak));
+    case Kind::special:
+        return unkeepable_bak(path, not_regular(bak));
+    case Kind::missing:
+    case Kind::regular:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<Message> write_file_atomically(const std::string& path, const Bytes& bytes) {
+    return save_file(path, bytes, KeepBak::no);
+}
+
+std::optional<Message> save_file(const std::string& path, const Bytes& bytes, KeepBak keep_bak) {
+    if (auto refusal = check_save_target(path, keep_bak)) return refusal;
+    const OutputTarget out = resolve_output(path);
     const fs::path folder = out.target.has_parent_path() ? out.target.parent_path() : fs::path(".");
 
     std::random_device seed;
@@ -307,12 +289,21 @@ std::optional<Message> write_file_atomically(const std::string& path, const Byte
     }
     const std::wstring target = out.target.wstring();
     // ReplaceFileW keeps the replaced file's attributes and permissions, as
-    // the POSIX save keeps its mode; a new file is moved into place. Both
-    // return once the rename is on the disk.
+    // the POSIX save keeps its mode, and gives the old file its .bak name in
+    // the same call, without reading it; a new file is moved into place.
+    // Both return once the rename is on the disk.
+    const bool with_bak = keep_bak == KeepBak::yes && out.replacing;
+    const std::wstring bak = native_path(path + ".bak").wstring();
     bool moved = false;
     if (out.replacing)
-        moved = ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+        moved = ReplaceFileW(target.c_str(), temporary.c_str(), with_bak ? bak.c_str() : nullptr,
                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+    if (!moved && with_bak) {
+        // The .bak is part of this save: without it the old file stays.
+        const DWORD error = GetLastError();
+        DeleteFileW(temporary.c_str());
+        return cannot_write(path, reason_of(error));
+    }
     if (!moved)
         moved = MoveFileExW(temporary.c_str(), target.c_str(),
                             MOVEFILE_WRITE_THROUGH |

@@ -40,21 +40,9 @@ std::optional<Message> read_restore_file(Receiver& rx, const std::string& path,
     return std::nullopt;
 }
 
-std::optional<Message> keep_bak_copy(const std::string& path) {
-    // Whatever the file holds; the limit only keeps the size in range.
-    FileRead old = read_regular_file(path, std::size_t{1} << 40);
-    if (old.status == ReadStatus::not_found || old.status == ReadStatus::not_regular)
-        return std::nullopt;
-    if (old.error) {
-        const std::string& reason = old.reason.empty() ? old.error->en : old.reason;
-        return Message{"Cannot read " + path + " to keep it as .bak: " + reason,
-                       path + " kann nicht als .bak aufbewahrt werden: " + reason};
-    }
-    return write_file_atomically(path + ".bak", old.bytes);
-}
-
-std::optional<Message> write_image_file(const Receiver& rx, const std::string& path) {
-    return write_file_atomically(path, rx.image.substr(0, layout::image_size(rx.ci_flag)));
+std::optional<Message> write_image_file(const Receiver& rx, const std::string& path,
+                                        KeepBak keep_bak) {
+    return save_file(path, rx.image.substr(0, layout::image_size(rx.ci_flag)), keep_bak);
 }
 
 } // namespace sendolin

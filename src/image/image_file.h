@@ -29,11 +29,9 @@ struct FileBytes {
 };
 FileBytes read_whole_file(const std::string& path, std::size_t limit);
 
-/// Keeps the regular file at `path`, if there is one, as `path` + ".bak",
-/// replacing an older one, before a save replaces it.
-std::optional<Message> keep_bak_copy(const std::string& path);
-
-/// Writes the image of the current variant (133248 or 147648 bytes).
-std::optional<Message> write_image_file(const Receiver& rx, const std::string& path);
+/// Writes the image of the current variant (133248 or 147648 bytes); with
+/// `keep_bak` a file it replaces stays as `path` + ".bak".
+std::optional<Message> write_image_file(const Receiver& rx, const std::string& path,
+                                        KeepBak keep_bak = KeepBak::no);
 
 } // namespace sendolin

@@ -40,6 +40,14 @@ struct SerialSettings {
     std::array<std::string, com_buttons> com_device;
 };
 
+/// The longest of the three serial times, in ms: a minute is more than any
+/// receiver needs, and a larger value would let a transfer wait for days.
+constexpr int max_serial_time_ms = 60000;
+/// Whether `ms` may be a sleep, an input timeout or a polling delay.
+constexpr bool is_serial_time(long long ms) {
+    return ms >= 0 && ms <= max_serial_time_ms;
+}
+
 /// The device "Com n" (n = 1..4) opens by default: /dev/ttyS0.. on Linux, COM1.. on Windows.
 std::string default_com_device(int n);
 

@@ -47,7 +47,13 @@ bool QtSerialPort::open(const PortSettings& settings) {
     port_->setFlowControl(QSerialPort::HardwareControl);
     port_->setReadBufferSize(settings.in_buffer_size);
     if (!port_->open(QIODevice::ReadWrite)) {
-        error_ = settings.device + ": " + text(port_->errorString());
+        error_ = settings.device;
+#ifndef _WIN32
+        // Qt looks up a bare name in /dev; say so, or "ttyUSB0: no such file" puzzles.
+        if (settings.device.find('/') == std::string::npos)
+            error_ += " (looked for /dev/" + settings.device + ")";
+#endif
+        error_ += ": " + text(port_->errorString());
         port_.reset();
         return false;
     }
@@ -208,11 +214,20 @@ Bytes QtSerialPort::read_bytes(std::size_t n, int timeout_ms) {
             consume(size);
             continue;
         }
-        // Qt waits for ever on a negative time-out; a bad setting must not hang the window.
-        if (!port_->waitForReadyRead(std::max(timeout_ms, 0))) {
+        // Qt waits for ever on a negative time-out; a bad setting must not hang
+        // the window. The silence is waited in slices, so that a cancel ends it.
+        const auto silence_ends = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+        bool ready = false;
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(silence_ends - Clock::now())
+                    .count();
+            ready = port_->waitForReadyRead(static_cast<int>(std::clamp<long long>(left, 0, 100)));
+            if (ready) break;
             port_->clearError();
-            break;
+            if (left <= 100 || (stop_waiting_ && stop_waiting_())) break;
         }
+        if (!ready) break;
     }
     return out;
 }

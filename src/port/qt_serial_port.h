@@ -37,6 +37,9 @@ class QtSerialPort : public SerialPort {
     void set_rts() override;
     std::string error_text() const override { return error_; }
     std::vector<std::string> take_notes() override;
+    void set_interruption(std::function<bool()> stop_waiting) override {
+        stop_waiting_ = std::move(stop_waiting);
+    }
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -52,6 +55,7 @@ class QtSerialPort : public SerialPort {
     void modem_lines_refused(const char* line, const std::string& reason);
 
     std::unique_ptr<QSerialPort> port_;
+    std::function<bool()> stop_waiting_;
     std::string device_;
     Handshaking mode_ = Handshaking::rts_cts;
     bool modem_lines_ = true;

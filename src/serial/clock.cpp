@@ -12,7 +12,12 @@ std::int64_t SystemClock::now_ms() {
 }
 
 void SystemClock::sleep_ms(int ms) {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    using namespace std::chrono;
+    const auto end = steady_clock::now() + milliseconds(ms);
+    for (auto now = steady_clock::now(); now < end; now = steady_clock::now()) {
+        if (stop_sleeping_ && stop_sleeping_()) return;
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(end - now, milliseconds(50)));
+    }
 }
 
 int SystemClock::wall_second() {

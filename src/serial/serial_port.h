@@ -3,6 +3,7 @@
 #include "image/bytes.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ class SerialPort {
     /// Remarks for the transfer log since the last call (a driver without
     /// modem-line control, for example).
     virtual std::vector<std::string> take_notes() { return {}; }
+    /// A port that really waits asks `stop_waiting` at least every 100 ms of a
+    /// wait and ends the wait when it says so; empty: waits run to their end.
+    virtual void set_interruption(std::function<bool()> stop_waiting) { (void)stop_waiting; }
 };
 
 } // namespace sendolin

@@ -71,9 +71,29 @@ class Transfer {
     bool closing();
 
     TransferResult end(TransferOutcome outcome) {
+        // A transfer that got to its end counts as done, whenever Cancel came.
+        if (cancelled_ && outcome != TransferOutcome::completed) {
+            outcome = TransferOutcome::cancelled;
+            log("cancelled");
+        }
+        port_.set_interruption({});
+        clock_.set_interruption({});
         port_.close();
         take_notes();
         return {outcome, log_};
+    }
+    /// Once cancelled, the port sees nothing more but its close.
+    bool cancelled() {
+        if (!cancelled_) cancelled_ = observer_.cancelled();
+        return cancelled_;
+    }
+    /// Each slice of a real wait shows pending events, so that a Cancel can
+    /// be pressed, and then asks whether it was.
+    std::function<bool()> interruption() {
+        return [this] {
+            observer_.pump();
+            return cancelled();
+        };
     }
 
     void log(const std::string& line) { log_ += line + "\r\n"; }
@@ -83,36 +103,43 @@ class Transfer {
     }
 
     void handshaking(Handshaking mode) {
+        if (cancelled()) return;
         port_.set_handshaking(mode);
         take_notes();
     }
     void purge(PurgeWhat what) {
+        if (cancelled()) return;
         port_.purge(what);
         take_notes();
     }
     void send(const Bytes& bytes) {
+        if (cancelled()) return;
         port_.send(bytes);
         take_notes();
     }
     Bytes read(std::size_t n) {
+        if (cancelled()) return {};
         Bytes got = port_.read_bytes(n, timeout_ms_);
         take_notes();
         return got;
     }
     /// RTS after a send, only when asked for.
     void raise_rts() {
-        if (!settings_.com_toggle) return;
+        if (!settings_.com_toggle || cancelled()) return;
         port_.set_rts();
         take_notes();
     }
     /// The receiver stores what it got during this pause, so it starts when
     /// the last byte has left the wire, not when it was handed to the port.
     void pause_after_last_byte() {
+        if (cancelled()) return;
         port_.drain();
         take_notes();
         sleep(segment3_write_pause_ms);
     }
-    void sleep(int ms) { clock_.sleep_ms(ms); }
+    void sleep(int ms) {
+        if (!cancelled()) clock_.sleep_ms(ms);
+    }
 
     unsigned tag(int block, int blocks) const {
         if (write_ && block == blocks) return last_block_tag;
@@ -163,6 +190,7 @@ class Transfer {
     int timeout_ms_ = 0;
     std::int64_t start_ms_ = 0;
     bool detected_ = false;
+    bool cancelled_ = false;
 };
 
 TransferResult Transfer::run() {
@@ -182,6 +210,8 @@ TransferResult Transfer::run() {
     const bool opened = port_.open(port_settings);
     take_notes();
     if (!opened) return {TransferOutcome::port_not_opened, log_};
+    port_.set_interruption(interruption());
+    clock_.set_interruption(interruption());
 
     start_ms_ = clock_.now_ms();
     log("t1 := " + std::to_string(clock_.wall_second()));
@@ -205,7 +235,7 @@ bool Transfer::handshake() {
     while (find_byte(announcement_, announcement_byte) == 0) {
         const double elapsed_s = static_cast<double>(clock_.now_ms() - start_ms_) / 1000.0;
         const auto seconds = static_cast<int>(std::nearbyint(elapsed_s));
-        if (seconds > segment::announcement_wait_s) return false;
+        if (seconds > segment::announcement_wait_s || cancelled()) return false;
         observer_.waiting(segment::announcement_wait_s - seconds);
         announcement_ += read(1);
     }
@@ -353,6 +383,7 @@ bool Transfer::segment3() {
     handshaking(Handshaking::rts_cts);
     timeout_ms_ = write_timeout_ms;
     const Bytes answer = read(opening_answer_size());
+    if (cancelled()) return false;
     if (answer.size() != opening_answer_size()) {
         // A receiver with two segments takes this opening for the closing.
         // What it sent is complete, so a read keeps it rather than leave

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/app_state.h"
 #include "image/edit_tables.h"
 #include "image/layout.h"
+#include "model/app_state.h"
 #include "serial/clock.h"
 #include "serial/serial_port.h"
 
@@ -14,7 +14,8 @@ namespace sendolin {
 
 enum class TransferMode { read, write };
 
-enum class TransferOutcome { completed, failed, port_not_opened, variant_detected };
+/// `cancelled`: the observer asked to stop; nothing was kept of what came.
+enum class TransferOutcome { completed, failed, port_not_opened, variant_detected, cancelled };
 
 /// Segments as they travel; offsets are into `image`.
 namespace segment {
@@ -45,6 +46,9 @@ class TransferObserver {
     /// `blocks` is the segment's block count (128, 2 or 14), `block` counts from 1.
     virtual void block(int /*blocks*/, int /*block*/, std::size_t /*assembled*/) {}
     virtual void pump() {}
+    /// Asked between the steps and during every wait: true ends the
+    /// transfer at once (the window's Cancel, a signal to the tool).
+    virtual bool cancelled() { return false; }
 };
 
 struct TransferRequest {

@@ -35,6 +35,8 @@ class UnsavedChanges {
     /// True when a save would now write something else than it would have
     /// at the last load, read or save; false while nothing is loaded.
     bool changed(const Receiver& rx, int receiver_type) const;
+    /// The same for a form already made.
+    bool changed(const SavedForm& now) const;
 
   private:
     bool loaded_ = false;
@@ -43,5 +45,31 @@ class UnsavedChanges {
 
 /// Writes `saved` as the recovery file, whole or not at all.
 std::optional<Message> write_recovery(const std::string& settings_folder, const Bytes& saved);
+
+/// Keeps the recovery file current while the user edits, so that a crash
+/// loses only what changed since the last update.
+class RecoveryKeeper {
+  public:
+    explicit RecoveryKeeper(std::string settings_folder) : folder_(std::move(settings_folder)) {}
+
+    /// Writes what a save would write when it holds unsaved edits and the
+    /// file does not hold them yet; removes the file this run wrote once
+    /// nothing is unsaved (after a save, or edits undone by hand). A file of
+    /// an earlier run is never removed. Lists that do not fit leave the file
+    /// as it is. A failure is returned once, until an update succeeds again.
+    std::optional<Message> update(const Receiver& rx, int receiver_type,
+                                  const UnsavedChanges& unsaved);
+    /// For a clean close that keeps no edits: the file this run wrote goes.
+    void discard();
+    /// What this run last wrote to the recovery file, if it is still there.
+    const std::optional<Bytes>& written() const { return written_; }
+
+  private:
+    std::optional<Message> reported(std::optional<Message> error);
+
+    std::string folder_;
+    std::optional<Bytes> written_;
+    bool failing_ = false;
+};
 
 } // namespace sendolin

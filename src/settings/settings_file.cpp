@@ -126,6 +126,9 @@ std::string single_line(const std::string& value) {
 
 SettingsReadResult read_settings_text(const std::string& text, AppState& state) {
     SettingsReadResult result;
+    // Each line that cannot be read is skipped on its own, so that one bad
+    // line costs its own setting and not the ones below it.
+    std::vector<Message> problems;
     // An editor may have saved the file with a UTF-8 byte order mark.
     const std::string_view bom = "\xEF\xBB\xBF";
     const bool has_bom = text.compare(0, bom.size(), bom) == 0;
@@ -134,15 +137,26 @@ SettingsReadResult read_settings_text(const std::string& text, AppState& state) 
         const std::string& line = lines[i];
         const std::size_t line_number = i + 1;
         auto rest = [&](const std::string& key) { return line.substr(key.size()); };
-        auto decimal = [&](const std::string& key, int& field) {
-            if (!starts_with(line, key)) return true;
-            int v = 0;
-            if (!parse_decimal(rest(key), v)) {
-                result.error = number_error(line_number, rest(key), false);
+        auto decimal = [&](const std::string& key, int& value) {
+            if (!parse_decimal(rest(key), value)) {
+                problems.push_back(number_error(line_number, rest(key), false));
                 return false;
             }
-            field = v;
             return true;
+        };
+        auto serial_time = [&](const std::string& key, int& field) {
+            int v = 0;
+            if (!starts_with(line, key) || !decimal(key, v)) return;
+            if (!is_serial_time(v)) {
+                const std::string n = std::to_string(line_number);
+                const std::string most = std::to_string(max_serial_time_ms);
+                problems.push_back(
+                    {"Settings file, line " + n + ": " + line + " is more than " + most + " ms.",
+                     "Einstellungsdatei, Zeile " + n + ": " + line + " ist mehr als " + most +
+                         " ms."});
+                return;
+            }
+            field = v;
         };
 
         if (starts_with(line, "language=") && last_is_zero(line)) {
@@ -153,37 +167,56 @@ SettingsReadResult read_settings_text(const std::string& text, AppState& state) 
         for (std::size_t c = 0; c < colour_count; ++c) {
             if (!starts_with(line, colour_keys[c])) continue;
             std::uint32_t v = 0;
-            if (!parse_hex(rest(colour_keys[c]), v)) {
-                result.error = number_error(line_number, rest(colour_keys[c]), true);
-                return result;
-            }
-            colour_field(state.colours, c) = v;
+            if (parse_hex(rest(colour_keys[c]), v))
+                colour_field(state.colours, c) = v;
+            else
+                problems.push_back(number_error(line_number, rest(colour_keys[c]), true));
         }
         if (starts_with(line, "dvb_path=")) state.dvb_path = rest("dvb_path=");
-        if (starts_with(line, "receiver=")) {
-            int v = 0;
-            if (!decimal("receiver=", v)) return result;
-            if (!is_receiver_type(v)) {
+        int type = 0;
+        if (starts_with(line, "receiver=") && decimal("receiver=", type)) {
+            if (is_receiver_type(type)) {
+                state.receiver_type = type;
+            } else {
                 const std::string n = std::to_string(line_number);
                 const std::string highest = std::to_string(highest_receiver_type);
-                result.error =
-                    Message{"Settings file, line " + n + ": receiver type " + std::to_string(v) +
-                                " is unknown (0 to " + highest + ").",
-                            "Einstellungsdatei, Zeile " + n + ": Receivertyp " + std::to_string(v) +
-                                " ist unbekannt (0 bis " + highest + ")."};
-                return result;
+                problems.push_back(
+                    {"Settings file, line " + n + ": receiver type " + std::to_string(type) +
+                         " is unknown (0 to " + highest + ").",
+                     "Einstellungsdatei, Zeile " + n + ": Receivertyp " + std::to_string(type) +
+                         " ist unbekannt (0 bis " + highest + ")."});
             }
-            state.receiver_type = v;
         }
         if (starts_with(line, "com_flush=") && last_is_zero(line)) state.serial.com_flush = true;
         if (starts_with(line, "com_toggle=") && last_is_zero(line)) state.serial.com_toggle = true;
-        if (!decimal("com_sleep=", state.serial.com_sleep)) return result;
-        if (!decimal("com_inputtimeout=", state.serial.com_inputtimeout)) return result;
-        if (!decimal("com_pollingdelay=", state.serial.com_pollingdelay)) return result;
+        serial_time("com_sleep=", state.serial.com_sleep);
+        serial_time("com_inputtimeout=", state.serial.com_inputtimeout);
+        serial_time("com_pollingdelay=", state.serial.com_pollingdelay);
         for (int n = 1; n <= com_buttons; ++n)
             if (starts_with(line, device_key(n)))
                 state.serial.com_device[static_cast<std::size_t>(n - 1)] = rest(device_key(n));
         if (starts_with(line, "keep_bak=")) state.keep_bak = !last_is_zero(line);
+    }
+    if (!problems.empty()) {
+        Message warning;
+        for (const Message& problem : problems) {
+            warning.en += problem.en + "\n";
+            warning.de += problem.de + "\n";
+        }
+        warning.en += problems.size() == 1
+                          ? "The line was skipped, so its setting keeps its default; the file is "
+                            "kept as vorlak.reg.bak when the settings are written."
+                          : "The lines were skipped, so their settings keep their defaults; the "
+                            "file is kept as vorlak.reg.bak when the settings are written.";
+        warning.de += problems.size() == 1
+                          ? "Die Zeile wurde übersprungen, ihre Einstellung behält die Vorgabe; "
+                            "die Datei wird beim Schreiben der Einstellungen als vorlak.reg.bak "
+                            "aufbewahrt."
+                          : "Die Zeilen wurden übersprungen, ihre Einstellungen behalten die "
+                            "Vorgaben; die Datei wird beim Schreiben der Einstellungen als "
+                            "vorlak.reg.bak aufbewahrt.";
+        result.error = std::move(warning);
+        result.keep_original = true;
     }
     return result;
 }
@@ -191,6 +224,19 @@ SettingsReadResult read_settings_text(const std::string& text, AppState& state) 
 SettingsReadResult read_settings_file(const std::string& path, AppState& state) {
     FileRead file = read_regular_file(path, settings_file_limit);
     if (file.status == ReadStatus::not_found) return {};
+    if (file.status == ReadStatus::too_large) {
+        const std::string limit = std::to_string(settings_file_limit);
+        SettingsReadResult result;
+        result.error = Message{
+            path + " is larger than " + limit +
+                " bytes, so it is no settings file: the defaults are used, and the file is kept "
+                "as vorlak.reg.bak when the settings are written.",
+            path + " ist größer als " + limit +
+                " Bytes und damit keine Einstellungsdatei: es gelten die Vorgaben, und die Datei "
+                "wird beim Schreiben der Einstellungen als vorlak.reg.bak aufbewahrt."};
+        result.keep_original = true;
+        return result;
+    }
     if (file.error) return {false, file.error};
     return read_settings_text(file.bytes, state);
 }
@@ -221,7 +267,12 @@ std::string write_settings_text(const AppState& state) {
 }
 
 std::optional<Message> write_settings_file(const std::string& path, const AppState& state) {
-    return write_file_atomically(path, write_settings_text(state));
+    // Looked at again now, not remembered from the start: whatever is there
+    // that the reader could not take is kept for the user to look at.
+    AppState scratch;
+    const KeepBak keep =
+        read_settings_file(path, scratch).keep_original ? KeepBak::yes : KeepBak::no;
+    return save_file(path, write_settings_text(state), keep);
 }
 
 std::string settings_path(const std::string& start_dir) {

@@ -34,6 +34,7 @@ target_sources(sendolin_ui PRIVATE
   src/ui/main/qt_prompts.cpp
   src/ui/main/recent_files.cpp
   src/ui/main/qt_translation.cpp
+  src/ui/main/recovery_autosave.cpp
   src/ui/main/screenshots.cpp
   src/ui/main/window_history.cpp
   src/ui/order/list_order_commands.cpp

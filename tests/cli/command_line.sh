@@ -78,4 +78,37 @@ run 0 "import --replace-all" -- "$tool" import "$ad" "$examples/channels.dvb" -o
 run 0 "reorder" -- "$tool" reorder "$ad" "$ad" -o ordered.bin
 contains out.txt "wrote ordered.bin (147648 bytes, AD)" "reorder"
 
+# A missing file is named, whichever command reads it.
+run 1 "export of a missing image" -- "$tool" export missing.bin x.dvb
+contains err.txt "sendolin-tool: missing.bin: File not found" "export of a missing image"
+run 1 "reorder by a missing reference" -- "$tool" reorder "$ad" missing.bin -o r.bin
+contains err.txt "sendolin-tool: missing.bin: File not found" "reorder by a missing reference"
+run 1 "import of a missing list" -- "$tool" import "$ad" missing.dvb -o i.bin --sat 1 --group 0 --select all --to tv
+contains err.txt "sendolin-tool: missing.dvb: File not found" "import of a missing list"
+run 1 "restore of a missing file" -- "$tool" restore --port /dev/null missing.bin
+contains err.txt "sendolin-tool: missing.bin: File not found" "restore of a missing file"
+
+# reorder refuses OUT before it tells what it would have done.
+printf 'kept' >read-only.bin
+chmod 0444 read-only.bin
+run 1 "reorder to a read-only OUT" -- "$tool" reorder "$ad" "$ad" -o read-only.bin
+contains err.txt "read-only.bin is read-only, so it was not replaced" "reorder to a read-only OUT"
+[ -s out.txt ] && fail "reorder to a read-only OUT printed a summary: $(head -c 200 out.txt)"
+[ "$(cat read-only.bin)" = kept ] || fail "reorder replaced a read-only OUT"
+
+# Serial times: 0 to 60000 ms as given, never narrowed into range first.
+for option in --sleep --input-timeout --polling-delay; do
+  for value in 60001 4294967326 4294967296 -1; do
+    run 2 "backup $option $value" -- "$tool" backup --port /dev/null "$option" "$value" t.bin
+    contains err.txt "option $option takes 0 to 60000 ms, not $value" "backup $option $value"
+  done
+done
+[ -e t.bin ] && fail "a refused time option wrote t.bin"
+
+# A script on standard input has the script file's limit.
+head -c $((64 * 1024 * 1024 + 1)) /dev/zero | "$tool" edit "$ad" -o s.bin - >out.txt 2>err.txt
+[ $? -eq 1 ] || fail "an endless script on stdin: exit $?"
+contains err.txt "<stdin>: the script is larger than 67108864 bytes; nothing was edited" "stdin limit"
+[ -e s.bin ] && fail "an endless script on stdin wrote s.bin"
+
 finish "command line: all checks passed"

@@ -240,4 +240,9 @@ expect 0 "duplicates" -- "$tool" duplicates dups.bin
 printf 'sat 1 tv: 2 3 4\nsat 4 radio: 1 2\n' >want.txt
 cmp -s out.txt want.txt || fail "duplicate groups: $(cat out.txt)"
 
+# A refused line is echoed with its control characters escaped.
+printf 'bogus\033[2J\tx\r\n' >in.txt
+expect 1 "a line with control characters" -- "$tool" edit "$examples/demo-ad.bin" -o esc.bin -
+contains err.txt '<stdin>:1: "bogus\x1B[2J\tx": ' "a line with control characters"
+
 finish "all edit checks passed"

@@ -71,7 +71,7 @@ for kind in "${kinds[@]}"; do
       restore) args=(restore --port "$work/no-such-port" K) ;;
     esac
     want=$in_text
-    [ "$command" = edit-script ] && [ "$kind" = dangling ] && want="cannot read the script"
+    [ "$command" = edit-script ] && [ "$kind" = dangling ] && want="the script was not found"
     check "$kind as input of $command" "$want" "$dir" -- "$tool" "${args[@]}"
   done
 

@@ -229,19 +229,28 @@ bool run(EditSession& session, const std::string& line, Generator& g) {
 /// and copied ones do), a few of odd sizes, with random counts.
 void fill_with_noise(Model& m, std::mt19937& rng) {
     const auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    std::vector<Bytes> pool;
-    for (int k = 0; k < 40; ++k) {
-        const std::size_t size = k % 13 == 0 ? static_cast<std::size_t>(below(50)) : 40;
-        Bytes r(size, '\0');
-        for (char& c : r)
-            c = static_cast<char>(below(256));
-        pool.push_back(r);
-    }
+    // Analog records of their own size, so that the clipboard takes them.
+    const auto pool_of = [&](std::size_t whole) {
+        std::vector<Bytes> pool;
+        for (int k = 0; k < 40; ++k) {
+            const std::size_t size = k % 13 == 0 ? static_cast<std::size_t>(below(50)) : whole;
+            Bytes r(size, '\0');
+            for (char& c : r)
+                c = static_cast<char>(below(256));
+            pool.push_back(r);
+        }
+        return pool;
+    };
+    const std::vector<Bytes> analog_pool = pool_of(layout::analog_channel_size);
+    const std::vector<Bytes> pool = pool_of(40);
     EditTables& t = m.rx.tables;
     for (int s = 0; s < 3; ++s) {
-        for (auto& list : {&t.a_ch[analog_tv][s], &t.a_ch[analog_radio][s], &t.d_tp[s], &t.d_ch[s]})
+        for (auto& list : {&t.a_ch[analog_tv][s], &t.a_ch[analog_radio][s], &t.d_tp[s], &t.d_ch[s]}) {
+            const bool analog = list == &t.a_ch[analog_tv][s] || list == &t.a_ch[analog_radio][s];
+            const std::vector<Bytes>& from = analog ? analog_pool : pool;
             for (Bytes& r : *list)
-                r = pool[static_cast<std::size_t>(below(static_cast<int>(pool.size())))];
+                r = from[static_cast<std::size_t>(below(static_cast<int>(from.size())))];
+        }
         t.a_chnumber[analog_tv][s] = below(capacity::analog_list_saved);
         t.a_chnumber[analog_radio][s] = below(capacity::analog_list_saved);
         t.set_tp_count(s, 1 + below(capacity::transponders));

@@ -291,7 +291,8 @@ TEST(EditScript, RefusedLines) {
          "'99999999999' is not a valid integer value."},
         // Each key sets a number box of the configuration; the eleventh digit
         // is the first past 32 bits.
-        {ci, "type txt_sleep 99999999999", 1, "'9999999999' is not a valid integer value."},
+        {ci, "type txt_sleep 99999999999", 1,
+         "'99999' is no time for the serial link: enter 0 to 60000 ms."},
         // Controls of no page, of another kind, and malformed lines.
         {ci, "click lbl_ach_freq", 1, "\"lbl_ach_freq\" is no control of the value editor"},
         {ci, "click frm_satname", 1, "\"frm_satname\" is no control of the value editor"},

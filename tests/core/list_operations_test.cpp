@@ -203,6 +203,28 @@ TEST(AnalogEditing, OperationsRearrangeTheListsAndNameTheRowToSelect) {
     }
 }
 
+TEST(AnalogEditing, ARecordThatWasNeverReadNeverReachesTheClipboard) {
+    // An image without analog part still counts analog channels, whose
+    // records were never read: copied there and pasted into an AD image
+    // they would be channels of no bytes.
+    auto ci = analog_tables(2, 0);
+    ci->a_ch[analog_tv][aslot][0].clear();
+    ci->a_ch[analog_tv][aslot][1].clear();
+    AnalogClipboard clipboard;
+    analog_copy(*ci, clipboard, aslot, analog_tv, 0);
+    EXPECT_FALSE(clipboard.filled);
+    analog_cut(*ci, clipboard, aslot, analog_tv, 0);
+    EXPECT_FALSE(clipboard.filled);
+
+    auto ad = analog_tables(3, 0);
+    const auto before = ad->a_ch;
+    clipboard.filled = true; // whatever filled it, an empty record is not pasted
+    clipboard.record.clear();
+    EXPECT_FALSE(analog_paste(*ad, clipboard, aslot, analog_tv, 0).changed);
+    EXPECT_EQ(ad->a_ch, before);
+    EXPECT_EQ(analog_list_length(*ad, aslot, analog_tv), 3);
+}
+
 TEST(AnalogEditing, OnlyADragWithinOneListKeepsTheCaptions) {
     auto t = analog_tables(3, 2);
     AnalogClipboard clipboard;

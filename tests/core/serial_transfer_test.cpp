@@ -594,5 +594,52 @@ TEST(SerialTransfer, TwoSegmentReceiverIsDetected) {
     }
 }
 
+/// Cancels at the given block report, as a press of Cancel between two waits.
+class CancelAt : public Recorder {
+  public:
+    CancelAt(int block, const FakeReceiverPort& port) : at_(block), port_(port) {}
+    void block(int n, int k, std::size_t a) override {
+        Recorder::block(n, k, a);
+        if (k == at_ && !cancel_) {
+            cancel_ = true;
+            events_before = port_.events.size();
+        }
+    }
+    bool cancelled() override { return cancel_; }
+    std::size_t events_before = 0;
+
+  private:
+    int at_;
+    const FakeReceiverPort& port_;
+    bool cancel_ = false;
+};
+
+TEST(SerialTransfer, ACancelEndsItAtOnceAndKeepsNothing) {
+    for (const TransferMode mode : {TransferMode::read, TransferMode::write}) {
+        for (const int block : {1, 64, 128}) {
+            SCOPED_TRACE(std::to_string(mode == TransferMode::read) + " at block " +
+                         std::to_string(block));
+            Session s;
+            CancelAt observer(block, s.port);
+            s.image_before = s.rx.image;
+            TransferRequest request;
+            request.mode = mode;
+            request.mode_word = "lade ";
+            request.settings = s.settings;
+            const TransferResult result = run_transfer(request, s.rx, s.port, s.clock, observer);
+            EXPECT_EQ(result.outcome, TransferOutcome::cancelled);
+            EXPECT_EQ(s.rx.image, s.image_before);
+            EXPECT_FALSE(s.rx.ci_flag);
+            EXPECT_TRUE(result.transfer_log.ends_with("cancelled\r\n"));
+            // Nothing reached the port after the report that cancelled, but the close.
+            ASSERT_GT(observer.events_before, 0u);
+            ASSERT_EQ(s.port.events.size(), observer.events_before + 1);
+            EXPECT_EQ(s.port.events.back().kind, PortEvent::close);
+            EXPECT_FALSE(s.port.is_open);
+            EXPECT_EQ(std::get<1>(observer.blocks.back()), block);
+        }
+    }
+}
+
 } // namespace
 } // namespace sendolin

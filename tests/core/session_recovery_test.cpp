@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sendolin {
 namespace {
@@ -47,6 +51,57 @@ TEST(UnsavedChanges, SavedFormIsTheSaveWithoutTouchingTheModel) {
     EXPECT_EQ(rx->image, image_before);
     ASSERT_FALSE(rebuild(*rx, 1));
     EXPECT_EQ(form.image, rx->image.substr(0, layout::ci_image_size));
+}
+
+std::optional<Bytes> recovery_file(const std::string& folder) {
+    std::ifstream in(recovery_path(folder), std::ios::binary);
+    if (!in) return std::nullopt;
+    return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(RecoveryKeeper, HoldsTheUnsavedEditsAndOnlyThem) {
+    char pattern[] = "/tmp/sendolin-keeper-XXXXXX";
+    const std::string folder = ::mkdtemp(pattern);
+    auto rx = std::make_unique<Receiver>(demo_receiver(DemoVariant::ad));
+    UnsavedChanges unsaved;
+    RecoveryKeeper keeper(folder);
+
+    // An earlier run's file stays while nothing here is unsaved.
+    std::ofstream(recovery_path(folder), std::ios::binary) << "earlier run";
+    EXPECT_FALSE(keeper.update(*rx, 0, unsaved)); // nothing loaded
+    unsaved.mark_kept(*rx, 0);
+    EXPECT_FALSE(keeper.update(*rx, 0, unsaved));
+    EXPECT_EQ(recovery_file(folder), Bytes("earlier run"));
+
+    // An edit is written as the save would write it, each new one again.
+    rx->tables.a_satname[2] = "Renamed";
+    EXPECT_FALSE(keeper.update(*rx, 0, unsaved));
+    EXPECT_EQ(recovery_file(folder), saved_form(*rx, 0).image);
+    rx->tables.a_satname[3] = "Second";
+    EXPECT_FALSE(keeper.update(*rx, 0, unsaved));
+    EXPECT_EQ(recovery_file(folder), saved_form(*rx, 0).image);
+    EXPECT_EQ(keeper.written(), saved_form(*rx, 0).image);
+
+    // Saved: the file goes, and comes back with the next edit.
+    unsaved.mark_kept(*rx, 0);
+    EXPECT_FALSE(keeper.update(*rx, 0, unsaved));
+    EXPECT_FALSE(recovery_file(folder));
+    rx->tables.a_satname[3] = "Third";
+    EXPECT_FALSE(keeper.update(*rx, 0, unsaved));
+    EXPECT_EQ(recovery_file(folder), saved_form(*rx, 0).image);
+
+    // A folder it cannot write to is reported once, not at every update.
+    // (A file named like the folder's recovery file's folder stands in for
+    // a read-only folder, which the superuser could still write.)
+    RecoveryKeeper blocked(folder + "/recovery.bin/inside");
+    rx->tables.a_satname[3] = "Fourth";
+    EXPECT_TRUE(blocked.update(*rx, 0, unsaved));
+    rx->tables.a_satname[3] = "Fifth";
+    EXPECT_FALSE(blocked.update(*rx, 0, unsaved));
+
+    keeper.discard();
+    EXPECT_FALSE(recovery_file(folder));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -107,8 +107,10 @@ TEST(SettingsFile, RoundTripOfChangedValues) {
     // The .bak switch follows everything else; only "0" turns it off.
     state.keep_bak = false;
     EXPECT_TRUE(write_settings_text(state).ends_with("com4_device=/dev/pts/4\r\nkeep_bak=0\r\n"));
-    for (const auto& [line, keep] : {std::pair{"keep_bak=0", false}, {"keep_bak=1", true},
-                                     {"keep_bak=", true}, {"Keep_bak=0", true}}) {
+    for (const auto& [line, keep] : {std::pair{"keep_bak=0", false},
+                                     {"keep_bak=1", true},
+                                     {"keep_bak=", true},
+                                     {"Keep_bak=0", true}}) {
         AppState s = fresh_state();
         EXPECT_FALSE(read_settings_text(line, s).error);
         EXPECT_EQ(s.keep_bak, keep) << line;
@@ -184,7 +186,7 @@ TEST(SettingsFile, EveryItemOfTheReceiverListIsAType) {
     }
 }
 
-TEST(SettingsFile, MalformedNumberStopsAtItsLine) {
+TEST(SettingsFile, ABadLineCostsOnlyItsOwnSetting) {
     struct Case {
         const char* bad_line;
         const char* en;
@@ -196,27 +198,60 @@ TEST(SettingsFile, MalformedNumberStopsAtItsLine) {
          "Settings file, line 2: \"123456789\" is not a valid hexadecimal colour."},
         {"receiver=", "Settings file, line 2: \"\" is not a valid number."},
         {"receiver=9", "Settings file, line 2: receiver type 9 is unknown (0 to 8)."},
+        {"com_sleep=abc", "Settings file, line 2: \"abc\" is not a valid number."},
         {"com_sleep=3a", "Settings file, line 2: \"3a\" is not a valid number."},
         {"com_inputtimeout=-5", "Settings file, line 2: \"-5\" is not a valid number."},
         {"com_pollingdelay=99999999999",
          "Settings file, line 2: \"99999999999\" is not a valid number."},
         {"com_sleep= 5", "Settings file, line 2: \" 5\" is not a valid number."},
+        {"com_sleep=2147483647",
+         "Settings file, line 2: com_sleep=2147483647 is more than 60000 ms."},
+        {"com_inputtimeout=60001",
+         "Settings file, line 2: com_inputtimeout=60001 is more than 60000 ms."},
     };
+    const std::string skipped =
+        "\nThe line was skipped, so its setting keeps its default; the file "
+        "is kept as vorlak.reg.bak when the settings are written.";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bad_line);
         AppState state = fresh_state();
-        const std::string text =
-            std::string("receiver=2\r\n") + c.bad_line + "\r\nlanguage=0\r\ncom_sleep=99\r\n";
+        // Everything below the bad line is read: the settings the first such
+        // file in the field lost.
+        const std::string text = std::string("receiver=2\r\n") + c.bad_line +
+                                 "\r\nreceiver=4\r\ncom3_device=/dev/ttyUSB0\r\nkeep_bak=0\r\n"
+                                 "col_dig=123456\r\ncom_pollingdelay=70\r\nlanguage=0\r\n";
         const SettingsReadResult result = read_settings_text(text, state);
         ASSERT_TRUE(result.error);
-        EXPECT_EQ(result.error->en, c.en);
+        EXPECT_EQ(result.error->en, c.en + skipped);
         EXPECT_NE(result.error->de.find("Zeile 2"), std::string::npos);
-        EXPECT_EQ(state.receiver_type, 2); // read before the bad line
+        EXPECT_NE(result.error->de.find("übersprungen"), std::string::npos);
+        EXPECT_TRUE(result.keep_original);
+        EXPECT_EQ(state.receiver_type, 4);
+        EXPECT_EQ(state.serial.com_device[2], "/dev/ttyUSB0");
+        EXPECT_FALSE(state.keep_bak);
+        EXPECT_EQ(state.colours.col_dig, 0x123456u);
+        EXPECT_EQ(state.serial.com_pollingdelay, 70);
+        EXPECT_EQ(state.language, Language::german);
+        EXPECT_TRUE(result.switch_to_german);
+        // The bad line's own key: its default.
         EXPECT_EQ(state.colours.col_ana, Colours{}.col_ana);
-        EXPECT_EQ(state.language, Language::english); // after it: not read
-        EXPECT_FALSE(result.switch_to_german);
         EXPECT_EQ(state.serial.com_sleep, 30);
+        EXPECT_EQ(state.serial.com_inputtimeout, 5000);
     }
+
+    // Several bad lines: one warning that names each.
+    AppState state = fresh_state();
+    const SettingsReadResult result =
+        read_settings_text("com_sleep=x\r\nreceiver=1\r\ncol_scr=zz\r\n", state);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->en,
+              "Settings file, line 1: \"x\" is not a valid number.\n"
+              "Settings file, line 3: \"zz\" is not a valid hexadecimal colour.\n"
+              "The lines were skipped, so their settings keep their defaults; the file is kept "
+              "as vorlak.reg.bak when the settings are written.");
+    EXPECT_EQ(state.receiver_type, 1);
+    EXPECT_FALSE(read_settings_text("com_sleep=60000\r\n", state).keep_original);
+    EXPECT_EQ(state.serial.com_sleep, 60000);
 }
 
 TEST(SettingsFile, LineBreakInsideAPathCannotAddALine) {
@@ -290,6 +325,40 @@ TEST(SettingsFile, PathInStartFolder) {
     EXPECT_EQ(settings_path("/home/u/"), "/home/u/vorlak.reg");
 #endif
     EXPECT_EQ(settings_path(""), "vorlak.reg");
+}
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(SettingsFileOnDisk, AFileTheReaderSkippedPartsOfIsKeptBeforeItIsRewritten) {
+    const std::string path = settings_path(dir.string());
+    const std::string bad = "receiver=3\r\ncom_sleep=abc\r\nkeep_bak=0\r\n";
+    const std::string huge = "receiver=3\r\n" + std::string(1 << 20, 'x');
+    for (const std::string& original : {bad, huge}) {
+        SCOPED_TRACE(original.size());
+        std::filesystem::remove(path + ".bak");
+        std::ofstream(path, std::ios::binary) << original;
+        AppState state = fresh_state();
+        const SettingsReadResult read = read_settings_file(path, state);
+        ASSERT_TRUE(read.error);
+        EXPECT_TRUE(read.keep_original);
+        if (original == huge)
+            EXPECT_EQ(read.error->en, path + " is larger than 1048576 bytes, so it is no settings "
+                                             "file: the defaults are used, and the file is kept as "
+                                             "vorlak.reg.bak when the settings are written.");
+        ASSERT_FALSE(write_settings_file(path, state));
+        EXPECT_EQ(file_text(path + ".bak"), original);
+        EXPECT_EQ(file_text(path), write_settings_text(state));
+    }
+
+    // A file the reader took whole is replaced with no .bak, and an older
+    // .bak stays as it was.
+    AppState state = fresh_state();
+    ASSERT_FALSE(write_settings_file(path, state));
+    ASSERT_FALSE(write_settings_file(path, state));
+    EXPECT_EQ(file_text(path + ".bak"), huge);
 }
 
 } // namespace

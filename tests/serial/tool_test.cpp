@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
 
 namespace sendolin {
 namespace {
@@ -84,6 +89,9 @@ TEST(ToolTransfer, BackupOfATwoSegmentReceiverKeepsItsImage) {
         0)
         << output;
     EXPECT_NE(output.find("two segments"), std::string::npos) << output;
+    EXPECT_TRUE(output.ends_with("sendolin-tool: 133248 bytes written to ci.bin: the image of a "
+                                 "digital-only receiver\n"))
+        << output;
     const std::string backup = testing::read_file(folder + "/ci.bin");
     ASSERT_EQ(backup.size(), 133248u);
     EXPECT_TRUE(backup.substr(64, 131072) == memory.substr(64, 131072));
@@ -208,6 +216,13 @@ TEST(ToolTransfer, FailuresExitOneWithTheReason) {
               1);
     EXPECT_NE(output.find("couldn't open port " + folder + "/nothing"), std::string::npos)
         << output;
+    // A bare name is looked for in /dev, and the message says so.
+    EXPECT_EQ(testing::run_program({tool, "backup", "--port", "sendolin-no-tty", "out.bin"}, folder,
+                                   output),
+              1);
+    EXPECT_NE(output.find("couldn't open port sendolin-no-tty (looked for /dev/sendolin-no-tty): "),
+              std::string::npos)
+        << output;
     EXPECT_FALSE(std::filesystem::exists(folder + "/vorlak_error.txt"))
         << "no log when the port did not open";
 
@@ -217,6 +232,20 @@ TEST(ToolTransfer, FailuresExitOneWithTheReason) {
               1);
     EXPECT_NE(output.find("more than the 200000"), std::string::npos) << output;
     EXPECT_EQ(testing::run_program({tool, "restore", "huge.bin"}, folder, output), 2);
+    {
+        // A restore that stopped half way says what the receiver holds now.
+        testing::write_file(folder + "/ad.bin", random_bytes(147648, 9));
+        ReceiverSimProcess sim(folder, {"--delay", "0", "--no-ack", "5"});
+        ASSERT_FALSE(sim.device().empty());
+        EXPECT_EQ(testing::run_program({tool, "restore", "--port", sim.device(), "--sleep", "0",
+                                        "--input-timeout", "300", "ad.bin"},
+                                       folder, output),
+                  1);
+        EXPECT_NE(output.find("the transfer failed; the receiver may now hold a partial image: "
+                              "restoring again completes it; the log is in "),
+                  std::string::npos)
+            << output;
+    }
 }
 
 TEST(ToolTransfer, VerifyReadsBackWhatTheReceiverStored) {
@@ -312,6 +341,69 @@ TEST(ToolTransfer, RestoreRefusesAFileOfAnotherSizeUnlessForced) {
     EXPECT_EQ(sim.wait_for_exit(), 0);
     EXPECT_TRUE(testing::read_file(folder + "/stored.bin").substr(64, 1000) ==
                 testing::read_file(folder + "/odd.bin").substr(64, 1000));
+}
+
+TEST(ToolTransfer, ASignalEndsTheLongestWaitAndWritesNothing) {
+    // The receiver stops in the middle of block 40 and the tool would wait a
+    // minute of silence; SIGINT or SIGTERM ends that wait at once.
+    for (const int signal_number : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal_number);
+        const std::string folder = testing::scratch_folder("tool-signal");
+        testing::write_file(folder + "/out.bin", "the user's old file");
+        ReceiverSimProcess sim(folder, {"--delay", "0", "--stall-block", "40"});
+        ASSERT_FALSE(sim.device().empty()) << sim.messages();
+
+        const std::string output_path = folder + "/tool-output.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, output_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()); // the log goes there
+        std::vector<std::string> args = {
+            tool, "backup",          "--port", sim.device(),       "--sleep",
+            "0",  "--input-timeout", "60000",  folder + "/out.bin"};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+
+        // Well into the transfer, before the stall or in it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (testing::read_file(output_path).find("saving 32 (128)") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_NE(testing::read_file(output_path).find("saving 32 (128)"), std::string::npos);
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_EQ(kill(pid, signal_number), 0);
+        int status = 0;
+        // Far less than the minute of silence it was waiting for.
+        while (waitpid(pid, &status, WNOHANG) == 0 &&
+               std::chrono::steady_clock::now() < sent + std::chrono::seconds(30))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (waitpid(pid, &status, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "the tool still waited 30 s after the signal";
+        }
+        const std::string output = testing::read_file(output_path);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << output;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal_number);
+        EXPECT_NE(output.find(std::string("sendolin-tool: stopped by ") +
+                              (signal_number == SIGINT ? "SIGINT" : "SIGTERM") +
+                              "; the port is closed and nothing was written\n"),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(testing::read_file(folder + "/out.bin"), "the user's old file");
+        EXPECT_FALSE(std::filesystem::exists(folder + "/received"));
+        EXPECT_TRUE(
+            testing::read_file(folder + "/vorlak_error.txt").ends_with("\r\ncancelled\r\n\r\n"));
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+                << entry.path();
+    }
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using namespace sendolin;
 using namespace sendolin::testing;
 
@@ -214,6 +216,39 @@ class SafetyNetTest : public QObject {
             QVERIFY(h.w->load_save->cmd_saveClick());
             QVERIFY(!QFile::exists(h.path("new.bin.bak")));
             QVERIFY(h.prompts.unexpected.isEmpty());
+        }
+    }
+
+    void a_save_that_cannot_happen_is_refused_before_the_question() {
+        // A .bak that no rename may replace, and a read-only target: the save
+        // and the backup say so first, and never ask "save anyway?".
+        for (const bool backup : {false, true}) {
+            for (const char* fault : {"fifo bak", "read-only"}) {
+                Harness h;
+                h.load(small_ad_receiver());
+                h.write_file("target.bin", "the user's older file");
+                const QString target = h.path("target.bin");
+                QString want;
+                if (QString(fault) == "fifo bak") {
+                    QVERIFY(::mkfifo(qPrintable(h.path("target.bin.bak")), 0666) == 0);
+                    want = target + ".bak is not a regular file (a device, pipe or socket), so " +
+                           target + " cannot be kept as .bak. Nothing was saved.";
+                } else {
+                    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
+                    want = target + " is read-only, so it was not replaced. Save under another "
+                                    "name, or allow writing to it first.";
+                }
+                h.prompts.save_answers << target;
+                if (backup)
+                    h.w->cmd_backup->click();
+                else
+                    QVERIFY(!h.w->load_save->cmd_saveClick());
+                QCOMPARE(h.prompts.messages, QStringList{want});
+                QVERIFY(h.prompts.questions.isEmpty());
+                QVERIFY(!h.w->form3->isVisible());
+                QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                QCOMPARE(h.read_file("target.bin"), QByteArray("the user's older file"));
+            }
         }
     }
 

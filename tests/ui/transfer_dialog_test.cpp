@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QRegularExpression>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -51,6 +53,36 @@ class LentPort : public SerialPort {
 
   private:
     FakeReceiverPort& port_;
+};
+
+/// The fake receiver that falls silent at its `stall_at`-th read; that read
+/// then waits as a real port does, asking its interruption every slice,
+/// until it is told to stop (or ten seconds pass, so a fault cannot hang).
+class StallingPort : public LentPort {
+  public:
+    StallingPort(FakeReceiverPort& port, int stall_at, std::function<void()> while_stalled,
+                 bool& interrupted)
+        : LentPort(port), stall_at_(stall_at), while_stalled_(std::move(while_stalled)),
+          interrupted_(interrupted) {}
+    Bytes read_bytes(std::size_t n, int t) override {
+        if (++reads_ != stall_at_) return LentPort::read_bytes(n, t);
+        if (while_stalled_) while_stalled_();
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < give_up)
+            if (stop_ && stop_()) {
+                interrupted_ = true;
+                break;
+            }
+        return {};
+    }
+    void set_interruption(std::function<bool()> stop) override { stop_ = std::move(stop); }
+
+  private:
+    int stall_at_;
+    int reads_ = 0;
+    std::function<void()> while_stalled_;
+    std::function<bool()> stop_;
+    bool& interrupted_; // the dialog destroys the port when the transfer ends
 };
 
 struct Flows {
@@ -138,7 +170,7 @@ class TransferDialogTest : public QObject {
     void port_that_does_not_open_writes_no_log();
     void unwritable_log_is_reported_and_the_flow_goes_on();
     void progress_label_and_bar_follow_the_blocks();
-    void backup_writes_the_received_image_and_keeps_the_editor_data();
+    void backup_writes_the_received_image_and_leaves_the_editor_data_alone();
     void backup_that_does_not_complete_writes_nothing();
     void write_rebuilds_first_and_refusal_sends_nothing();
     void restore_sends_the_file_and_puts_everything_back();
@@ -150,6 +182,7 @@ class TransferDialogTest : public QObject {
     void verify_compares_the_receiver_with_the_last_write();
     void verify_through_the_simulator_finds_a_changed_byte();
     void unusual_file_size_asks_before_sending();
+    void cancel_ends_a_transfer_in_the_middle_of_a_wait();
 };
 
 void TransferDialogTest::dialog_shows_instruction_title_and_buttons_each_time() {
@@ -313,7 +346,7 @@ void TransferDialogTest::progress_label_and_bar_follow_the_blocks() {
     QCOMPARE(labels, (QStringList{"writing 128 (128)", "writing 2 (2)", "writing 14 (14)"}));
 }
 
-void TransferDialogTest::backup_writes_the_received_image_and_keeps_the_editor_data() {
+void TransferDialogTest::backup_writes_the_received_image_and_leaves_the_editor_data_alone() {
     for (bool ci : {true, false}) {
         Flows f;
         f.model.rx.ci_flag = ci;
@@ -343,6 +376,21 @@ void TransferDialogTest::backup_writes_the_received_image_and_keeps_the_editor_d
     const Bytes backup = f.file("detected.bin");
     QCOMPARE(backup.size(), layout::ci_image_size);
     QVERIFY(backup.substr(131200) == f.port->memory.substr(131200, 2048));
+
+    {
+        // OUT cannot be written after all (made a folder while the receiver
+        // sent): the message says where the received image is.
+        Flows g;
+        g.prompts.save_answers << g.path("gone.bin");
+        g.port->on_send = [&](const Bytes&) { QDir().mkpath(g.path("gone.bin")); };
+        g.when_shown();
+        g.flows->cmd_readClick(true);
+        const QStringList copies = QDir(g.path("received")).entryList(QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(g.prompts.messages,
+                 QStringList{g.path("gone.bin") + " is a folder\nThe received image is kept in " +
+                             g.path("received/") + copies.first() + "."});
+    }
 }
 
 void TransferDialogTest::backup_that_does_not_complete_writes_nothing() {
@@ -501,11 +549,11 @@ void TransferDialogTest::received_copy_is_kept_before_the_image_is_used() {
     Flows f;
     QStringList at_decoding;
     f.flows = std::make_unique<TransferFlows>(
-        f.model, f.prompts, *f.form3, nullptr,
-        [&] { at_decoding = received_copies_in(f); }, [] {});
+        f.model, f.prompts, *f.form3, nullptr, [&] { at_decoding = received_copies_in(f); }, [] {});
     f.read();
     QCOMPARE(at_decoding.size(), 1);
-    QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d_\\d{6}\\.bin$").match(at_decoding[0]).hasMatch());
+    QVERIFY(
+        QRegularExpression("^\\d{4}-\\d\\d-\\d\\d_\\d{6}\\.bin$").match(at_decoding[0]).hasMatch());
     const QByteArray copy = [&] {
         QFile file(f.path("received/") + at_decoding[0]);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -646,6 +694,48 @@ void TransferDialogTest::unusual_file_size_asks_before_sending() {
     }
     QVERIFY(f.port->stored.substr(64, 936) == Bytes(936, 'x'));
     QVERIFY(f.prompts.unexpected.isEmpty());
+}
+
+void TransferDialogTest::cancel_ends_a_transfer_in_the_middle_of_a_wait() {
+    for (const bool backup : {false, true}) {
+        Flows f;
+        f.put("old.bin", "the user's old file");
+        const Bytes image_before = f.model.rx.image;
+        bool cancel_shown = false;
+        bool interrupted = false;
+        f.form3->set_port_factory([&] {
+            auto port = std::make_unique<StallingPort>(
+                *f.port, 40,
+                [&] {
+                    // The user presses Cancel while the read waits.
+                    QTimer::singleShot(0, f.form3.get(), [&] {
+                        cancel_shown = f.form3->cmd_cancel->isVisible();
+                        f.form3->cmd_cancel->click();
+                    });
+                },
+                interrupted);
+            return port;
+        });
+        f.when_shown();
+        if (backup) {
+            f.prompts.save_answers << f.path("old.bin");
+            f.prompts.yes_no_answers << true; // "File exist"
+            f.flows->cmd_readClick(true);
+        } else {
+            f.flows->cmd_readClick(false);
+        }
+        QVERIFY(interrupted);
+        QVERIFY(cancel_shown);
+        QVERIFY(!f.form3->isVisible());
+        QCOMPARE(f.form3->outcome(), FlowOutcome::cancelled);
+        QCOMPARE(f.reads_decoded, 0);
+        QVERIFY(f.model.rx.image == image_before);
+        QVERIFY(f.prompts.messages.isEmpty());
+        QCOMPARE(f.file("old.bin"), Bytes("the user's old file"));
+        QVERIFY(!QDir(f.folder.path()).exists("received"));
+        QVERIFY(ends_with(f.file("vorlak_error.txt"), "\r\ncancelled\r\n\r\n"));
+        QVERIFY(!f.port->is_open);
+    }
 }
 
 } // namespace

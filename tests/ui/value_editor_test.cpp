@@ -3,15 +3,15 @@
 
 #include "window_harness.h"
 
-#include "ui/main/qt_convert.h"
+#include "image/codecs.h"
+#include "image/demo_image.h"
+#include "image/records.h"
 #include "ui/editor/config_page.h"
 #include "ui/editor/general_page.h"
 #include "ui/editor/satellite_page.h"
 #include "ui/editor/value_controls.h"
-#include "image/codecs.h"
-#include "image/demo_image.h"
-#include "image/records.h"
 #include "ui/lists/channel_lists.h"
+#include "ui/main/qt_convert.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -597,18 +597,22 @@ class ValueEditorTest : public QObject {
             QCOMPARE(sleep->text(), QString("0"));
             QCOMPARE(state.serial.com_sleep, 0);
             page.txt_inputtimeout->selectAll();
+            // Each key past a minute is refused, the last one as no integer at all.
             QTest::keyClicks(page.txt_inputtimeout, "3000000000");
-            QCOMPARE(state.serial.com_inputtimeout, 300000000);
+            QCOMPARE(state.serial.com_inputtimeout, 30000);
         };
         w.cmd_config->click();
         QCOMPARE(receiver_shown, QString("Echostar AD 2000 IP"));
         QCOMPARE(sleep_texts, (QStringList{"405", ""}));
-        QCOMPARE(h.prompts.messages, QStringList{"'3000000000' is not a valid integer value."});
+        const QString no_time = "' is no time for the serial link: enter 0 to 60000 ms.";
+        QCOMPARE(h.prompts.messages, (QStringList{"'300000" + no_time, "'3000000" + no_time,
+                                                  "'30000000" + no_time, "'300000000" + no_time,
+                                                  "'3000000000' is not a valid integer value."}));
         QCOMPARE(state.serial.com_pollingdelay, 50);
         w.close();
         const QByteArray settings = h.read_file("vorlak.reg");
         for (const char* line : {"receiver=1\r\n", "com_flush=0\r\n", "com_toggle=1\r\n",
-                                 "com_sleep=0\r\n", "com_inputtimeout=300000000\r\n"})
+                                 "com_sleep=0\r\n", "com_inputtimeout=30000\r\n"})
             QVERIFY2(settings.contains(line), line);
     }
 

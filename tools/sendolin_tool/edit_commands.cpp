@@ -71,17 +71,52 @@ const CommandSyntax duplicates_syntax{
     {},
     ""};
 
+/// A script line as a message shows it: control characters, which would
+/// move the cursor or ring, written as escapes.
+std::string escaped(const std::string& line) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : line) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '\t')
+            out += "\\t";
+        else if (ch == '\r')
+            out += "\\r";
+        else if (byte < 0x20 || byte == 0x7F)
+            out += std::string("\\x") + digits[byte >> 4] + digits[byte & 0xF];
+        else
+            out += ch;
+    }
+    return out;
+}
+
+/// A script is a few lines; the limit only stops a wrong input early, a
+/// file or an endless stream on standard input alike.
+constexpr std::size_t script_limit = std::size_t{64} << 20;
+
 /// The script's text; false with `error` set when it cannot be read.
 bool read_script(const std::string& path, std::string& text, std::string& error) {
     if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        char piece[1 << 16];
+        while (std::cin.read(piece, sizeof piece) || std::cin.gcount() > 0) {
+            text.append(piece, static_cast<std::size_t>(std::cin.gcount()));
+            if (text.size() > script_limit) {
+                error = "<stdin>: the script is larger than " + std::to_string(script_limit) +
+                        " bytes; nothing was edited";
+                return false;
+            }
+        }
+        if (std::cin.bad()) {
+            error = "<stdin>: the script cannot be read";
+            return false;
+        }
         return true;
     }
-    // A script is a few lines; the limit only stops a wrong file early.
-    FileRead file = read_regular_file(path, 64u << 20);
+    FileRead file = read_regular_file(path, script_limit);
     if (file.error) {
-        error = file.status == ReadStatus::not_regular ? about(path, *file.error)
-                                                       : path + ": cannot read the script";
+        // The reader's own words say why: missing, a folder, too large, or the system's reason.
+        error = file.status == ReadStatus::not_found ? path + ": the script was not found"
+                                                     : about(path, *file.error);
         return false;
     }
     text = std::move(file.bytes);
@@ -135,8 +170,8 @@ int edit_command(Arguments args) {
             return std::nullopt;
         });
     if (const auto stop = run_script(session, script))
-        return refused(script_name + ":" + std::to_string(stop->line) + ": \"" + stop->text +
-                       "\": " + one_line(stop->reason.en));
+        return refused(script_name + ":" + std::to_string(stop->line) + ": \"" +
+                       escaped(stop->text) + "\": " + one_line(stop->reason.en));
 
     // The save runs with the receiver type the script's configuration left.
     if (auto refusal = rebuild(model->rx, model->state.receiver_type))

@@ -81,7 +81,7 @@ int export_command(Arguments args) {
                                                  : ExportFormat::dvb2000;
 
     auto rx = std::make_unique<Receiver>();
-    if (const auto refusal = load_image(*rx, words[0])) return refused(refusal->en);
+    if (const auto refusal = load_image(*rx, words[0])) return refused(about(words[0], *refusal));
     const std::optional<int> slot =
         sat ? std::optional<int>(static_cast<int>(*sat) - 1) : std::nullopt;
     const EditTables& t = rx->tables;
@@ -99,7 +99,8 @@ int export_command(Arguments args) {
         std::cerr << result.channels << " channels written to <stdout>\n";
         return exit_ok;
     }
-    if (const auto refusal = write_export(words[1], result)) return refused(refusal->en);
+    if (const auto refusal = write_export(words[1], result))
+        return refused(about(words[1], *refusal));
     std::cout << result.channels << " channels written to " << words[1] << "\n";
     return exit_ok;
 }
@@ -118,24 +119,28 @@ int reorder_command(Arguments args) {
                            args.usage());
 
     auto rx = std::make_unique<Receiver>();
-    if (const auto refusal = load_image(*rx, words[0])) return refused(refusal->en);
+    if (const auto refusal = load_image(*rx, words[0])) return refused(about(words[0], *refusal));
+    // Before the summary: a summary of an order that is then not saved misleads.
+    if (const auto refusal = check_save_target(*out, KeepBak::no))
+        return refused(about(*out, *refusal));
     if (is_channel_list_file(words[1])) {
         Message refusal;
         const std::optional<ReferenceList> list = read_reference_list(words[1], refusal);
-        if (!list) return refused(refusal.en);
+        if (!list) return refused(about(words[1], refusal));
         const ListReorderResult result = order_like_list(rx->tables, rx->ci_flag, *list);
         std::cout << result.summary(rx->tables).en;
         if (result.satellites.empty()) std::cout << "\n";
     } else {
         auto reference = std::make_unique<Receiver>();
-        if (const auto refusal = load_image(*reference, words[1])) return refused(refusal->en);
+        if (const auto refusal = load_image(*reference, words[1]))
+            return refused(about(words[1], *refusal));
         const ReorderResult result =
             order_like_reference(rx->tables, rx->ci_flag, reference->tables, reference->ci_flag);
         std::cout << result.summary(rx->tables).en;
         if (result.satellites.empty()) std::cout << "\n";
     }
     if (const auto refusal = rebuild(*rx, receiver_type)) return refused(refusal->en);
-    if (const auto refusal = write_image_file(*rx, *out)) return refused(refusal->en);
+    if (const auto refusal = write_image_file(*rx, *out)) return refused(about(*out, *refusal));
     wrote("wrote " + written_image(*rx, *out));
     return exit_ok;
 }

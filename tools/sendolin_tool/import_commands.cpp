@@ -89,7 +89,7 @@ bool load_list(ImportTable& table, const std::string& path, SatView view, int& s
         result = load_import_file(table, path, view);
     }
     if (result.refusal) {
-        status = refused(result.refusal->en);
+        status = refused(about(path, *result.refusal));
         return false;
     }
     if (skipped) {
@@ -198,7 +198,7 @@ int import_command(Arguments args) {
     }
 
     Receiver rx;
-    if (const auto refusal = read_image(rx, words[0])) return refused(refusal->en);
+    if (const auto refusal = read_image(rx, words[0])) return refused(about(words[0], *refusal));
     print_notice(decode_image(rx).describe());
 
     const SatView view = analog ? SatView::analog : SatView::digital;
@@ -247,7 +247,7 @@ int import_command(Arguments args) {
     print_notice(insertion.notice());
 
     if (const auto refusal = rebuild(rx, receiver_type)) return refused(refusal->en);
-    if (const auto refusal = write_image_file(rx, *out)) return refused(refusal->en);
+    if (const auto refusal = write_image_file(rx, *out)) return refused(about(*out, *refusal));
     wrote((replace ? "replaced the digital channels of " + where + " by " : "added ") +
           channel_count(insertion.added) + " and " +
           transponder_count(insertion.transponders_created) + (replace ? "" : " to " + where) +

@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <csignal>
+
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -84,6 +86,37 @@ const CommandSyntax verify_syntax{
 
 /// Progress on stderr: one line rewritten in place on a terminal, a line at
 /// each segment and every 32 blocks otherwise.
+/// The signal (SIGINT, SIGTERM) that asked the running transfer to stop, or 0.
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void ask_transfer_to_stop(int signal_number) {
+    stop_signal = signal_number;
+}
+
+/// While in scope, SIGINT and SIGTERM end the transfer's wait instead of the
+/// process, so that the port is closed and nothing half-received is written.
+class StopOnSignals {
+  public:
+    StopOnSignals() {
+        stop_signal = 0;
+        struct sigaction action {};
+        action.sa_handler = ask_transfer_to_stop;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &old_int_);
+        ::sigaction(SIGTERM, &action, &old_term_);
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+    ~StopOnSignals() {
+        ::sigaction(SIGINT, &old_int_, nullptr);
+        ::sigaction(SIGTERM, &old_term_, nullptr);
+    }
+
+  private:
+    struct sigaction old_int_ {};
+    struct sigaction old_term_ {};
+};
+
 class StderrProgress : public TransferObserver {
   public:
     StderrProgress(std::string word, TransferMode mode, Language language)
@@ -103,6 +136,7 @@ class StderrProgress : public TransferObserver {
         show(block_progress_text(word_, mode_, blocks, block, assembled),
              block == 1 || block == blocks || block % 32 == 0);
     }
+    bool cancelled() override { return stop_signal != 0; }
 
   private:
     void show(const std::string& line, bool worth_a_line) {
@@ -166,12 +200,21 @@ std::optional<int> parse(Arguments& args, const CommandSyntax& syntax, Command c
     setup.language = state.language;
 
     const auto device = args.option("--port");
-    if (const auto v = args.number_option("--sleep"))
-        setup.settings.com_sleep = static_cast<int>(*v);
-    if (const auto v = args.number_option("--input-timeout"))
-        setup.settings.com_inputtimeout = static_cast<int>(*v);
-    if (const auto v = args.number_option("--polling-delay"))
-        setup.settings.com_pollingdelay = static_cast<int>(*v);
+    const std::pair<const char*, int*> times[] = {
+        {"--sleep", &setup.settings.com_sleep},
+        {"--input-timeout", &setup.settings.com_inputtimeout},
+        {"--polling-delay", &setup.settings.com_pollingdelay}};
+    for (const auto& [name, field] : times) {
+        const auto v = args.number_option(name);
+        if (!v) continue;
+        // Checked as given, before anything narrows it to the setting's width.
+        if (!is_serial_time(*v))
+            return usage_error(std::string("option ") + name + " takes 0 to " +
+                                   std::to_string(max_serial_time_ms) + " ms, not " +
+                                   *args.option(name),
+                               full_usage);
+        *field = static_cast<int>(*v);
+    }
     if (args.flag("--flush")) setup.settings.com_flush = true;
     if (args.flag("--toggle-rts")) setup.settings.com_toggle = true;
     if (command == Command::backup) {
@@ -183,9 +226,6 @@ std::optional<int> parse(Arguments& args, const CommandSyntax& syntax, Command c
     if (!args.error().empty()) return usage_error(args.error(), full_usage);
     if (!device || device->empty()) return usage_error("--port DEVICE is missing", full_usage);
     if (files.size() != 1) return usage_error("give exactly one image file", full_usage);
-    for (int v : {setup.settings.com_sleep, setup.settings.com_inputtimeout,
-                  setup.settings.com_pollingdelay})
-        if (v < 0) return usage_error("times must not be negative", full_usage);
     setup.device = *device;
     setup.file = files.front();
     return std::nullopt;
@@ -243,6 +283,7 @@ std::optional<int> transfer(const TransferSetup& setup, TransferMode mode, const
     request.device = setup.device;
     TransferResult result;
     {
+        const StopOnSignals stop_on_signals;
         StderrProgress progress(word, mode, setup.language);
         result = run_transfer(request, rx, port, clock, progress);
     }
@@ -262,10 +303,24 @@ std::optional<int> transfer(const TransferSetup& setup, TransferMode mode, const
         return std::nullopt;
     case TransferOutcome::failed:
         break;
+    case TransferOutcome::cancelled: {
+        const int signal_number = stop_signal;
+        if (const auto error = save_transfer_log(setup.start_dir, result.transfer_log))
+            std::cerr << "sendolin-tool: " << error->en << "\n";
+        std::cerr << "sendolin-tool: stopped by "
+                  << (signal_number == SIGTERM ? "SIGTERM" : "SIGINT")
+                  << "; the port is closed and nothing was written\n";
+        return 128 + signal_number;
+    }
     }
     const auto error = save_transfer_log(setup.start_dir, result.transfer_log);
     if (error) std::cerr << "sendolin-tool: " << error->en << "\n";
-    return refused("timeout: the transfer failed" +
+    // A write that stopped half way left the receiver's memory half old, half new.
+    const std::string partial =
+        mode == TransferMode::write
+            ? "; the receiver may now hold a partial image: restoring again completes it"
+            : "";
+    return refused("timeout: the transfer failed" + partial +
                    (error ? std::string() : "; the log is in " + log_path));
 }
 
@@ -283,16 +338,20 @@ int backup_command(Arguments args) {
                                      pick(setup.language, "saving ", "sichern "), rx, outcome))
         return *status;
     // Kept before anything else, so that even a failed save leaves the image somewhere.
+    ReceivedCopy copy;
     if (!setup.no_copy) {
-        const ReceivedCopy copy = keep_received_copy(
+        copy = keep_received_copy(
             setup.start_dir, rx.image.substr(0, layout::image_size(rx.ci_flag)), local_time_now());
         if (copy.error)
             std::cerr << "sendolin-tool: the received copy was not kept: " << copy.error->en
                       << "\n";
     }
-    if (const auto error = write_image_file(rx, setup.file)) return refused(error->en);
+    if (const auto error = write_image_file(rx, setup.file))
+        return refused(about(setup.file, *error) +
+                       (copy.path.empty() ? "; the received image was not kept anywhere else"
+                                          : "; the received image is kept in " + copy.path));
     std::cerr << "sendolin-tool: " << layout::image_size(rx.ci_flag) << " bytes written to "
-              << setup.file << "\n";
+              << setup.file << (rx.ci_flag ? ": the image of a digital-only receiver" : "") << "\n";
     return exit_ok;
 }
 
@@ -300,7 +359,8 @@ int restore_command(Arguments args) {
     TransferSetup setup;
     if (const auto status = parse(args, restore_syntax, Command::restore, setup)) return *status;
     Receiver rx;
-    if (const auto error = read_restore_file(rx, setup.file, setup.file)) return refused(error->en);
+    if (const auto error = read_restore_file(rx, setup.file, setup.file))
+        return refused(about(setup.file, *error));
     std::error_code ec;
     const auto size = static_cast<std::size_t>(std::filesystem::file_size(setup.file, ec));
     if (const auto warning = unusual_size_warning(size)) {

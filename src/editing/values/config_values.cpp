@@ -84,11 +84,21 @@ int& serial_number(SerialSettings& serial, SerialNumber box) {
     return serial.com_pollingdelay;
 }
 
+Message serial_time_message(const std::string& text) {
+    const std::string most = std::to_string(max_serial_time_ms);
+    return {"'" + text + "' is no time for the serial link: enter 0 to " + most + " ms.",
+            "'" + text + "' ist keine Zeit für die serielle Verbindung: geben Sie 0 bis " + most +
+                " ms ein."};
+}
+
 std::optional<Message> change_serial_number(SerialSettings& serial, SerialNumber box,
                                             const std::string& text) {
     if (text.empty()) return std::nullopt;
     const auto value = parse_integer(text);
     if (!value) return invalid_integer_message(text);
+    // Only what the settings file reads back: a pasted "-5" or "+5" is no time.
+    if (text.find_first_not_of("0123456789") != std::string::npos || !is_serial_time(*value))
+        return serial_time_message(text);
     serial_number(serial, box) = static_cast<int>(*value);
     return std::nullopt;
 }

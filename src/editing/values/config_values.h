@@ -50,9 +50,12 @@ void choose_colour(Colours& colours, ConfigColour label, std::optional<std::uint
 /// The three number boxes of the serial link.
 enum class SerialNumber { sleep, inputtimeout, poldel };
 int& serial_number(SerialSettings& serial, SerialNumber box);
+/// The refusal of a number box's text that is no time of 0 to 60000 ms.
+Message serial_time_message(const std::string& text);
 /// Every change of a number box's text: an empty text leaves the setting as
 /// it was; a text that is no 32-bit integer leaves it too and gives the
-/// invalid-integer message; any other number is taken, 0 included.
+/// invalid-integer message; digits only, 0 to 60000, are taken; anything
+/// else leaves the setting and gives `serial_time_message`.
 std::optional<Message> change_serial_number(SerialSettings& serial, SerialNumber box,
                                             const std::string& text);
 

@@ -154,15 +154,15 @@ bool LoadSaveCommands::cmd_saveClick() {
     if (file.isEmpty()) return false;
     state.filepath = folder_of(file);
     // Asked before "File exist": a folder or a device is never replaced.
-    if (const auto refusal = resolve_output(file_name_of(file)).error) {
+    const KeepBak keep_bak = state.keep_bak ? KeepBak::yes : KeepBak::no;
+    if (const auto refusal = check_save_target(file_name_of(file), keep_bak)) {
         p_.prompts.message(p_.window, text_of(refusal->in(l)));
         return false;
     }
     if (!may_overwrite(p_.prompts, p_.window, file, l)) return false;
     p_.prompts.busy(true);
     const std::string target = file_name_of(file);
-    auto error = state.keep_bak ? keep_bak_copy(target) : std::nullopt;
-    if (!error) error = write_image_file(model.rx, target);
+    const auto error = write_image_file(model.rx, target, keep_bak);
     p_.prompts.busy(false);
     if (error) {
         p_.prompts.message(p_.window, text_of(error->in(l)));

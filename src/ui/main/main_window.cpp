@@ -27,6 +27,7 @@
 #include "ui/main/qt_translation.h"
 #include "ui/main/window_history.h"
 #include "ui/transfer/transfer_dialog.h"
+#include "ui/main/recovery_autosave.h"
 
 #include <QAction>
 #include <QApplication>
@@ -441,11 +442,12 @@ void TForm1::create_other_windows() {
     // Until the dialog exists the transfer buttons do nothing.
     transfer_->connect_buttons({cmd_read, cmd_write, cmd_backup, cmd_restore});
     help_viewer = new HelpViewer(this);
+    recovery_autosave = std::make_unique<RecoveryAutosave>(
+        model, unsaved_changes, [this] { return transfer_->running(); },
+        [this](const Message& error) { report_unkept_edits(error); }, nullptr);
     set_value_editor_caption();
 }
 
-/// After an import the satellite the import worked on may differ from the
-/// selected row (replace all walks through them): select its row, then show it.
 RecordList* TForm1::list_widget(ListId list) const {
     switch (list) {
     case ListId::atv:
@@ -462,6 +464,8 @@ RecordList* TForm1::list_widget(ListId list) const {
     return lst_dtr;
 }
 
+/// After an import the satellite the import worked on may differ from the
+/// selected row (replace all walks through them): select its row, then show it.
 void TForm1::show_current_satellite() {
     const AppState& state = model.state;
     const int row = row_of_slot(model.rx, state.sat_view, state.receiver_type, state.current_sat);
@@ -734,6 +738,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormCloseQuery() {
+    if (recovery_autosave) recovery_autosave->closing();
     keep_unsaved_edits();
     const Language l = model.state.language;
     if (const auto error = write_settings_file(settings_path(model.state.start_dir), model.state))
@@ -746,15 +751,18 @@ void TForm1::FormCloseQuery() {
 void TForm1::keep_unsaved_edits() {
     const int type = model.state.receiver_type;
     if (!unsaved_changes.changed(model.rx, type)) return;
-    const Language l = model.state.language;
     const SavedForm form = saved_form(model.rx, type);
     std::optional<Message> error = form.refusal;
     if (!error) error = write_recovery(model.state.start_dir, form.image);
-    if (error)
-        prompts.message(this, pick(l, "The unsaved edits could not be kept: ",
-                                   "Die ungespeicherten Änderungen konnten nicht aufbewahrt "
-                                   "werden: ") +
-                                  text_of(error->in(l)));
+    if (error) report_unkept_edits(*error);
+}
+
+void TForm1::report_unkept_edits(const Message& error) {
+    const Language l = model.state.language;
+    prompts.message(this, pick(l, "The unsaved edits could not be kept: ",
+                               "Die ungespeicherten Änderungen konnten nicht aufbewahrt "
+                               "werden: ") +
+                              text_of(error.in(l)));
 }
 
 void TForm1::aboutClick() {

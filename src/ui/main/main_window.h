@@ -32,6 +32,7 @@ class HelpViewer;
 class LoadSaveCommands;
 class MainMenu;
 class RecordList;
+class RecoveryAutosave;
 class SatelliteViews;
 class TForm3;
 class Tform_change;
@@ -171,6 +172,8 @@ class TForm1 : public QWidget {
     std::unique_ptr<DigitalEditing> digital_editing;
     std::unique_ptr<TransponderEditing> transponder_editing;
     std::unique_ptr<LoadSaveCommands> load_save;
+    /// Keeps the recovery file current while the user edits.
+    std::unique_ptr<RecoveryAutosave> recovery_autosave;
     HelpViewer* help_viewer = nullptr;
 
     /// Shows a dialog modally. Tests replace it so that nothing blocks.
@@ -208,6 +211,7 @@ class TForm1 : public QWidget {
     void apply_compact_layout(int shrink);
     /// Keeps the unsaved edits in the recovery file; a failure is reported.
     void keep_unsaved_edits();
+    void report_unkept_edits(const Message& error);
     void set_initial_state();
     void read_settings();
     void connect_controls();

@@ -40,6 +40,7 @@ class DialogProgress : public TransferObserver {
         show(block_progress_text(word_, mode_, blocks, block, assembled));
     }
     void pump() override { QCoreApplication::processEvents(); }
+    bool cancelled() override { return dialog_.cancel_requested_; }
 
   private:
     void show(const std::string& text) {
@@ -214,6 +215,12 @@ void TForm3::fill_device_menu(int com, QMenu& menu) {
 }
 
 void TForm3::cmd_cancelClick() {
+    // During a transfer the press ends the transfer's wait; the transfer
+    // then ends the dialog.
+    if (transferring_) {
+        cancel_requested_ = true;
+        return;
+    }
     finish(FlowOutcome::cancelled);
 }
 
@@ -225,7 +232,6 @@ void TForm3::finish(FlowOutcome outcome) {
 void TForm3::cmd_1Click(int com) {
     for (QPushButton* button : com_button)
         button->hide();
-    cmd_cancel->hide();
     const Language l = model_.state.language;
     const bool read = mode() == FlowMode::read || mode() == FlowMode::backup;
     const TransferMode direction = read ? TransferMode::read : TransferMode::write;
@@ -242,8 +248,11 @@ void TForm3::cmd_1Click(int com) {
     std::unique_ptr<SerialPort> port =
         port_factory_ ? port_factory_() : std::make_unique<QtSerialPort>();
     DialogProgress observer(*this, direction, request.mode_word);
+    transferring_ = true;
+    cancel_requested_ = false;
     const TransferResult result =
         run_transfer(request, target, *port, clock_ ? *clock_ : system_clock_, observer);
+    transferring_ = false;
 
     const std::string& start_dir = model_.state.start_dir;
     const QString log_path = file_name_text(error_log_path(start_dir));
@@ -278,6 +287,10 @@ void TForm3::cmd_1Click(int com) {
     case TransferOutcome::variant_detected:
         finish(FlowOutcome::completed);
         return;
+    case TransferOutcome::cancelled:
+        save_log();
+        finish(FlowOutcome::cancelled);
+        return;
     }
 }
 
@@ -306,7 +319,17 @@ void TransferFlows::remember_folder(const QString& path) {
     model_.state.filepath = file_name_of(QFileInfo(path).absolutePath());
 }
 
+namespace {
+/// Marks a flow as running for as long as it is in scope.
+struct RunningFlow {
+    bool& running;
+    explicit RunningFlow(bool& flag) : running(flag) { running = true; }
+    ~RunningFlow() { running = false; }
+};
+} // namespace
+
 void TransferFlows::cmd_readClick(bool backup) {
+    const RunningFlow flow(running_);
     const Language l = model_.state.language;
     if (set_editor_caption_) set_editor_caption_();
     dialog_.cmd_cancel->setText(pick(l, "cancel", "Abbruch"));
@@ -321,7 +344,7 @@ void TransferFlows::cmd_readClick(bool backup) {
     if (path.isEmpty()) return;
     remember_folder(path);
     // Refused before the transfer, not after it: nothing can be saved there.
-    if (const auto refusal = resolve_output(file_name_of(path)).error) {
+    if (const auto refusal = check_save_target(file_name_of(path), keep_bak())) {
         show(*refusal);
         return;
     }
@@ -331,17 +354,23 @@ void TransferFlows::cmd_readClick(bool backup) {
 void TransferFlows::backup_to(const QString& path) {
     saved_image_ = model_.rx.image;
     if (dialog_.run(FlowMode::backup) == FlowOutcome::completed) {
-        keep_copy(model_.rx);
+        const std::string copy = keep_copy(model_.rx);
         const std::string target = file_name_of(path);
-        auto error = model_.state.keep_bak ? keep_bak_copy(target) : std::nullopt;
-        if (!error) error = write_image_file(model_.rx, target);
-        if (error) show(*error);
+        if (auto error = write_image_file(model_.rx, target, keep_bak())) {
+            // The image is not lost if the copy was kept: say where it is.
+            if (!copy.empty()) {
+                error->en += "\nThe received image is kept in " + copy + ".";
+                error->de += "\nDas empfangene Image ist in " + copy + " aufbewahrt.";
+            }
+            show(*error);
+        }
     }
     model_.rx.image = saved_image_;
     saved_image_.clear();
 }
 
 void TransferFlows::cmd_writeClick(bool restore) {
+    const RunningFlow flow(running_);
     if (!restore) {
         // The same rebuild as "save"; a refusal sends nothing.
         if (const auto refusal = rebuild(model_.rx, model_.state.receiver_type)) {
@@ -396,7 +425,7 @@ bool TransferFlows::may_send(std::uint64_t file_size) {
                               pick(l, "Notice", "Hinweis"), DefaultAnswer::cancel);
 }
 
-void TransferFlows::keep_copy(const Receiver& received) {
+std::string TransferFlows::keep_copy(const Receiver& received) {
     const Bytes image = received.image.substr(0, layout::image_size(received.ci_flag));
     const ReceivedCopy copy = keep_received_copy(model_.state.start_dir, image, local_time_now());
     if (copy.error) {
@@ -406,6 +435,7 @@ void TransferFlows::keep_copy(const Receiver& received) {
                                             "aufbewahrt werden: ") +
                                            text_of(copy.error->in(l)));
     }
+    return copy.path;
 }
 
 void TransferFlows::written(FlowOutcome outcome) {
@@ -423,6 +453,7 @@ void TransferFlows::written(FlowOutcome outcome) {
 }
 
 void TransferFlows::cmd_verifyClick() {
+    const RunningFlow flow(running_);
     const Language l = model_.state.language;
     if (!last_written_) {
         prompts_.message(main_window_, pick(l,

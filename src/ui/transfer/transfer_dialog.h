@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/file_access.h"
 #include "model/app_state.h"
 #include "ui/main/prompts.h"
 #include "serial/clock.h"
@@ -88,6 +89,8 @@ class TForm3 : public QDialog {
     PortFactory port_factory_;
     Clock* clock_ = nullptr;
     SystemClock system_clock_;
+    bool transferring_ = false;
+    bool cancel_requested_ = false;
 };
 
 /// The main window's buttons that start the transfer flows.
@@ -119,13 +122,18 @@ class TransferFlows {
     /// written in this run. Neither `image` nor the edit tables change.
     void cmd_verifyClick();
 
+    /// True while a flow runs: the model may then hold a received image or a
+    /// file's that is not the user's edit.
+    bool running() const { return running_; }
+
     /// The image the last completed write or restore sent, with its variant.
     const std::optional<Receiver>& last_written() const { return last_written_; }
 
   private:
     /// Keeps a received image in the received folder before anything else
-    /// uses it; a failure is reported and the flow goes on.
-    void keep_copy(const Receiver& received);
+    /// uses it; a failure is reported and the flow goes on. Returns the
+    /// copy's path, empty when none was kept.
+    std::string keep_copy(const Receiver& received);
     /// After a write or restore: keeps what was sent for verify and offers it.
     void written(FlowOutcome outcome);
     /// Asks before sending an image that is probably none; false for Cancel.
@@ -142,8 +150,11 @@ class TransferFlows {
     QWidget* main_window_;
     std::function<void()> after_read_;
     std::function<void()> set_editor_caption_;
+    KeepBak keep_bak() const { return model_.state.keep_bak ? KeepBak::yes : KeepBak::no; }
+
     Bytes saved_image_;
     std::optional<Receiver> last_written_;
+    bool running_ = false;
 };
 
 } // namespace sendolin
