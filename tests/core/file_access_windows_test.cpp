@@ -82,11 +82,37 @@ TEST_F(WindowsFiles, NamesInAnyLettersAreWrittenAndReadAsGiven) {
 TEST_F(WindowsFiles, SavingOverAnImageKeepsTheOldOneAsBak) {
     const std::string path = name_of(L"\u00e4.bin");
     ASSERT_EQ(write_file_atomically(path, "old"), std::nullopt);
-    ASSERT_EQ(keep_bak_copy(path), std::nullopt);
-    ASSERT_EQ(write_file_atomically(path, "new"), std::nullopt);
+    ASSERT_EQ(save_file(path, "new", KeepBak::yes), std::nullopt);
     EXPECT_EQ(contents(L"\u00e4.bin"), "new");
     EXPECT_EQ(contents(L"\u00e4.bin.bak"), "old");
+    EXPECT_EQ(names().size(), 2u) << "no temporary file is left";
+    // A second save replaces the older .bak.
+    ASSERT_EQ(save_file(path, "newer", KeepBak::yes), std::nullopt);
+    EXPECT_EQ(contents(L"\u00e4.bin"), "newer");
+    EXPECT_EQ(contents(L"\u00e4.bin.bak"), "new");
     EXPECT_EQ(names().size(), 2u);
+}
+
+TEST_F(WindowsFiles, ReadOnlyTargetsAndUnkeepableBaksAreRefusedBeforeAnythingIsWritten) {
+    const std::string path = name_of(L"ro.bin");
+    ASSERT_EQ(write_file_atomically(path, "kept"), std::nullopt);
+    ASSERT_TRUE(SetFileAttributesW((folder / L"ro.bin").c_str(), FILE_ATTRIBUTE_READONLY));
+    const auto refused = save_file(path, "new", KeepBak::no);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->en, path + " is read-only, so it was not replaced. Save under another "
+                                  "name, or allow writing to it first.");
+    SetFileAttributesW((folder / L"ro.bin").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(contents(L"ro.bin"), "kept");
+
+    fs::create_directory(folder / L"ro.bin.bak");
+    const auto no_bak = check_save_target(path, KeepBak::yes);
+    ASSERT_TRUE(no_bak);
+    EXPECT_EQ(no_bak->en, path + ".bak is a folder, so " + path +
+                              " cannot be kept as .bak. Nothing was saved.");
+    const auto not_saved = save_file(path, "new", KeepBak::yes);
+    ASSERT_TRUE(not_saved);
+    EXPECT_EQ(not_saved->en, no_bak->en);
+    EXPECT_EQ(contents(L"ro.bin"), "kept");
 }
 
 TEST_F(WindowsFiles, DevicesPipesAndFoldersAreRefusedAndNeverReplaced) {
@@ -142,7 +168,8 @@ TEST_F(WindowsFiles, MissingLargeAndReadOnlyFiles) {
     ASSERT_TRUE(SetFileAttributesW((folder / L"large.bin").c_str(), FILE_ATTRIBUTE_READONLY));
     const auto refused = write_file_atomically(large, "new");
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->en.rfind("Cannot write " + large + ": ", 0), 0u) << refused->en;
+    EXPECT_EQ(refused->en, large + " is read-only, so it was not replaced. Save under another "
+                                   "name, or allow writing to it first.");
     EXPECT_EQ(contents(L"large.bin"), Bytes(11, 'L'));
     EXPECT_EQ(names(), std::set<std::wstring>{L"large.bin"});
     SetFileAttributesW((folder / L"large.bin").c_str(), FILE_ATTRIBUTE_NORMAL);

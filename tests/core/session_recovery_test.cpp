@@ -1,12 +1,14 @@
 #include "settings/session_recovery.h"
 
 #include "image/codecs.h"
+#include "image/file_access.h"
 #include "image/demo_image.h"
 #include "image/layout.h"
 #include "image/rebuild.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -60,8 +62,15 @@ std::optional<Bytes> recovery_file(const std::string& folder) {
 }
 
 TEST(RecoveryKeeper, HoldsTheUnsavedEditsAndOnlyThem) {
-    char pattern[] = "/tmp/sendolin-keeper-XXXXXX";
-    const std::string folder = ::mkdtemp(pattern);
+    // A folder of this run's own, on any platform.
+    const std::filesystem::path own =
+        std::filesystem::temp_directory_path() /
+        ("sendolin-keeper-" +
+         std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         std::to_string(reinterpret_cast<std::uintptr_t>(&own)));
+    std::filesystem::remove_all(own);
+    std::filesystem::create_directories(own);
+    const std::string folder = core_name(own);
     auto rx = std::make_unique<Receiver>(demo_receiver(DemoVariant::ad));
     UnsavedChanges unsaved;
     RecoveryKeeper keeper(folder);

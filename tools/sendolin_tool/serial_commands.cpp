@@ -84,8 +84,6 @@ const CommandSyntax verify_syntax{
     "identical, 1 when they differ or the read failed.\n",
     transfer_options({}), transfer_notes};
 
-/// Progress on stderr: one line rewritten in place on a terminal, a line at
-/// each segment and every 32 blocks otherwise.
 /// The signal (SIGINT, SIGTERM) that asked the running transfer to stop, or 0.
 volatile std::sig_atomic_t stop_signal = 0;
 
@@ -97,6 +95,18 @@ extern "C" void ask_transfer_to_stop(int signal_number) {
 /// process, so that the port is closed and nothing half-received is written.
 class StopOnSignals {
   public:
+#ifdef _WIN32
+    // Windows has no sigaction; its C runtime delivers both through signal().
+    StopOnSignals()
+        : old_int_(std::signal(SIGINT, ask_transfer_to_stop)),
+          old_term_(std::signal(SIGTERM, ask_transfer_to_stop)) {
+        stop_signal = 0;
+    }
+    ~StopOnSignals() {
+        std::signal(SIGINT, old_int_);
+        std::signal(SIGTERM, old_term_);
+    }
+#else
     StopOnSignals() {
         stop_signal = 0;
         struct sigaction action {};
@@ -105,18 +115,26 @@ class StopOnSignals {
         ::sigaction(SIGINT, &action, &old_int_);
         ::sigaction(SIGTERM, &action, &old_term_);
     }
-    StopOnSignals(const StopOnSignals&) = delete;
-    StopOnSignals& operator=(const StopOnSignals&) = delete;
     ~StopOnSignals() {
         ::sigaction(SIGINT, &old_int_, nullptr);
         ::sigaction(SIGTERM, &old_term_, nullptr);
     }
+#endif
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
 
   private:
+#ifdef _WIN32
+    void (*old_int_)(int);
+    void (*old_term_)(int);
+#else
     struct sigaction old_int_ {};
     struct sigaction old_term_ {};
+#endif
 };
 
+/// Progress on stderr: one line rewritten in place on a terminal, a line at
+/// each segment and every 32 blocks otherwise.
 class StderrProgress : public TransferObserver {
   public:
     StderrProgress(std::string word, TransferMode mode, Language language)
