@@ -91,6 +91,18 @@ TEST(SaveFile, TheBakIsTheOldFileItselfNotACopy) {
     EXPECT_EQ(names_in(f.path), (std::set<std::string>{"image.bin", "image.bin.bak"}));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_sanitizer = true;
+#else
+constexpr bool address_sanitizer = false;
+#endif
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
 TEST(SaveFile, AHugeOldFileCostsNothing) {
     // Sparse: 8 GiB on paper, nothing on the disk. Reading it into memory,
     // as a copy would, cannot finish in this child's 1 GiB of address space.
@@ -101,10 +113,14 @@ TEST(SaveFile, AHugeOldFileCostsNothing) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        struct rlimit limit {
-            std::size_t{1} << 30, std::size_t{1} << 30
-        };
-        ::setrlimit(RLIMIT_AS, &limit);
+        // AddressSanitizer reserves far more address space than that for its
+        // shadow memory; there the plain build's run is the one that bounds it.
+        if (!address_sanitizer) {
+            struct rlimit limit {
+                std::size_t{1} << 30, std::size_t{1} << 30
+            };
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         ::_exit(save_file(target, "new image", KeepBak::yes) ? 1 : 0);
     }
     int status = 0;
