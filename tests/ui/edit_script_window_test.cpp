@@ -852,6 +852,11 @@ class EditScriptWindowTest : public QObject {
                                       .arg(receiver_type);
             QString difference = visible_difference(w, session);
             QVERIFY2(difference.isEmpty(), qPrintable(where + ", after the load:\n" + difference));
+            // The window's own session starts where its widgets stand.
+            QVERIFY(w.session);
+            difference = visible_difference(w, *w.session);
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(where + ", the window's session after the load:\n" + difference));
 
             WindowPlayer player(h);
             LineMaker maker(random);

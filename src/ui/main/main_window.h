@@ -27,6 +27,7 @@ namespace sendolin {
 class AnalogEditing;
 class ChannelLists;
 class DigitalEditing;
+class EditSession;
 class FindWindow;
 class HelpViewer;
 class LoadSaveCommands;
@@ -171,6 +172,10 @@ class TForm1 : public QWidget {
     std::unique_ptr<DigitalEditing> digital_editing;
     std::unique_ptr<TransponderEditing> transponder_editing;
     std::unique_ptr<LoadSaveCommands> load_save;
+    /// The editing state the window shows, on `model`: made anew by every
+    /// load, read and recovery, as an edit script starts one on its image.
+    /// None before the first image.
+    std::unique_ptr<EditSession> session;
     HelpViewer* help_viewer = nullptr;
 
     /// Shows a dialog modally. Tests replace it so that nothing blocks.
