@@ -4,6 +4,7 @@
 
 namespace sendolin {
 
+class EditSession;
 class TForm1;
 class Tform_change;
 
@@ -16,6 +17,10 @@ class ChannelLists {
     /// Makes the selected satellite row the current satellite and fills the
     /// lists of the active view.
     void lst_asatClick();
+    /// Shows what the session's satellite selection left: the channel and
+    /// transponder lists, their captions and panels, the satellite panel and
+    /// "import"; the value editor's pages follow.
+    void show_satellite_selection();
     /// A row of the analog TV (`list` 0) or radio (`list` 1) list was chosen.
     void lst_achClick(int list);
     /// Channels were appended to an analog list: its rows and caption are
@@ -41,7 +46,8 @@ class ChannelLists {
     void fill_digital_list(bool radio);
 
   private:
-    void show_no_satellite();
+    /// The window's session, told the number display; none before a load.
+    EditSession* session();
     void digital_channel_selected(bool radio);
     /// `by_selection`: a channel was chosen, so the value editor's name box
     /// is filled whatever the number display; its refresh fills it in decimal only.

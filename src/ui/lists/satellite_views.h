@@ -41,12 +41,11 @@ class SatelliteViews {
     /// leaves the frames to the window update.
     void switch_view(SatView view, bool after_load = false);
     QToolButton* view_button(SatView view) const;
-    /// Rows and caption of the analog or digital view from its order.
-    void fill_view_rows();
+    /// The session's rows of the satellite list and its current row; the
+    /// caption too unless a drop keeps it.
+    void show_rows(bool with_caption);
     void show_view_frames(bool analog, bool digital);
     void select_row(int row);
-
-    void fill_all_rows();
 
     TForm1& w_;
     bool enlarged_ = false;

@@ -1,7 +1,6 @@
 #include "ui/main/main_window.h"
 
 #include "editing/edit_session.h"
-
 #include "editing/values/config_values.h"
 #include "image/receiver_type.h"
 #include "model/step_names.h"
@@ -500,16 +499,13 @@ void TForm1::follow_model() {
             widget->setEnabled(true);
     });
     connect(&events, &ModelEvents::loaded, this, [this] { show_loaded_satellites(); });
-    // Made after the window has shown the image, on the state it left: the
-    // session's start is the same one.
-    connect(&events, &ModelEvents::loaded, this, [this] {
-        session = std::make_unique<EditSession>(model, lists->panel_context().decimal_separator);
-    });
 }
 
 void TForm1::show_loaded_satellites() {
     const bool ci = model.rx.ci_flag;
     views->leave_enlarged_layout();
+    // A load starts a session as an edit script does on its image; the views show it.
+    session = std::make_unique<EditSession>(model, lists->panel_context().decimal_separator);
     cmd_analogsat->setVisible(!ci);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{cmd_allsat, cmd_analogsat, cmd_digitalsat, lst_asat})
