@@ -179,6 +179,9 @@ class EditSession {
     std::optional<Message> undo();
     std::optional<Message> redo();
     const EditHistory& history() const { return history_; }
+    /// Shows the place of a step undone or redone by another history (the
+    /// window's) as `undo` and `redo` show their own.
+    void show_step_place(const StepPlace& place) { show_place(place); }
     /// The view, the satellite shown and the selected rows of the current
     /// channel list (a `ListId` as its number).
     StepPlace place() const;

@@ -146,6 +146,11 @@ void show_panel(PanelText& panel, const PanelShown& shown) {
 
 } // namespace
 
+void ChannelLists::show_session_general_panel() {
+    if (const EditSession* s = w_.session.get())
+        show_panel(*w_.txt_general, s->shown_state().panels[static_cast<int>(Panel::general)]);
+}
+
 void ChannelLists::show_satellite_selection() {
     const EditSession* s = w_.session.get();
     if (!s) return;

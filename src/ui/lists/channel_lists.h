@@ -21,6 +21,8 @@ class ChannelLists {
     /// transponder lists, their captions and panels, the satellite panel and
     /// "import"; the value editor's pages follow.
     void show_satellite_selection();
+    /// Shows the session's general panel.
+    void show_session_general_panel();
     /// A row of the analog TV (`list` 0) or radio (`list` 1) list was chosen.
     void lst_achClick(int list);
     /// Channels were appended to an analog list: its rows and caption are

@@ -82,11 +82,20 @@ void SatelliteViews::switch_view(SatView view, bool after_load) {
         session->follow_display(w_.cmd_hex->isChecked());
         if (session->show_view(view)) return;
     }
+    // After a load the window update has set the frames already.
+    show_view(!after_load);
+}
+
+void SatelliteViews::show_session_view() {
+    show_view(true);
+}
+
+void SatelliteViews::show_view(bool with_frames) {
+    const SatView view = w_.model.state.sat_view;
     view_button(view)->setChecked(true);
     w_.cmd_zoom->setVisible(view == SatView::digital);
     show_rows(true);
-    // After a load the window update has set the frames already.
-    if (!after_load) show_view_frames(view == SatView::analog, view == SatView::digital);
+    if (with_frames) show_view_frames(view == SatView::analog, view == SatView::digital);
     w_.lists->show_satellite_selection();
 }
 
