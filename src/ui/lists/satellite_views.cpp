@@ -131,8 +131,9 @@ void SatelliteViews::leave_enlarged_layout() {
 }
 
 void SatelliteViews::lst_asatmousedown(bool right_button) {
+    if (!w_.session) return;
     const AppState& state = w_.model.state;
-    const ActivationMenu menu = activation_menu(w_.model.rx, state.sat_view, state.current_sat);
+    const ActivationMenu menu = w_.session->shown_state().activation;
     w_.popup_delallch->setVisible(menu.delete_all_channels);
     if (!right_button) return;
     const ActivationCaptions captions = activation_captions(state.language);

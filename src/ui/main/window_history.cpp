@@ -14,8 +14,6 @@
 #include <QAction>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace sendolin {
 
 WindowHistory::WindowHistory(TForm1& window) : w_(window) {}
