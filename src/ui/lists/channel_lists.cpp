@@ -157,28 +157,14 @@ void ChannelLists::show_satellite_selection() {
     const SessionView v = s->shown_state();
     const SatView view = w_.model.state.sat_view;
     const bool satellite = v.panels[static_cast<int>(Panel::satellite)].enabled;
-    // The lists and panels of the view shown; the hidden ones keep what they
-    // showed, except that no satellite empties them all.
-    const bool analog = view == SatView::analog || !satellite;
-    const bool digital = view == SatView::digital || !satellite;
     w_.frm_ach->setTitle(text_of(v.captions[0]));
     w_.frm_achr->setTitle(text_of(v.captions[1]));
-    if (digital) {
-        w_.frm_dch_tv->setTitle(text_of(v.captions[2]));
-        w_.frm_dch_radio->setTitle(text_of(v.captions[3]));
-    }
     show_panel(*w_.txt_satdata, v.panels[static_cast<int>(Panel::satellite)]);
     w_.cmd_import->setEnabled(v.import_enabled);
-    for (ListId list : all_lists) {
-        if (is_analog(list) ? !analog : !digital) continue;
-        const int k = static_cast<int>(list);
-        show_rows(*w_.list_widget(list), v.rows[k], v.selections[k]);
-    }
-    if (analog) show_panel(*w_.lbl_ach_data, v.panels[static_cast<int>(Panel::analog_channel)]);
-    if (digital) {
-        show_panel(*w_.lbl_dtr_data, v.panels[static_cast<int>(Panel::transponder)]);
-        show_panel(*w_.lbl_dch_data, v.panels[static_cast<int>(Panel::digital_channel)]);
-    }
+    // The lists and panels of the view shown; the hidden ones keep what they
+    // showed, except that no satellite empties them all.
+    show_view_lists(v, view == SatView::analog || !satellite,
+                    view == SatView::digital || !satellite);
     if (!satellite) return;
     // The value editor's pages follow the records now selected.
     Tform_change* editor = value_editor();
@@ -188,6 +174,32 @@ void ChannelLists::show_satellite_selection() {
     if (view == SatView::digital) {
         if (w_.lbl_dtr_data->isEnabled()) editor->transponder_selected();
         if (w_.lbl_dch_data->isEnabled()) editor->digital_channel_selected(v.hex, true);
+    }
+}
+
+void ChannelLists::show_session_lists() {
+    if (const EditSession* s = w_.session.get()) {
+        const SatView view = w_.model.state.sat_view;
+        show_view_lists(s->shown_state(), view == SatView::analog, view == SatView::digital);
+    }
+}
+
+void ChannelLists::show_view_lists(const SessionView& v, bool analog, bool digital) {
+    for (ListId list : all_lists) {
+        if (is_analog(list) ? !analog : !digital) continue;
+        const int k = static_cast<int>(list);
+        show_rows(*w_.list_widget(list), v.rows[k], v.selections[k]);
+    }
+    if (analog) {
+        w_.frm_ach->setTitle(text_of(v.captions[0]));
+        w_.frm_achr->setTitle(text_of(v.captions[1]));
+        show_panel(*w_.lbl_ach_data, v.panels[static_cast<int>(Panel::analog_channel)]);
+    }
+    if (digital) {
+        w_.frm_dch_tv->setTitle(text_of(v.captions[2]));
+        w_.frm_dch_radio->setTitle(text_of(v.captions[3]));
+        show_panel(*w_.lbl_dtr_data, v.panels[static_cast<int>(Panel::transponder)]);
+        show_panel(*w_.lbl_dch_data, v.panels[static_cast<int>(Panel::digital_channel)]);
     }
 }
 

@@ -5,6 +5,7 @@
 namespace sendolin {
 
 class EditSession;
+struct SessionView;
 class TForm1;
 class Tform_change;
 
@@ -21,6 +22,9 @@ class ChannelLists {
     /// transponder lists, their captions and panels, the satellite panel and
     /// "import"; the value editor's pages follow.
     void show_satellite_selection();
+    /// Shows the session's lists of the view, their captions and the
+    /// channel panels, as an edit of the current satellite's lists leaves them.
+    void show_session_lists();
     /// Shows the session's general panel.
     void show_session_general_panel();
     /// A row of the analog TV (`list` 0) or radio (`list` 1) list was chosen.
@@ -48,6 +52,7 @@ class ChannelLists {
     void fill_digital_list(bool radio);
 
   private:
+    void show_view_lists(const SessionView& v, bool analog, bool digital);
     /// The window's session, told the number display; none before a load.
     EditSession* session();
     void digital_channel_selected(bool radio);
