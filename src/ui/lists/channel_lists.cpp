@@ -68,11 +68,6 @@ void ChannelLists::show_general_panel() {
     w_.txt_general->set_panel_text(general_panel_text(w_.model.rx, panel_context()));
 }
 
-void ChannelLists::fill_analog_lists() {
-    for (int list : {analog_tv, analog_radio})
-        fill_analog_list(list);
-}
-
 void ChannelLists::fill_analog_list(int list) {
     const EditTables& t = w_.model.rx.tables;
     const int slot = w_.model.state.current_sat;

@@ -44,9 +44,7 @@ class ChannelLists {
     /// The texts' context: view, variant, receiver type, language.
     PanelContext panel_context() const;
 
-    /// Rows of the lists, as the satellite selection fills them.
-    void fill_analog_lists();
-    /// One analog list only (`list` 0 TV, 1 radio), for an edit that changed it.
+    /// One analog list (`list` 0 TV, 1 radio), for an edit that changed it.
     void fill_analog_list(int list);
     void fill_transponder_list();
     void fill_digital_list(bool radio);
