@@ -312,6 +312,11 @@ std::optional<Message> EditSession::select_satellite(int slot) {
     return std::nullopt;
 }
 
+void EditSession::select_satellite_row_clicked(int row) {
+    select_satellite_row(row);
+    satellite_selection();
+}
+
 std::optional<Message> EditSession::activate(Activation item) {
     AppState& state = model_.state;
     if (sat_row_ < 0)
@@ -358,7 +363,8 @@ std::optional<Message> EditSession::activate(Activation item) {
     return std::nullopt;
 }
 
-std::optional<Message> EditSession::move_satellite(int row, int drop_row) {
+std::optional<Message> EditSession::move_satellite(int row, int drop_row, int* landed_row) {
+    if (landed_row) *landed_row = -1;
     AppState& state = model_.state;
     if (state.sat_view == SatView::all)
         return refusal("the view of all satellites cannot be reordered",
@@ -384,6 +390,7 @@ std::optional<Message> EditSession::move_satellite(int row, int drop_row) {
     const int landed =
         drop_satellite(model_.rx.tables, state.sat_view, state.receiver_type, row, drop_row, count);
     if (landed < 0) return std::nullopt;
+    if (landed_row) *landed_row = landed;
     fill_satellite_rows();
     select_satellite_row(landed);
     satellite_selection();
@@ -1023,8 +1030,8 @@ std::optional<Message> EditSession::move_selection_to(int row) {
     const ListId list = list_id_of(target.list);
     const ListSelection& s = sel(list);
     cover_order_target(list);
-    return order_outcome(list, move_rows_to(model_.rx.tables, model_.state.current_sat,
-                                            target.list, {s.selected, s.current}, row));
+    return order_outcome(list, move_rows_to(model_.rx.tables, model_.state.current_sat, target.list,
+                                            {s.selected, s.current}, row));
 }
 
 void EditSession::cover_order_target(ListId list) {

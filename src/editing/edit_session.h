@@ -86,11 +86,18 @@ class EditSession {
 
     /// A click on the satellite list's row of `slot`.
     std::optional<Message> select_satellite(int slot);
+    /// A click on row `row` of the satellite list; -1: the list has no
+    /// current row, as an empty view leaves it, and no satellite is shown.
+    void select_satellite_row_clicked(int row);
+    /// The number display the next selection shows, while the window's "dec"
+    /// and "hex" buttons still run their own handlers.
+    void follow_display(bool hex) { hex_ = hex; }
     /// An activation item of the satellite list's menu, on `current_sat`.
     std::optional<Message> activate(Activation item);
     /// A drag of satellite row `row` dropped on row `drop_row` (-1: below
-    /// the last row).
-    std::optional<Message> move_satellite(int row, int drop_row);
+    /// the last row). `landed`, when given, is set to the row the satellite
+    /// landed on, -1 when it stayed.
+    std::optional<Message> move_satellite(int row, int drop_row, int* landed = nullptr);
     /// The "all", "analog" and "dig" buttons.
     std::optional<Message> show_view(SatView view);
     /// The "dec" and "hex" buttons.
@@ -172,6 +179,9 @@ class EditSession {
     std::optional<Message> undo();
     std::optional<Message> redo();
     const EditHistory& history() const { return history_; }
+    /// Shows the place of a step undone or redone by another history (the
+    /// window's) as `undo` and `redo` show their own.
+    void show_step_place(const StepPlace& place) { show_place(place); }
     /// The view, the satellite shown and the selected rows of the current
     /// channel list (a `ListId` as its number).
     StepPlace place() const;

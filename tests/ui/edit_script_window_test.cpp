@@ -326,6 +326,17 @@ QString visible_difference(TForm1& w, const EditSession& session) {
     return out.join("\n");
 }
 
+/// The first difference between the satellite list and the window's own
+/// session, which alone decides the list's rows, current row and caption.
+QString satellite_list_difference(TForm1& w) {
+    const SessionView v = w.session->shown_state();
+    if (w.frm_sat->title() != text_of(v.satellite_caption))
+        return "frm_sat: \"" + w.frm_sat->title() + "\"";
+    if (Harness::rows(w.lst_asat) != texts(v.satellite_rows)) return "lst_asat rows";
+    if (w.lst_asat->currentRow() != v.satellite_row) return "lst_asat row";
+    return {};
+}
+
 /// The bytes a save of `model` writes, or the refusal's text.
 QByteArray saved_bytes(const Model& model) {
     Receiver rx = model.rx;
@@ -852,6 +863,11 @@ class EditScriptWindowTest : public QObject {
                                       .arg(receiver_type);
             QString difference = visible_difference(w, session);
             QVERIFY2(difference.isEmpty(), qPrintable(where + ", after the load:\n" + difference));
+            // The window's own session starts where its widgets stand.
+            QVERIFY(w.session);
+            difference = visible_difference(w, *w.session);
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(where + ", the window's session after the load:\n" + difference));
 
             WindowPlayer player(h);
             LineMaker maker(random);
@@ -885,6 +901,9 @@ class EditScriptWindowTest : public QObject {
                                QString("the saved bytes differ first at 0x%1").arg(first, 0, 16)));
                 difference = visible_difference(w, session);
                 QVERIFY2(difference.isEmpty(), qPrintable(at + difference));
+                difference = satellite_list_difference(w);
+                QVERIFY2(difference.isEmpty(),
+                         qPrintable(at + "the window's session: " + difference));
             }
         }
         QStringList counts;

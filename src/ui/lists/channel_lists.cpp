@@ -1,5 +1,6 @@
 #include "ui/lists/channel_lists.h"
 
+#include "editing/edit_session.h"
 #include "image/codecs.h"
 #include "image/records.h"
 #include "model/lists.h"
@@ -67,11 +68,6 @@ void ChannelLists::show_general_panel() {
     w_.txt_general->set_panel_text(general_panel_text(w_.model.rx, panel_context()));
 }
 
-void ChannelLists::fill_analog_lists() {
-    for (int list : {analog_tv, analog_radio})
-        fill_analog_list(list);
-}
-
 void ChannelLists::fill_analog_list(int list) {
     const EditTables& t = w_.model.rx.tables;
     const int slot = w_.model.state.current_sat;
@@ -104,69 +100,102 @@ void ChannelLists::fill_digital_list(bool radio) {
             text_of(digital_channel_row_text(k, t.d_ch[slot][digital_element(k, radio)])));
 }
 
+EditSession* ChannelLists::session() {
+    EditSession* session = w_.session.get();
+    if (session) session->follow_display(w_.cmd_hex->isChecked());
+    return session;
+}
+
 void ChannelLists::lst_asatClick() {
-    Model& model = w_.model;
-    AppState& state = model.state;
-    const EditTables& t = model.rx.tables;
-    const int slot_shown =
-        slot_of_row(model.rx, state.sat_view, state.receiver_type, w_.lst_asat->currentRow());
-    if (slot_shown < 0) {
-        show_no_satellite();
+    EditSession* s = session();
+    if (!s) return;
+    s->select_satellite_row_clicked(w_.lst_asat->currentRow());
+    show_satellite_selection();
+}
+
+namespace {
+
+/// Rebuilds `list` with `rows` and shows `shown` selected, as a click that
+/// selects them leaves it.
+void show_rows(RecordList& list, const std::vector<std::string>& rows, const ListSelection& shown) {
+    list.clear();
+    for (const std::string& row : rows)
+        list.addItem(text_of(row));
+    const int current = shown.current >= 0 && shown.current < list.count() ? shown.current : -1;
+    if (current < 0 && shown.selected.empty()) return;
+    if (shown.selected == std::vector<int>{current}) {
+        list.setCurrentRow(current, QItemSelectionModel::ClearAndSelect);
         return;
     }
-    state.current_sat = slot_shown;
-    w_.txt_satdata->setEnabled(true);
-    const int slot = state.current_sat;
-    const Language l = state.language;
-    w_.frm_ach->setTitle(text_of(analog_tv_caption(t.a_chnumber[analog_tv][slot], l)));
-    w_.frm_achr->setTitle(text_of(analog_radio_caption(t.a_chnumber[analog_radio][slot], l)));
-    w_.txt_satdata->set_panel_text(satellite_panel_text(model.rx, slot, panel_context()));
-    if (Tform_change* editor = value_editor()) editor->satellite_selected();
+    list.setCurrentRow(current, QItemSelectionModel::NoUpdate);
+    select_only(list, shown.selected);
+}
 
-    w_.cmd_import->setEnabled(state.sat_view != SatView::all);
+void show_panel(PanelText& panel, const PanelShown& shown) {
+    if (shown.text.empty())
+        panel.clear();
+    else
+        panel.set_panel_text(shown.text);
+    panel.setEnabled(shown.enabled);
+}
 
-    if (state.sat_view == SatView::analog) {
-        fill_analog_lists();
-        w_.lbl_ach_data->clear();
-        w_.lbl_ach_data->setEnabled(false);
-        if (w_.lst_ach->count() > 0) {
-            w_.lst_ach->setCurrentRow(0);
-            lst_achClick(0);
-            w_.lbl_ach_data->setEnabled(true);
-        }
-    } else if (state.sat_view == SatView::digital) {
-        fill_transponder_list();
-        w_.lbl_dtr_data->clear();
-        w_.lbl_dtr_data->setEnabled(false);
-        fill_digital_list(false);
-        w_.frm_dch_tv->setTitle(text_of(digital_tv_caption(w_.lst_dtv->count(), l)));
-        // Without a TV channel to select, the panel would keep the last satellite's channel.
-        w_.lbl_dch_data->clear();
-        w_.lbl_dch_data->setEnabled(false);
-        // The radio list is filled first so that the TV selection can deselect it.
-        fill_digital_list(true);
-        w_.frm_dch_radio->setTitle(text_of(digital_radio_caption(w_.lst_dra->count(), l)));
-        if (w_.lst_dtv->count() > 0) {
-            w_.lst_dtv->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-            lst_dtvClick();
-        }
+} // namespace
+
+void ChannelLists::show_session_general_panel() {
+    if (const EditSession* s = w_.session.get())
+        show_panel(*w_.txt_general, s->shown_state().panels[static_cast<int>(Panel::general)]);
+}
+
+void ChannelLists::show_satellite_selection() {
+    const EditSession* s = w_.session.get();
+    if (!s) return;
+    const SessionView v = s->shown_state();
+    const SatView view = w_.model.state.sat_view;
+    const bool satellite = v.panels[static_cast<int>(Panel::satellite)].enabled;
+    w_.frm_ach->setTitle(text_of(v.captions[0]));
+    w_.frm_achr->setTitle(text_of(v.captions[1]));
+    show_panel(*w_.txt_satdata, v.panels[static_cast<int>(Panel::satellite)]);
+    w_.cmd_import->setEnabled(v.import_enabled);
+    // The lists and panels of the view shown; the hidden ones keep what they
+    // showed, except that no satellite empties them all.
+    show_view_lists(v, view == SatView::analog || !satellite,
+                    view == SatView::digital || !satellite);
+    if (!satellite) return;
+    // The value editor's pages follow the records now selected.
+    Tform_change* editor = value_editor();
+    if (!editor) return;
+    editor->satellite_selected();
+    if (view == SatView::analog && w_.lbl_ach_data->isEnabled()) editor->analog_channel_selected();
+    if (view == SatView::digital) {
+        if (w_.lbl_dtr_data->isEnabled()) editor->transponder_selected();
+        if (w_.lbl_dch_data->isEnabled()) editor->digital_channel_selected(v.hex, true);
     }
 }
 
-void ChannelLists::show_no_satellite() {
-    // An empty view: nothing may still show, or be edited for, the satellite before.
-    const Language l = w_.model.state.language;
-    for (RecordList* list : {w_.lst_ach, w_.lst_achr, w_.lst_dtr, w_.lst_dtv, w_.lst_dra})
-        list->clear();
-    for (PanelText* panel : {w_.txt_satdata, w_.lbl_ach_data, w_.lbl_dtr_data, w_.lbl_dch_data}) {
-        panel->clear();
-        panel->setEnabled(false);
+void ChannelLists::show_session_lists() {
+    if (const EditSession* s = w_.session.get()) {
+        const SatView view = w_.model.state.sat_view;
+        show_view_lists(s->shown_state(), view == SatView::analog, view == SatView::digital);
     }
-    w_.frm_ach->setTitle(text_of(analog_tv_caption(0, l)));
-    w_.frm_achr->setTitle(text_of(analog_radio_caption(0, l)));
-    w_.frm_dch_tv->setTitle(text_of(digital_tv_caption(0, l)));
-    w_.frm_dch_radio->setTitle(text_of(digital_radio_caption(0, l)));
-    w_.cmd_import->setEnabled(false);
+}
+
+void ChannelLists::show_view_lists(const SessionView& v, bool analog, bool digital) {
+    for (ListId list : all_lists) {
+        if (is_analog(list) ? !analog : !digital) continue;
+        const int k = static_cast<int>(list);
+        show_rows(*w_.list_widget(list), v.rows[k], v.selections[k]);
+    }
+    if (analog) {
+        w_.frm_ach->setTitle(text_of(v.captions[0]));
+        w_.frm_achr->setTitle(text_of(v.captions[1]));
+        show_panel(*w_.lbl_ach_data, v.panels[static_cast<int>(Panel::analog_channel)]);
+    }
+    if (digital) {
+        w_.frm_dch_tv->setTitle(text_of(v.captions[2]));
+        w_.frm_dch_radio->setTitle(text_of(v.captions[3]));
+        show_panel(*w_.lbl_dtr_data, v.panels[static_cast<int>(Panel::transponder)]);
+        show_panel(*w_.lbl_dch_data, v.panels[static_cast<int>(Panel::digital_channel)]);
+    }
 }
 
 void ChannelLists::analog_list_grown(int list) {

@@ -4,6 +4,8 @@
 
 namespace sendolin {
 
+class EditSession;
+struct SessionView;
 class TForm1;
 class Tform_change;
 
@@ -16,6 +18,15 @@ class ChannelLists {
     /// Makes the selected satellite row the current satellite and fills the
     /// lists of the active view.
     void lst_asatClick();
+    /// Shows what the session's satellite selection left: the channel and
+    /// transponder lists, their captions and panels, the satellite panel and
+    /// "import"; the value editor's pages follow.
+    void show_satellite_selection();
+    /// Shows the session's lists of the view, their captions and the
+    /// channel panels, as an edit of the current satellite's lists leaves them.
+    void show_session_lists();
+    /// Shows the session's general panel.
+    void show_session_general_panel();
     /// A row of the analog TV (`list` 0) or radio (`list` 1) list was chosen.
     void lst_achClick(int list);
     /// Channels were appended to an analog list: its rows and caption are
@@ -33,15 +44,15 @@ class ChannelLists {
     /// The texts' context: view, variant, receiver type, language.
     PanelContext panel_context() const;
 
-    /// Rows of the lists, as the satellite selection fills them.
-    void fill_analog_lists();
-    /// One analog list only (`list` 0 TV, 1 radio), for an edit that changed it.
+    /// One analog list (`list` 0 TV, 1 radio), for an edit that changed it.
     void fill_analog_list(int list);
     void fill_transponder_list();
     void fill_digital_list(bool radio);
 
   private:
-    void show_no_satellite();
+    void show_view_lists(const SessionView& v, bool analog, bool digital);
+    /// The window's session, told the number display; none before a load.
+    EditSession* session();
     void digital_channel_selected(bool radio);
     /// `by_selection`: a channel was chosen, so the value editor's name box
     /// is filled whatever the number display; its refresh fills it in decimal only.

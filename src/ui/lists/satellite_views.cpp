@@ -1,5 +1,6 @@
 #include "ui/lists/satellite_views.h"
 
+#include "editing/edit_session.h"
 #include "image/layout.h"
 #include "model/step_names.h"
 #include "model/view_rules.h"
@@ -74,23 +75,28 @@ QToolButton* SatelliteViews::view_button(SatView view) const {
 }
 
 void SatelliteViews::switch_view(SatView view, bool after_load) {
-    AppState& state = w_.model.state;
-    state.sat_view = view;
+    EditSession* session = w_.session.get();
+    if (!session) return;
+    // A load's session has shown the loaded view already.
+    if (!after_load) {
+        session->follow_display(w_.cmd_hex->isChecked());
+        if (session->show_view(view)) return;
+    }
+    // After a load the window update has set the frames already.
+    show_view(!after_load);
+}
+
+void SatelliteViews::show_session_view() {
+    show_view(true);
+}
+
+void SatelliteViews::show_view(bool with_frames) {
+    const SatView view = w_.model.state.sat_view;
     view_button(view)->setChecked(true);
     w_.cmd_zoom->setVisible(view == SatView::digital);
-    if (view == SatView::all) {
-        fill_all_rows();
-        w_.frm_sat->setTitle(text_of(after_load
-                                         ? load_caption(w_.model.rx)
-                                         : view_caption(w_.model.rx, SatView::all,
-                                                        layout::satellite_slots, state.language)));
-    } else {
-        fill_view_rows();
-    }
-    select_row(0);
-    // After a load the window update has set the frames already.
-    if (!after_load) show_view_frames(view == SatView::analog, view == SatView::digital);
-    w_.lists->lst_asatClick();
+    show_rows(true);
+    if (with_frames) show_view_frames(view == SatView::analog, view == SatView::digital);
+    w_.lists->show_satellite_selection();
 }
 
 void SatelliteViews::cmd_allsatClick() {
@@ -105,13 +111,15 @@ void SatelliteViews::cmd_digitalsatClick() {
     switch_view(SatView::digital);
 }
 
-void SatelliteViews::fill_all_rows() {
+void SatelliteViews::show_rows(bool with_caption) {
+    const SessionView v = w_.session->shown_state();
     if (auto* delegate = qobject_cast<SatelliteRowDelegate*>(w_.lst_asat->itemDelegate()))
-        delegate->owner_drawn = true;
+        delegate->owner_drawn = w_.model.state.sat_view == SatView::all;
     w_.lst_asat->clear();
-    const EditTables& t = w_.model.rx.tables;
-    for (int slot = 0; slot < layout::satellite_slots; ++slot)
-        w_.lst_asat->addItem(text_of(satellite_row_text(slot, t.a_satname[slot])));
+    for (const std::string& row : v.satellite_rows)
+        w_.lst_asat->addItem(text_of(row));
+    if (with_caption) w_.frm_sat->setTitle(text_of(v.satellite_caption));
+    select_row(v.satellite_row);
 }
 
 void SatelliteViews::show_loaded_list() {
@@ -122,23 +130,10 @@ void SatelliteViews::leave_enlarged_layout() {
     if (enlarged_) cmd_zoomClick();
 }
 
-void SatelliteViews::fill_view_rows() {
-    const AppState& state = w_.model.state;
-    if (auto* delegate = qobject_cast<SatelliteRowDelegate*>(w_.lst_asat->itemDelegate()))
-        delegate->owner_drawn = false;
-    w_.lst_asat->clear();
-    const std::vector<int> rows = view_rows(w_.model.rx, state.sat_view, state.receiver_type);
-    const EditTables& t = w_.model.rx.tables;
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        w_.lst_asat->addItem(
-            text_of(satellite_row_text(static_cast<int>(row), t.a_satname[rows[row]])));
-    w_.frm_sat->setTitle(text_of(
-        view_caption(w_.model.rx, state.sat_view, static_cast<int>(rows.size()), state.language)));
-}
-
 void SatelliteViews::lst_asatmousedown(bool right_button) {
+    if (!w_.session) return;
     const AppState& state = w_.model.state;
-    const ActivationMenu menu = activation_menu(w_.model.rx, state.sat_view, state.current_sat);
+    const ActivationMenu menu = w_.session->shown_state().activation;
     w_.popup_delallch->setVisible(menu.delete_all_channels);
     if (!right_button) return;
     const ActivationCaptions captions = activation_captions(state.language);
@@ -154,31 +149,23 @@ void SatelliteViews::lst_asatmousedown(bool right_button) {
 }
 
 void SatelliteViews::popup_asat(QAction* item) {
+    EditSession* session = w_.session.get();
+    if (!session) return;
+    const Activation activation = item == w_.popup_addanalog    ? Activation::add_analog
+                                  : item == w_.popup_delanalog  ? Activation::del_analog
+                                  : item == w_.popup_adddigital ? Activation::add_digital
+                                                                : Activation::del_digital;
     w_.history->step(
         step_name::activation(item == w_.popup_addanalog || item == w_.popup_adddigital,
                               item == w_.popup_adddigital || item == w_.popup_deldigital),
         [&] {
-            AppState& state = w_.model.state;
-            EditTables& t = w_.model.rx.tables;
-            const int slot = state.current_sat;
-            const int selected = w_.lst_asat->currentRow();
-            if (item == w_.popup_addanalog) {
-                add_analog(t, slot);
-            } else if (item == w_.popup_adddigital) {
-                add_digital(t, slot);
-            } else if (item == w_.popup_deldigital || item == w_.popup_delanalog) {
-                const bool digital = item == w_.popup_deldigital;
-                if (digital)
-                    del_digital(t, slot);
-                else
-                    del_analog(t, slot);
-                const SatView rebuilt_view = digital ? SatView::digital : SatView::analog;
-                if (state.sat_view == rebuilt_view) {
-                    fill_view_rows();
-                    const int row = row_after_removal(selected, w_.lst_asat->count());
-                    select_row(row);
-                    w_.lists->lst_asatClick();
-                }
+            const std::vector<int> rows = session->satellite_rows();
+            session->follow_display(w_.cmd_hex->isChecked());
+            if (session->activate(activation)) return;
+            // A removal from the view shown rebuilds it and selects a row again.
+            if (session->satellite_rows() != rows) {
+                show_rows(true);
+                w_.lists->show_satellite_selection();
             }
             // The view of all satellites keeps its rows; their colours follow the orders.
             w_.lst_asat->viewport()->update();
@@ -192,18 +179,15 @@ bool SatelliteViews::drag_allowed() const {
 
 void SatelliteViews::lst_asatDragDrop(QObject* source, int drop_row) {
     w_.history->step(step_name::move_satellite(), [&] {
-        if (source != w_.lst_asat) return;
-        AppState& state = w_.model.state;
-        const int rows = w_.lst_asat->count();
-        const int landed = drop_satellite(w_.model.rx.tables, state.sat_view, state.receiver_type,
-                                          w_.lst_asat->currentRow(), drop_row, rows);
-        if (landed < 0) return;
+        EditSession* session = w_.session.get();
+        if (source != w_.lst_asat || !session) return;
+        session->follow_display(w_.cmd_hex->isChecked());
+        int landed = -1;
+        if (session->move_satellite(w_.lst_asat->currentRow(), drop_row, &landed) || landed < 0)
+            return;
         // The caption keeps its count; only the rows are rebuilt.
-        const QString caption = w_.frm_sat->title();
-        fill_view_rows();
-        w_.frm_sat->setTitle(caption);
-        select_row(landed);
-        w_.lists->lst_asatClick();
+        show_rows(false);
+        w_.lists->show_satellite_selection();
     });
 }
 

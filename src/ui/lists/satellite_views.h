@@ -30,6 +30,9 @@ class SatelliteViews {
     void lst_asatDragDrop(QObject* source, int drop_row);
     void cmd_zoomClick();
     bool enlarged() const { return enlarged_; }
+    /// Shows the session's view: its button, rows, caption and frames, and
+    /// what its satellite selection left in the lists.
+    void show_session_view();
     void leave_enlarged_layout();
     /// The list as a load leaves it: every slot, owner-drawn, the caption
     /// with the image's satellite count, the first satellite selected.
@@ -41,12 +44,12 @@ class SatelliteViews {
     /// leaves the frames to the window update.
     void switch_view(SatView view, bool after_load = false);
     QToolButton* view_button(SatView view) const;
-    /// Rows and caption of the analog or digital view from its order.
-    void fill_view_rows();
+    /// The session's rows of the satellite list and its current row; the
+    /// caption too unless a drop keeps it.
+    void show_rows(bool with_caption);
     void show_view_frames(bool analog, bool digital);
+    void show_view(bool with_frames);
     void select_row(int row);
-
-    void fill_all_rows();
 
     TForm1& w_;
     bool enlarged_ = false;

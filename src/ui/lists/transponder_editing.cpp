@@ -1,5 +1,7 @@
 #include "ui/lists/transponder_editing.h"
 
+#include "editing/edit_session.h"
+
 #include "editing/list_operations.h"
 #include "model/step_names.h"
 #include "model/view_rules.h"
@@ -61,29 +63,9 @@ void TransponderEditing::popup_dtr_delClick() {
 
 void TransponderEditing::popup_delallchClick() {
     w_.history->step(step_name::delete_all_channels(), [&] {
-        AppState& state = w_.model.state;
-        EditTables& t = w_.model.rx.tables;
-        const Language l = state.language;
-        if (state.sat_view == SatView::digital) {
-            delete_all_digital(t, state.current_sat);
-            // The rows follow the tables, which now hold none.
-            lists_.fill_transponder_list();
-            lists_.fill_digital_list(false);
-            lists_.fill_digital_list(true);
-            w_.frm_dch_tv->setTitle(text_of(digital_tv_caption(0, l)));
-            w_.frm_dch_radio->setTitle(text_of(digital_radio_caption(0, l)));
-            for (PanelText* panel : {w_.lbl_dch_data, w_.lbl_dtr_data}) {
-                panel->clear();
-                panel->setEnabled(false);
-            }
-        } else if (state.sat_view == SatView::analog) {
-            delete_all_analog(t, state.current_sat);
-            lists_.fill_analog_lists();
-            w_.frm_ach->setTitle(text_of(analog_tv_caption(0, l)));
-            w_.frm_achr->setTitle(text_of(analog_radio_caption(0, l, true)));
-            w_.lbl_ach_data->clear();
-            w_.lbl_ach_data->setEnabled(false);
-        }
+        EditSession* session = w_.session.get();
+        if (!session || session->delete_all_channels()) return;
+        lists_.show_session_lists();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "ui/main/main_window.h"
 
+#include "editing/edit_session.h"
 #include "editing/values/config_values.h"
 #include "image/receiver_type.h"
 #include "model/step_names.h"
@@ -8,7 +9,6 @@
 #include "ui/compare/compare_window.h"
 #include "ui/editor/value_editor.h"
 #include "ui/files/file_drop.h"
-#include "ui/order/list_order_commands.h"
 #include "ui/files/load_save_commands.h"
 #include "ui/find/find_window.h"
 #include "ui/help/help_viewer.h"
@@ -26,6 +26,7 @@
 #include "ui/main/qt_convert.h"
 #include "ui/main/qt_translation.h"
 #include "ui/main/window_history.h"
+#include "ui/order/list_order_commands.h"
 #include "ui/transfer/transfer_dialog.h"
 #include "ui/main/recovery_autosave.h"
 
@@ -330,7 +331,9 @@ void TForm1::build_main_menu() {
     commands.add_file_items = [this](MainMenu& m, QMenu* file) {
         CompareWindow::add_menu_item(*this, m, file);
     };
-    commands.add_edit_items = [this](MainMenu& m, QMenu* edit) { new ListOrderCommands(*this, m, edit); };
+    commands.add_edit_items = [this](MainMenu& m, QMenu* edit) {
+        new ListOrderCommands(*this, m, edit);
+    };
     main_menu_ = new MainMenu(menu_bar, buttons, std::move(commands));
     menu_undo = main_menu_->undo_item();
     menu_redo = main_menu_->redo_item();
@@ -505,6 +508,8 @@ void TForm1::follow_model() {
 void TForm1::show_loaded_satellites() {
     const bool ci = model.rx.ci_flag;
     views->leave_enlarged_layout();
+    // A load starts a session as an edit script does on its image; the views show it.
+    session = std::make_unique<EditSession>(model, lists->panel_context().decimal_separator);
     cmd_analogsat->setVisible(!ci);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{cmd_allsat, cmd_analogsat, cmd_digitalsat, lst_asat})

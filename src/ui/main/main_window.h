@@ -27,6 +27,7 @@ namespace sendolin {
 class AnalogEditing;
 class ChannelLists;
 class DigitalEditing;
+class EditSession;
 class FindWindow;
 class HelpViewer;
 class LoadSaveCommands;
@@ -174,6 +175,10 @@ class TForm1 : public QWidget {
     std::unique_ptr<LoadSaveCommands> load_save;
     /// Keeps the recovery file current while the user edits.
     std::unique_ptr<RecoveryAutosave> recovery_autosave;
+    /// The editing state the window shows, on `model`: made anew by every
+    /// load, read and recovery, as an edit script starts one on its image.
+    /// None before the first image.
+    std::unique_ptr<EditSession> session;
     HelpViewer* help_viewer = nullptr;
 
     /// Shows a dialog modally. Tests replace it so that nothing blocks.

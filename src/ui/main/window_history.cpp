@@ -12,8 +12,7 @@
 #include "ui/main/qt_convert.h"
 
 #include <QAction>
-
-#include <algorithm>
+#include <QToolButton>
 
 namespace sendolin {
 
@@ -45,51 +44,14 @@ StepPlace WindowHistory::place() const {
 }
 
 void WindowHistory::show_place(const StepPlace& place) {
-    Model& model = w_.model;
-    const SatView view =
-        place.view == SatView::analog && model.rx.ci_flag ? model.state.sat_view : place.view;
-    // The view switch refills the satellite list from the restored orders.
-    if (view == SatView::analog)
-        w_.views->cmd_analogsatClick();
-    else if (view == SatView::digital)
-        w_.views->cmd_digitalsatClick();
-    else
-        w_.views->cmd_allsatClick();
-    const AppState& state = model.state;
-    const int row = row_of_slot(model.rx, state.sat_view, state.receiver_type, place.slot);
-    w_.lst_asat->setCurrentRow(row);
-    w_.lists->lst_asatClick();
-    w_.lists->show_general_panel();
+    EditSession* session = w_.session.get();
+    if (!session) return;
+    session->follow_display(w_.cmd_hex->isChecked());
+    session->show_step_place(place);
+    w_.views->show_session_view();
+    w_.lists->show_session_general_panel();
     // The general page's boxes are filled only by a load; show the restored settings there too.
     if (w_.form_change) w_.form_change->general_loaded();
-    if (place.list < 0 || place.rows.empty() || row < 0) return;
-    const auto id = static_cast<ListId>(place.list);
-    RecordList* list = w_.list_widget(id);
-    if (!std::all_of(place.rows.begin(), place.rows.end(),
-                     [&](int r) { return r >= 0 && r < list->count(); }))
-        return;
-    list->clearSelection();
-    for (int r : place.rows)
-        list->item(r)->setSelected(true);
-    list->setCurrentRow(place.rows.back(), QItemSelectionModel::Select);
-    list->scrollToItem(list->item(place.rows.back()));
-    switch (id) {
-    case ListId::atv:
-        w_.lists->lst_achClick(analog_tv);
-        break;
-    case ListId::aradio:
-        w_.lists->lst_achClick(analog_radio);
-        break;
-    case ListId::dtv:
-        w_.lists->lst_dtvClick();
-        break;
-    case ListId::dradio:
-        w_.lists->lst_draClick();
-        break;
-    case ListId::tp:
-        w_.lists->lst_dtrClick();
-        break;
-    }
 }
 
 void WindowHistory::undo() {
