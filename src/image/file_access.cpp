@@ -1,6 +1,6 @@
 #include "image/file_access.h"
 
-#include "image/file_messages.h"
+#include "image/file_access_common.h"
 
 #include <cerrno>
 #include <csignal>
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using namespace file_messages;
+using namespace file_access_common;
 
 std::string reason_of(int error) {
     return std::strerror(error);
@@ -104,30 +104,16 @@ FileRead read_regular_file(const std::string& path, std::size_t limit) {
     struct stat opened {};
     if (::fstat(fd.get(), &opened) != 0) return read_failed(path, reason_of(errno));
     if (!S_ISREG(opened.st_mode)) return refusal_of_kind(path, type_of(opened.st_mode));
-    const auto size = static_cast<std::uint64_t>(opened.st_size);
-    if (size > limit) return too_large(path, size, limit);
-
-    FileRead read;
-    read.bytes.resize(static_cast<std::size_t>(size));
-    std::size_t have = 0;
-    // One byte more than the limit tells a file that grew while it was read.
-    char spare[4096];
-    for (;;) {
-        char* into = have < read.bytes.size() ? read.bytes.data() + have : spare;
-        const std::size_t room = have < read.bytes.size() ? read.bytes.size() - have : sizeof spare;
-        const ssize_t n = ::read(fd.get(), into, room);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return read_failed(path, reason_of(errno));
-        }
-        if (n == 0) break;
-        if (into == spare) read.bytes.append(spare, static_cast<std::size_t>(n));
-        have += static_cast<std::size_t>(n);
-        if (have > limit) return too_large(path, have, limit);
-    }
-    read.bytes.resize(have);
-    read.size = have;
-    return read;
+    return read_whole(path, static_cast<std::uint64_t>(opened.st_size), limit,
+                      [&](char* into, std::size_t room, std::string& reason) -> long long {
+                          for (;;) {
+                              const ssize_t n = ::read(fd.get(), into, room);
+                              if (n >= 0) return n;
+                              if (errno == EINTR) continue;
+                              reason = reason_of(errno);
+                              return -1;
+                          }
+                      });
 }
 
 OutputTarget resolve_output(const std::string& path) {

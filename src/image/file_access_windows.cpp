@@ -3,7 +3,7 @@
 // the user typed it.
 #include "image/file_access.h"
 
-#include "image/file_messages.h"
+#include "image/file_access_common.h"
 
 #include <random>
 
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using namespace file_messages;
+using namespace file_access_common;
 
 std::string utf8_of(const std::wstring& wide) {
     if (wide.empty()) return {};
@@ -156,29 +156,14 @@ FileRead read_regular_file(const std::string& path, std::size_t limit) {
     if (!is_disk_file(file.get())) return failure(ReadStatus::not_regular, not_regular(path));
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(file.get(), &length)) return read_failed(path, reason_of(GetLastError()));
-    const auto size = static_cast<std::uint64_t>(length.QuadPart);
-    if (size > limit) return too_large(path, size, limit);
-
-    FileRead read;
-    read.bytes.resize(static_cast<std::size_t>(size));
-    std::size_t have = 0;
-    // One byte more than the limit tells a file that grew while it was read.
-    char spare[4096];
-    for (;;) {
-        char* into = have < read.bytes.size() ? read.bytes.data() + have : spare;
-        const std::size_t room = have < read.bytes.size() ? read.bytes.size() - have : sizeof spare;
-        DWORD n = 0;
-        if (!ReadFile(file.get(), into, static_cast<DWORD>(room < (1u << 30) ? room : (1u << 30)),
-                      &n, nullptr))
-            return read_failed(path, reason_of(GetLastError()));
-        if (n == 0) break;
-        if (into == spare) read.bytes.append(spare, n);
-        have += n;
-        if (have > limit) return too_large(path, have, limit);
-    }
-    read.bytes.resize(have);
-    read.size = have;
-    return read;
+    return read_whole(path, static_cast<std::uint64_t>(length.QuadPart), limit,
+                      [&](char* into, std::size_t room, std::string& reason) -> long long {
+                          DWORD n = 0;
+                          const DWORD most = static_cast<DWORD>(room < (1u << 30) ? room : (1u << 30));
+                          if (ReadFile(file.get(), into, most, &n, nullptr)) return n;
+                          reason = reason_of(GetLastError());
+                          return -1;
+                      });
 }
 
 OutputTarget resolve_output(const std::string& path) {

@@ -1,13 +1,15 @@
 #pragma once
 
-// What the file access of every platform says, so that a refusal reads the
-// same on Linux and Windows. Only the two file access implementations use it.
+// What the file access of every platform shares: its texts, so that a refusal
+// reads the same on Linux and Windows, and the read of a whole file. Only the
+// two file access implementations use it.
 
 #include "image/file_access.h"
 
+#include <cstdint>
 #include <string>
 
-namespace sendolin::file_messages {
+namespace sendolin::file_access_common {
 
 inline Message cannot_read(const std::string& path, const std::string& reason) {
     return {"Cannot read " + path + ": " + reason, path + " kann nicht gelesen werden: " + reason};
@@ -71,4 +73,32 @@ inline FileRead too_large(const std::string& path, std::uint64_t size, std::size
     return read;
 }
 
-} // namespace sendolin::file_messages
+/// Reads a whole file that claims `size` bytes through `read_some(into,
+/// room, reason)`, which returns the bytes it read, 0 at the end, or -1
+/// with `reason` set. One byte past the claimed size is read for, so that a
+/// file that grew while it was read is still held to `limit`.
+template <class ReadSome>
+FileRead read_whole(const std::string& path, std::uint64_t size, std::size_t limit,
+                    ReadSome read_some) {
+    if (size > limit) return too_large(path, size, limit);
+    FileRead read;
+    read.bytes.resize(static_cast<std::size_t>(size));
+    std::size_t have = 0;
+    char spare[4096];
+    for (;;) {
+        char* into = have < read.bytes.size() ? read.bytes.data() + have : spare;
+        const std::size_t room = have < read.bytes.size() ? read.bytes.size() - have : sizeof spare;
+        std::string reason;
+        const long long n = read_some(into, room, reason);
+        if (n < 0) return read_failed(path, reason);
+        if (n == 0) break;
+        if (into == spare) read.bytes.append(spare, static_cast<std::size_t>(n));
+        have += static_cast<std::size_t>(n);
+        if (have > limit) return too_large(path, have, limit);
+    }
+    read.bytes.resize(have);
+    read.size = have;
+    return read;
+}
+
+} // namespace sendolin::file_access_common
