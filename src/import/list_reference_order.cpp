@@ -19,10 +19,6 @@ constexpr unsigned undefined_service_id = 8191;
 /// No channel list file comes near this; larger files are refused before reading.
 constexpr std::size_t largest_list_file = 64u * 1024u * 1024u;
 
-Bytes trimmed(const Bytes& name) {
-    return trimmed_name(name);
-}
-
 /// The fields of each CSV record (RFC 4180: quoted fields may hold commas,
 /// quotes doubled and line breaks).
 std::vector<std::vector<std::string>> csv_records(std::string_view text) {
@@ -96,13 +92,13 @@ int matching_group(const EditTables& t, bool ci_flag, int slot, const ReferenceL
                    bool csv) {
     if (list.one_group_for_all) return list.groups.empty() ? -1 : 0;
     const int position = slot_position(t, ci_flag, slot);
-    const Bytes name = trimmed(t.a_satname[slot]);
+    const Bytes name = trimmed_name(t.a_satname[slot]);
     int first_at_position = -1;
     int same_name = -1;
     int same_slot = -1;
     for (int g = 0; g < static_cast<int>(list.groups.size()); ++g) {
         const ReferenceGroup& group = list.groups[g];
-        const bool named = !name.empty() && trimmed(group.name) == name;
+        const bool named = !name.empty() && trimmed_name(group.name) == name;
         if (group.position && *group.position == position) {
             if (named) return g;
             if (first_at_position < 0) first_at_position = g;
@@ -133,7 +129,7 @@ ReferenceList reference_from_table(const ImportTable& table) {
             // The name as the import dialog lists the group.
             const std::vector<Bytes> names = group_names(table);
             if (static_cast<std::size_t>(headings) < names.size())
-                current.name = trimmed(names[static_cast<std::size_t>(headings)]);
+                current.name = trimmed_name(names[static_cast<std::size_t>(headings)]);
             const int position = headings + 1 <= import_limits::group_positions
                                      ? table.group_positions[static_cast<std::size_t>(headings + 1)]
                                      : 0;
@@ -142,7 +138,7 @@ ReferenceList reference_from_table(const ImportTable& table) {
             continue;
         }
         ReferenceChannel ch;
-        ch.name = trimmed(cleaned_name(entry));
+        ch.name = trimmed_name(cleaned_name(entry));
         const unsigned sid = rec_word(entry, dvb_entry::service_id);
         if (sid != undefined_service_id) ch.service_id = sid;
         const unsigned mhz = rec_word(entry, dvb_entry::frequency);
@@ -185,7 +181,7 @@ std::optional<ReferenceList> reference_from_csv(const Bytes& csv, Message& refus
         if (f[2] != "TV" && f[2] != "radio") continue; // the analog lists
         auto slot = whole(f[0]);
         if (slot && numbered_from_one) slot = *slot - 1;
-        const Bytes satellite = trimmed(utf8_to_cp1252(f[1]));
+        const Bytes satellite = trimmed_name(utf8_to_cp1252(f[1]));
         if (list.groups.empty() || list.groups.back().name != satellite ||
             list.groups.back().slot != (slot ? std::optional<int>(*slot) : std::nullopt)) {
             ReferenceGroup g;
@@ -194,7 +190,7 @@ std::optional<ReferenceList> reference_from_csv(const Bytes& csv, Message& refus
             list.groups.push_back(std::move(g));
         }
         ReferenceChannel ch;
-        ch.name = trimmed(utf8_to_cp1252(f[4]));
+        ch.name = trimmed_name(utf8_to_cp1252(f[4]));
         ch.mhz = csv_mhz(f[5]);
         ch.horizontal = f[6] == "H";
         if (const auto sid = whole(f[9])) ch.service_id = static_cast<unsigned>(*sid);
