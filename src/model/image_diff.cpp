@@ -189,8 +189,7 @@ std::string field_text(const Bytes& record, const RecordField& f) {
     return text + " MHz";
 }
 
-std::vector<RowDifference::Field> field_differences(RowDifference::List list, const Bytes& a,
-                                                    const Bytes& b) {
+std::vector<RowDifference::Field> field_differences(ListId list, const Bytes& a, const Bytes& b) {
     std::vector<RowDifference::Field> out;
     const auto compare = [&](const auto& fields) {
         for (const RecordField& f : fields) {
@@ -199,29 +198,28 @@ std::vector<RowDifference::Field> field_differences(RowDifference::List list, co
         }
     };
     switch (list) {
-    case RowDifference::List::analog_tv:
-    case RowDifference::List::analog_radio:
+    case ListId::atv:
+    case ListId::aradio:
         compare(analog_fields);
         break;
-    case RowDifference::List::digital_tv:
-    case RowDifference::List::digital_radio:
+    case ListId::dtv:
+    case ListId::dradio:
         compare(digital_fields);
         break;
-    case RowDifference::List::transponders:
+    case ListId::tp:
         compare(transponder_fields);
         break;
     }
     return out;
 }
 
-ListChanges compare_lists(const std::vector<Entry>& a, const std::vector<Entry>& b,
-                          RowDifference::List list) {
+ListChanges compare_lists(const std::vector<Entry>& a, const std::vector<Entry>& b, ListId list) {
     ListChanges changes;
     // Key of an entry: its name and which occurrence of that name it is.
-    auto keys = [](const std::vector<Entry>& list) {
+    auto keys = [](const std::vector<Entry>& entries) {
         std::map<std::string, int> seen;
         std::vector<std::pair<std::string, int>> out;
-        for (const Entry& e : list)
+        for (const Entry& e : entries)
             out.emplace_back(e.name, seen[e.name]++);
         return out;
     };
@@ -507,7 +505,6 @@ int order_place(const Bytes& order, int slot) {
 
 void compare_satellite(const Receiver& a, const Receiver& b, int s,
                        std::vector<ImageDifference>& out, std::vector<RowDifference>& rows) {
-    using List = RowDifference::List;
     const auto kept = [&](ListChanges changes) {
         for (RowDifference& r : changes.rows) {
             r.slot = s;
@@ -566,24 +563,22 @@ void compare_satellite(const Receiver& a, const Receiver& b, int s,
 
     if (analog) {
         c.list(analog_tv_kind, kept(compare_lists(analog_entries(a, s, analog_tv),
-                                                  analog_entries(b, s, analog_tv),
-                                                  List::analog_tv)));
-        c.list(analog_radio_kind, kept(compare_lists(analog_entries(a, s, analog_radio),
-                                                     analog_entries(b, s, analog_radio),
-                                                     List::analog_radio)));
+                                                  analog_entries(b, s, analog_tv), ListId::atv)));
+        c.list(analog_radio_kind,
+               kept(compare_lists(analog_entries(a, s, analog_radio),
+                                  analog_entries(b, s, analog_radio), ListId::aradio)));
     }
     // The digital lists of a satellite that is not digital-active are not
     // stored; its activity line says what changed.
     if (in_order(ta.d_satdisp, s) && in_order(tb.d_satdisp, s)) {
         c.list(digital_tv_kind, kept(compare_lists(digital_entries(a, s, false),
-                                                   digital_entries(b, s, false),
-                                                   List::digital_tv)));
-        c.list(digital_radio_kind, kept(compare_lists(digital_entries(a, s, true),
-                                                      digital_entries(b, s, true),
-                                                      List::digital_radio)));
+                                                   digital_entries(b, s, false), ListId::dtv)));
+        c.list(digital_radio_kind,
+               kept(compare_lists(digital_entries(a, s, true), digital_entries(b, s, true),
+                                  ListId::dradio)));
     }
-    c.list(transponder_kind, kept(compare_lists(transponder_entries(a, s),
-                                                transponder_entries(b, s), List::transponders)));
+    c.list(transponder_kind,
+           kept(compare_lists(transponder_entries(a, s), transponder_entries(b, s), ListId::tp)));
 }
 
 struct GeneralSetting {
@@ -734,17 +729,17 @@ ImageComparison compare_images(const Receiver& a, const Receiver& b, CompareOpti
     return result;
 }
 
-Message RowDifference::list_name(List list) {
+Message RowDifference::list_name(ListId list) {
     switch (list) {
-    case List::analog_tv:
+    case ListId::atv:
         return {"analog TV", "analog TV"};
-    case List::analog_radio:
+    case ListId::aradio:
         return {"analog radio", "analog Radio"};
-    case List::digital_tv:
+    case ListId::dtv:
         return {"digital TV", "digital TV"};
-    case List::digital_radio:
+    case ListId::dradio:
         return {"digital radio", "digital Radio"};
-    case List::transponders:
+    case ListId::tp:
         break;
     }
     return {"transponders", "Transponder"};

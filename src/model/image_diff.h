@@ -2,6 +2,7 @@
 
 #include "image/edit_tables.h"
 #include "image/message.h"
+#include "model/lists.h"
 
 #include <string>
 #include <vector>
@@ -40,14 +41,13 @@ struct ImageDifference {
 /// the list lines of `ImageDifference` (by name; the k-th of a name is the
 /// k-th of that name in the other list): what the compare window lists.
 struct RowDifference {
-    enum class List { analog_tv, analog_radio, digital_tv, digital_radio, transponders };
     enum class Change { added, removed, moved, renamed, changed };
     struct Field {
         Message name;
         std::string before, after;
     };
     int slot = -1;
-    List list = List::digital_tv;
+    ListId list = ListId::dtv;
     Change change = Change::changed;
     std::string name;       // UTF-8, in the first image (the second's for an added one)
     std::string other_name; // renamed: the name in the second image
@@ -59,7 +59,7 @@ struct RowDifference {
     /// "\"ZDF\" row 3 -> 5: moved; video PID 110 -> 111".
     Message text() const;
     /// "digital TV" / "digitales TV", and so on.
-    static Message list_name(List list);
+    static Message list_name(ListId list);
 };
 
 struct ImageComparison {

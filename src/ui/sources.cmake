@@ -21,6 +21,7 @@ target_sources(sendolin_ui PRIVATE
   src/ui/lists/channel_lists.cpp
   src/ui/lists/digital_editing.cpp
   src/ui/lists/list_delegates.cpp
+  src/ui/lists/list_jump.cpp
   src/ui/lists/list_widget_state.cpp
   src/ui/lists/panel_text.cpp
   src/ui/lists/record_list.cpp

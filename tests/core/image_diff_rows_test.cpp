@@ -44,7 +44,7 @@ TEST(ImageDiffRows, EachChangedChannelHasItsRowsAndFieldValues) {
     const ImageComparison c = compare_images(a, b);
     std::vector<std::string> lines;
     for (const RowDifference& r : c.rows)
-        if (r.slot == s && r.list == RowDifference::List::digital_tv) lines.push_back(r.text().en);
+        if (r.slot == s && r.list == ListId::dtv) lines.push_back(r.text().en);
     // A new name on the same service and transponder is a rename, also where
     // the row moved, as the diff's list lines tell it.
     const std::vector<std::string> expected = {
@@ -100,8 +100,7 @@ TEST(ImageDiffRows, AddedAndRemovedChannelsStandWhereTheirListHasThem) {
     const ImageComparison c = compare_images(a, b);
     std::vector<std::string> lines;
     for (const RowDifference& r : c.rows)
-        if (r.slot == s && r.list == RowDifference::List::digital_radio)
-            lines.push_back(r.text().en);
+        if (r.slot == s && r.list == ListId::dradio) lines.push_back(r.text().en);
     const std::vector<std::string> expected = {
         "\"" + gone + "\" row 1: removed",
         "\"Neu\" row " + std::to_string(n) + ": added",

@@ -37,9 +37,17 @@ struct MenuFixture {
         save->setObjectName("save");
         write->setObjectName("write");
         const auto note = [this](const char* name) { return [this, name] { ran << name; }; };
-        MainMenuCommands c{note("received"),   note("recover"), note("export"),
-                           note("undo"),       note("redo"),    note("find"),
-                           note("order_like"), note("verify"),  note("about")};
+        MainMenuCommands c{note("received"),
+                           note("recover"),
+                           note("export"),
+                           note("undo"),
+                           note("redo"),
+                           note("find"),
+                           note("order_like"),
+                           note("verify"),
+                           note("about"),
+                           {},
+                           {}};
         save->setEnabled(false);
         menu = new MainMenu(bar, {load, save, exit, read, write, backup, restore, help}, c);
     }

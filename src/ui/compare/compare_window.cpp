@@ -3,10 +3,8 @@
 #include "image/decode.h"
 #include "image/image_file.h"
 #include "image/rebuild.h"
-#include "model/view_rules.h"
-#include "ui/lists/record_list.h"
 #include "ui/main/main_menu.h"
-#include "ui/main/main_window.h"
+#include "ui/main/prompts.h"
 #include "ui/main/qt_convert.h"
 
 #include <QFileInfo>
@@ -14,7 +12,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -28,35 +25,14 @@ constexpr int slot_role = Qt::UserRole;
 constexpr int list_role = Qt::UserRole + 1;
 constexpr int row_role = Qt::UserRole + 2;
 
-using List = RowDifference::List;
-
-bool analog_list(List list) {
-    return list == List::analog_tv || list == List::analog_radio;
-}
-
-RecordList* list_widget(TForm1& w, List list) {
-    switch (list) {
-    case List::analog_tv:
-        return w.lst_ach;
-    case List::analog_radio:
-        return w.lst_achr;
-    case List::digital_tv:
-        return w.lst_dtv;
-    case List::digital_radio:
-        return w.lst_dra;
-    case List::transponders:
-        break;
-    }
-    return w.lst_dtr;
-}
-
 QString q(const Message& m, Language l) {
     return QString::fromStdString(m.in(l));
 }
 
 } // namespace
 
-CompareWindow::CompareWindow(TForm1& window) : QWidget(&window, Qt::Window), w_(window) {
+CompareWindow::CompareWindow(CompareWindowParts parts, QWidget* main_window)
+    : QWidget(main_window, Qt::Window), p_(parts), main_window_(main_window) {
     setObjectName("compare_window");
     resize(620, 460);
     auto* layout = new QVBoxLayout(this);
@@ -79,34 +55,36 @@ CompareWindow::CompareWindow(TForm1& window) : QWidget(&window, Qt::Window), w_(
     apply_language();
 }
 
-void CompareWindow::add_menu_item(TForm1& window, MainMenu& menu, QMenu* file) {
+void CompareWindow::add_menu_item(CompareWindowParts parts, QWidget* main_window, MainMenu& menu,
+                                  QMenu* file, QAbstractButton* follows) {
     menu.follow(menu.item(file, "menu_compare", "compare with...", "vergleichen mit...",
-                          [&window] {
-                              const QString path = window.prompts.open_file(
-                                  &window, file_name_text(window.model.state.start_dir),
+                          [parts, main_window] {
+                              const QString path = parts.prompts.open_file(
+                                  main_window, file_name_text(parts.model.state.start_dir),
                                   image_open_filter);
                               if (path.isEmpty()) return;
-                              auto* compare = window.findChild<CompareWindow*>("compare_window");
-                              if (!compare) compare = new CompareWindow(window);
+                              auto* compare =
+                                  main_window->findChild<CompareWindow*>("compare_window");
+                              if (!compare) compare = new CompareWindow(parts, main_window);
                               if (!compare->compare_with(path)) return;
                               compare->show();
                               compare->raise();
                           }),
-                window.cmd_save);
+                follows);
 }
 
 bool CompareWindow::compare_with(const QString& path) {
-    const Language l = w_.model.state.language;
+    const Language l = p_.model.state.language;
     auto other = std::make_unique<Receiver>();
     if (const auto refusal = read_image_file(*other, file_name_of(path))) {
-        w_.prompts.message(&w_, q(*refusal, l));
+        p_.prompts.message(main_window_, q(*refusal, l));
         return false;
     }
     decode_image(*other);
     // The edits are in the tables until a save writes them; a rebuilt copy
     // compares what a save would write.
-    auto current = std::make_unique<Receiver>(w_.model.rx);
-    rebuild(*current, w_.model.state.receiver_type);
+    auto current = std::make_unique<Receiver>(p_.model.rx);
+    rebuild(*current, p_.model.state.receiver_type);
     comparison_ = compare_images(*current, *other);
     other_ = QFileInfo(path).fileName();
     apply_language();
@@ -114,23 +92,22 @@ bool CompareWindow::compare_with(const QString& path) {
 }
 
 void CompareWindow::apply_language() {
-    const Language l = w_.model.state.language;
+    const Language l = p_.model.state.language;
     setWindowTitle(pick(l, "Compare", "Vergleichen"));
     cmd_compare_close->setText(pick(l, "Close", "Schließen"));
     fill();
 }
 
 void CompareWindow::fill() {
-    const Language l = w_.model.state.language;
+    const Language l = p_.model.state.language;
     tree_compare->clear();
     if (other_.isEmpty()) {
         lbl_compare->clear();
         return;
     }
     const std::size_t n = comparison_.differences.size();
-    const QString count = QString::number(n) +
-                          (n == 1 ? pick(l, " difference", " Unterschied")
-                                  : pick(l, " differences", " Unterschiede"));
+    const QString count = QString::number(n) + (n == 1 ? pick(l, " difference", " Unterschied")
+                                                       : pick(l, " differences", " Unterschiede"));
     lbl_compare->setText(
         comparison_.identical()
             ? QString(pick(l, "The loaded image and %1 are identical.",
@@ -157,7 +134,7 @@ void CompareWindow::fill() {
         new QTreeWidgetItem(area_item(d), {q(d.detail, l)});
     QTreeWidgetItem* list_item = nullptr;
     int list_slot = -1;
-    List list_kind = List::digital_tv;
+    ListId list_kind = ListId::dtv;
     for (const RowDifference& r : comparison_.rows) {
         if (!list_item || r.slot != list_slot || r.list != list_kind) {
             ImageDifference area;
@@ -183,29 +160,12 @@ void CompareWindow::fill() {
 void CompareWindow::go_to(const QTreeWidgetItem* item) {
     if (!item || !item->data(0, row_role).isValid()) return;
     const int slot = item->data(0, slot_role).toInt();
-    const auto list = static_cast<List>(item->data(0, list_role).toInt());
+    const auto list = static_cast<ListId>(item->data(0, list_role).toInt());
     const int row = item->data(0, row_role).toInt();
     if (row < 0) return; // only in the other file
-    TForm1& w = w_;
-    const SatView view = analog_list(list) ? SatView::analog : SatView::digital;
-    if (view == SatView::analog && w.model.rx.ci_flag) return;
-    if (w.model.state.sat_view != view)
-        (view == SatView::analog ? w.cmd_analogsat : w.cmd_digitalsat)->click();
-    const AppState& state = w.model.state;
-    const int sat_row = row_of_slot(w.model.rx, state.sat_view, state.receiver_type, slot);
-    if (state.sat_view != view || sat_row < 0) return;
-    w.lst_asat->setCurrentRow(sat_row);
-    w.lst_asat->scrollToItem(w.lst_asat->item(sat_row));
-    emit w.lst_asat->user_clicked();
-    RecordList* target = list_widget(w, list);
-    if (row >= target->count()) return;
-    // The press makes the list the one the channel menus act on.
-    emit target->mouse_pressed(Qt::LeftButton, {});
-    target->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    target->scrollToItem(target->item(row));
-    emit target->user_clicked();
-    w.raise();
-    w.activateWindow();
+    if (!jump_to_row(p_.jump, p_.model, slot, list, row)) return;
+    main_window_->raise();
+    main_window_->activateWindow();
 }
 
 } // namespace sendolin

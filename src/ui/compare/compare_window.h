@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/image_diff.h"
+#include "ui/lists/list_jump.h"
 
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -14,7 +16,14 @@ class QTreeWidgetItem;
 namespace sendolin {
 
 class MainMenu;
-class TForm1;
+class Prompts;
+
+/// What the compare window reads and the main window's controls its jump clicks.
+struct CompareWindowParts {
+    const Model& model;
+    Prompts& prompts;
+    ListJumpControls jump;
+};
 
 /// File -> "compare with...": what differs between the image as it is now
 /// edited and another image file, from the one comparison `sendolin-tool
@@ -25,10 +34,12 @@ class TForm1;
 class CompareWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit CompareWindow(TForm1& window);
+    CompareWindow(CompareWindowParts parts, QWidget* main_window);
 
-    /// Adds the File menu's item; it asks for the file, then shows the window.
-    static void add_menu_item(TForm1& window, MainMenu& menu, QMenu* file);
+    /// Adds the File menu's item, enabled as `follows` is; it asks for the
+    /// file, then shows the window.
+    static void add_menu_item(CompareWindowParts parts, QWidget* main_window, MainMenu& menu,
+                              QMenu* file, QAbstractButton* follows);
 
     /// Compares the loaded image with the image file at `path`; false (with
     /// the message shown) when the file is refused.
@@ -46,7 +57,8 @@ class CompareWindow : public QWidget {
   private:
     void fill();
 
-    TForm1& w_;
+    CompareWindowParts p_;
+    QWidget* main_window_;
     QString other_;
     ImageComparison comparison_;
 };

@@ -5,7 +5,6 @@
 #include "ui/main/model_events.h"
 #include "ui/main/qt_convert.h"
 
-#include <QAbstractButton>
 #include <QAbstractListModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,21 +16,6 @@
 namespace sendolin {
 
 namespace {
-
-RecordList* list_widget(const FindWindowParts& w, ListId list) {
-    switch (list) {
-    case ListId::atv:
-        return w.lst_ach;
-    case ListId::aradio:
-        return w.lst_achr;
-    case ListId::dtv:
-        return w.lst_dtv;
-    case ListId::dradio:
-    case ListId::tp: // a hit is never a transponder
-        break;
-    }
-    return w.lst_dra;
-}
 
 QString satellite_name(const Bytes& field) {
     return text_of_cp1252(field.substr(0, field.find('\0'))).trimmed();
@@ -149,26 +133,8 @@ void FindWindow::go_to(int index) {
     if (index < 0 || index >= static_cast<int>(results_.size())) return;
     const ChannelHit found = results_[index];
     set_current_row(index);
-    const FindWindowParts& w = p_;
     jumping_ = true;
-    const SatView view = is_analog(found.list) ? SatView::analog : SatView::digital;
-    if (w.model.state.sat_view != view)
-        (view == SatView::analog ? w.cmd_analogsat : w.cmd_digitalsat)->click();
-    const AppState& state = w.model.state;
-    const int sat_row = row_of_slot(w.model.rx, state.sat_view, state.receiver_type, found.slot);
-    if (state.sat_view == view && sat_row >= 0) {
-        w.lst_asat->setCurrentRow(sat_row);
-        w.lst_asat->scrollToItem(w.lst_asat->item(sat_row));
-        emit w.lst_asat->user_clicked();
-        RecordList* list = list_widget(w, found.list);
-        if (found.row < list->count()) {
-            // The press makes the list the one the channel menus act on.
-            emit list->mouse_pressed(Qt::LeftButton, {});
-            list->setCurrentRow(found.row, QItemSelectionModel::ClearAndSelect);
-            list->scrollToItem(list->item(found.row));
-            emit list->user_clicked();
-        }
-    }
+    jump_to_row(p_.jump, p_.model, found.slot, found.list, found.row);
     jumping_ = false;
     refresh();
     set_current_row(index);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "model/channel_find.h"
+#include "ui/lists/list_jump.h"
 
 #include <QWidget>
 
 #include <vector>
 
-class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -15,20 +15,13 @@ namespace sendolin {
 
 struct Model;
 class ModelEvents;
-class RecordList;
 
 /// The main window's controls a jump clicks, and what the results follow.
 struct FindWindowParts {
     const Model& model;
     /// The results are looked for again after every change.
     ModelEvents& events;
-    QAbstractButton* cmd_analogsat;
-    QAbstractButton* cmd_digitalsat;
-    RecordList* lst_asat;
-    RecordList* lst_ach;
-    RecordList* lst_achr;
-    RecordList* lst_dtv;
-    RecordList* lst_dra;
+    ListJumpControls jump;
 };
 
 /// Edit → "find channel...": a text box whose text filters the channels of

@@ -25,10 +25,10 @@
 #include "ui/main/model_events.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/qt_translation.h"
+#include "ui/main/recovery_autosave.h"
 #include "ui/main/window_history.h"
 #include "ui/order/list_order_commands.h"
 #include "ui/transfer/transfer_dialog.h"
-#include "ui/main/recovery_autosave.h"
 
 #include <QAction>
 #include <QApplication>
@@ -329,7 +329,7 @@ void TForm1::build_main_menu() {
     };
     commands.about = [this] { aboutClick(); };
     commands.add_file_items = [this](MainMenu& m, QMenu* file) {
-        CompareWindow::add_menu_item(*this, m, file);
+        CompareWindow::add_menu_item({model, prompts, jump_controls()}, this, m, file, cmd_save);
     };
     commands.add_edit_items = [this](MainMenu& m, QMenu* edit) {
         new ListOrderCommands(*this, m, edit);
@@ -797,13 +797,15 @@ void TForm1::cmd_importClick() {
 }
 
 void TForm1::find_channelClick() {
-    if (!find_window)
-        find_window = new FindWindow({model, events, cmd_analogsat, cmd_digitalsat, lst_asat,
-                                      lst_ach, lst_achr, lst_dtv, lst_dra},
-                                     this);
+    if (!find_window) find_window = new FindWindow({model, events, jump_controls()}, this);
     find_window->show();
     find_window->raise();
     find_window->activateWindow();
+}
+
+ListJumpControls TForm1::jump_controls() const {
+    return {
+        cmd_analogsat, cmd_digitalsat, lst_asat, {lst_ach, lst_achr, lst_dtv, lst_dra, lst_dtr}};
 }
 
 void TForm1::open_value_page(ValuePage page, const std::function<void()>& refresh) {

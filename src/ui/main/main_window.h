@@ -3,6 +3,7 @@
 #include "model/app_state.h"
 #include "model/lists.h"
 #include "settings/session_recovery.h"
+#include "ui/lists/list_jump.h"
 #include "ui/lists/panel_text.h"
 #include "ui/main/model_events.h"
 #include "ui/main/prompts.h"
@@ -78,6 +79,8 @@ class TForm1 : public QWidget {
     void create_other_windows();
     /// The widget that shows `list`.
     RecordList* list_widget(ListId list) const;
+    /// The controls the find and compare windows click to show a row.
+    ListJumpControls jump_controls() const;
 
     Model model;
     Prompts& prompts;

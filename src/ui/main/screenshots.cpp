@@ -1,11 +1,11 @@
 #include "ui/main/screenshots.h"
 
-#include "ui/compare/compare_window.h"
 #include "image/codecs.h"
 #include "image/demo_image.h"
 #include "image/image_file.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "ui/compare/compare_window.h"
 #include "ui/editor/value_editor.h"
 #include "ui/files/load_save_commands.h"
 #include "ui/find/find_window.h"
@@ -235,7 +235,7 @@ int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_f
         // Sorted as well, so that it shows moved channels.
         auto* sort = w.menu_bar->findChild<QAction*>("menu_sort_name");
         if (sort) sort->trigger();
-        auto* compare = new CompareWindow(w);
+        auto* compare = new CompareWindow({w.model, w.prompts, w.jump_controls()}, &w);
         if (compare->compare_with(loaded)) {
             compare->show();
             ok = save(*compare, dir, "19-compare") && ok;

@@ -67,6 +67,7 @@ RecordList* ListOrderCommands::widget(ListId list) const {
     case ListId::dtv:
         return w_.lst_dtv;
     case ListId::dradio:
+    case ListId::tp: // the order commands act on channel lists only
         break;
     }
     return w_.lst_dra;
