@@ -10,6 +10,8 @@
 #include <thread>
 
 #ifdef _WIN32
+#include <QEvent>
+
 #include <windows.h>
 #else
 #include <sys/ioctl.h>
@@ -26,6 +28,31 @@ constexpr long long bits_per_byte = 10;
 std::string text(const QString& s) {
     return s.toStdString();
 }
+
+#ifdef _WIN32
+// Qt 6.4's Windows port hears of each finished wait, read and write through
+// a queue of results with a semaphore that counts them, and tells the event
+// loop of new results as well. The loop's handler takes every queued result
+// for a single count, so a wait after it finds a count without a result and
+// reads an empty queue: the window's transfer, whose pump runs the event
+// loop between waits, crashed so. This port only ever waits, so the event
+// loop's share is dropped; the waits alone take the results, one a count.
+class WaitsOnly : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        (void)watched;
+        return event->type() == QEvent::MetaCall;
+    }
+};
+
+void leave_results_to_waits(QSerialPort& port) {
+    auto* filter = new WaitsOnly(&port);
+    for (QObject* child : port.children())
+        if (qstrcmp(child->metaObject()->className(), "QWinOverlappedIoNotifier") == 0)
+            child->installEventFilter(filter);
+}
+#endif
 
 } // namespace
 
@@ -57,6 +84,9 @@ bool QtSerialPort::open(const PortSettings& settings) {
         port_.reset();
         return false;
     }
+#ifdef _WIN32
+    leave_results_to_waits(*port_);
+#endif
     mode_ = Handshaking::rts_cts;
     rts_high_ = true;
     modem_lines_ = true;
