@@ -5,13 +5,13 @@
 
 #include "window_harness.h"
 
-#include "ui/lists/analog_editing.h"
-#include "ui/lists/digital_editing.h"
-#include "ui/lists/transponder_editing.h"
 #include "image/codecs.h"
-#include "ui/lists/channel_lists.h"
-#include "ui/lists/satellite_views.h"
 #include "model/view_rules.h"
+#include "ui/lists/analog_editing.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/digital_editing.h"
+#include "ui/lists/satellite_views.h"
+#include "ui/lists/transponder_editing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,9 +155,12 @@ class ListEditingTest : public QObject {
         w.cmd_digitalsat->click();
         if (clipboard)
             w.model.state.digital_clipboard.entries.push_back({Bytes(40, '\0'), Bytes(12, '\0')});
-        w.lst_dtv->clearSelection();
+        // The clicks that leave the selection: a Ctrl click takes back the row
+        // the view selected.
+        Harness::click_row(w.lst_dtv, 0, Qt::ControlModifier);
         for (int row : selection)
-            w.lst_dtv->item(row)->setSelected(true);
+            Harness::click_row(w.lst_dtv, row, Qt::ControlModifier);
+        QCOMPARE(Harness::selected(w.lst_dtv), selection);
         w.model.state.current_digital_list = 2;
         w.digital_editing->lst_dtvMouseDown(Qt::RightButton);
         QCOMPARE(w.model.state.current_digital_list, 1);
@@ -248,7 +251,7 @@ class ListEditingTest : public QObject {
         QCOMPARE(clipboard_name(clipboard), std::string("Vert"));
 
         // Ins on the radio list, whose row is selected: the channel goes before it.
-        w.lst_achr->setCurrentRow(0);
+        Harness::click_row(w.lst_achr, 0);
         QTest::keyClick(w.lst_achr, Qt::Key_Insert);
         QCOMPARE(Harness::rows(w.lst_achr), (QStringList{"1 Vert", "2 Radio"}));
         QCOMPARE(w.frm_achr->title(), QString("Radio ch: 2"));
@@ -259,7 +262,7 @@ class ListEditingTest : public QObject {
         QCOMPARE(Harness::lines(w.lbl_ach_data).value(0), QString("Vert"));
 
         // Ctrl+D as a key with Control and as the character 4 alone.
-        w.lst_achr->setCurrentRow(1);
+        Harness::click_row(w.lst_achr, 1);
         QTest::keyClick(w.lst_achr, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(Harness::rows(w.lst_achr), (QStringList{"1 Vert", "2 Radio", "3 Radio"}));
         QCOMPARE(Harness::selected(w.lst_achr), QList<int>{1});
@@ -270,7 +273,7 @@ class ListEditingTest : public QObject {
         // Ctrl+C copies and changes no list; the character 3 does the same.
         QTest::keyClick(w.lst_ach, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(clipboard_name(clipboard), std::string("Hor"));
-        w.lst_achr->setCurrentRow(0);
+        Harness::click_row(w.lst_achr, 0);
         send_control_character(w.lst_achr, 3);
         QCOMPARE(clipboard_name(clipboard), std::string("Vert"));
         QCOMPARE(w.lst_ach->count() + w.lst_achr->count(), 5);
@@ -289,7 +292,7 @@ class ListEditingTest : public QObject {
         QTest::keyClick(w.lst_ach, Qt::Key_Insert);
         QCOMPARE(Harness::rows(w.lst_ach), QStringList{"1 Hor"});
         QCOMPARE(w.frm_ach->title(), QString("TV Kanäle: 1"));
-        w.lst_achr->setCurrentRow(3);
+        Harness::click_row(w.lst_achr, 3);
         QTest::keyClick(w.lst_achr, Qt::Key_Delete);
         QCOMPARE(w.frm_achr->title(), QString("Radio Kanäle: 3"));
         QCOMPARE(Harness::selected(w.lst_achr), QList<int>{2}); // the new last row
@@ -441,7 +444,8 @@ class ListEditingTest : public QObject {
         QCOMPARE(w.frm_dch_tv->title(), QString("7 TV Kanäle"));
 
         // Cutting every row empties the list and the channel panel.
-        w.lst_dtv->selectAll();
+        QTest::keyClick(w.lst_dtv, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(Harness::selected(w.lst_dtv).size(), w.lst_dtv->count());
         w.popup_dcut->trigger();
         QCOMPARE(w.lst_dtv->count(), 0);
         QCOMPARE(w.frm_dch_tv->title(), QString("0 TV Kanäle"));
@@ -488,8 +492,10 @@ class ListEditingTest : public QObject {
         QCOMPARE(clipboard.entries.size(), std::size_t(2));
         QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{0});
         // Del with a current row but none selected: nothing, the clipboard stays.
-        w.lst_dtv->clearSelection();
-        QVERIFY(w.lst_dtv->currentRow() >= 0);
+        // A Ctrl click on the selected row leaves it current and unselected.
+        Harness::click_row(w.lst_dtv, 0, Qt::ControlModifier);
+        QVERIFY(Harness::selected(w.lst_dtv).isEmpty());
+        QCOMPARE(w.lst_dtv->currentRow(), 0);
         QTest::keyClick(w.lst_dtv, Qt::Key_Delete);
         QCOMPARE(w.lst_dtv->count(), 3);
         QCOMPARE(clipboard.entries.size(), std::size_t(2));
@@ -728,13 +734,15 @@ class ListEditingTest : public QObject {
         TransponderEditing& e = *w.transponder_editing;
 
         const auto deletable = [&](int row) {
-            w.lst_dtr->setCurrentRow(row);
+            Harness::click_row(w.lst_dtr, row);
             e.lst_dtrMouseDown(Qt::RightButton);
             return w.popup_dtr_del->isEnabled() && w.popup_dtr_new->isEnabled();
         };
         QVERIFY(!deletable(2)); // Gamma uses it
         QVERIFY(deletable(3));
-        w.lst_dtr->setCurrentRow(-1);
+        // A Ctrl click leaves the row current and unselected.
+        Harness::click_row(w.lst_dtr, 3, Qt::ControlModifier);
+        QVERIFY(Harness::selected(w.lst_dtr).isEmpty());
         e.lst_dtrMouseDown(Qt::RightButton);
         QVERIFY(!w.popup_dtr_del->isEnabled());
 
@@ -743,6 +751,8 @@ class ListEditingTest : public QObject {
         const QString transponder_panel = w.lbl_dtr_data->text();
         const QString channel_panel = w.lbl_dch_data->text();
         w.popup_dtr_new->trigger();
+        QCOMPARE(w.lbl_dtr_data->text(), transponder_panel);
+        QCOMPARE(w.lbl_dch_data->text(), channel_panel);
         QCOMPARE(w.lst_dtr->count(), 7);
         QCOMPARE(w.lst_dtr->item(6)->text(), QString("0 V"));
         QCOMPARE(Harness::selected(w.lst_dtr), QList<int>{2});
@@ -755,8 +765,10 @@ class ListEditingTest : public QObject {
         w.model.rx.tables.set_radio_count(0, 2);
 
         // Delete the fourth: the later references move down by one, the rows
-        // show exact MHz; channel selections and panels stay.
+        // show exact MHz; the selections the click on it left and the panels stay.
         QVERIFY(deletable(3));
+        const QList<int> tv_selected = Harness::selected(w.lst_dtv);
+        const QString deleted_panel = w.lbl_dtr_data->text();
         w.popup_dtr_del->trigger();
         QCOMPARE(Harness::rows(w.lst_dtr),
                  (QStringList{"11700 H", "11699 H", "6000 H", "10714.4 V", "10714.6 V", "0 V"}));
@@ -765,9 +777,9 @@ class ListEditingTest : public QObject {
         QCOMPARE(rec_word(t.d_ch[0][capacity::radio_offset + 1], digital_channel::tp_index),
                  3u);                                                    // Radio B
         QCOMPARE(rec_word(t.d_ch[0][2], digital_channel::tp_index), 2u); // Gamma
-        QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{2});
-        QCOMPARE(w.lbl_dtr_data->text(), transponder_panel);
-        QCOMPARE(w.lbl_dch_data->text(), channel_panel);
+        QCOMPARE(Harness::selected(w.lst_dtv), tv_selected);
+        QVERIFY(Harness::selected(w.lst_dtr).isEmpty());
+        QCOMPARE(w.lbl_dtr_data->text(), deleted_panel);
         // The next satellite selection rounds again.
         w.lists->lst_asatClick();
         QCOMPARE(w.lst_dtr->item(3)->text(), QString("10714 V"));

@@ -1,13 +1,15 @@
 #include "ui/lists/analog_editing.h"
 
+#include "editing/edit_session.h"
+
+#include "model/step_names.h"
+#include "model/view_rules.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/list_widget_state.h"
+#include "ui/lists/record_list.h"
 #include "ui/main/main_window.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/window_history.h"
-#include "ui/lists/list_widget_state.h"
-#include "model/step_names.h"
-#include "ui/lists/channel_lists.h"
-#include "ui/lists/record_list.h"
-#include "model/view_rules.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -21,26 +23,25 @@ RecordList* AnalogEditing::widget(int list) const {
     return list == analog_radio ? w_.lst_achr : w_.lst_ach;
 }
 
-int AnalogEditing::selected_row(int list) const {
+bool AnalogEditing::drag_allowed(int list) const {
+    // Asked right after the press, before its click reaches the session.
     const RecordList* l = widget(list);
     const int row = l->currentRow();
-    return row >= 0 && l->item(row)->isSelected() ? row : -1;
-}
-
-bool AnalogEditing::drag_allowed(int list) const {
-    return selected_row(list) >= 0;
+    return row >= 0 && l->item(row)->isSelected();
 }
 
 void AnalogEditing::lst_achMouseDown(int list, Qt::MouseButton button) {
-    AppState& state = w_.model.state;
-    state.current_analog_list = list;
+    EditSession* session = w_.session.get();
+    if (!session) return;
+    session->press_list(analog_list(list), button == Qt::RightButton,
+                        shown_selection(*widget(list)));
     if (button != Qt::RightButton) return;
-    const ChannelMenuCaptions captions = channel_menu_captions(state.language);
+    const ChannelMenuCaptions captions = channel_menu_captions(w_.model.state.language);
     w_.popup_acut->setText(captions.cut);
     w_.popup_acopy->setText(captions.copy);
     w_.popup_apaste->setText(captions.paste);
     w_.popup_adupl->setText(captions.duplicate);
-    const AnalogMenuState menu = analog_menu_state(selected_row(list) >= 0, state.analog_clipboard);
+    const AnalogMenuState menu = session->shown_state().analog_menu;
     w_.popup_acut->setEnabled(menu.cut);
     w_.popup_acopy->setEnabled(menu.copy);
     w_.popup_apaste->setEnabled(menu.paste);
@@ -65,61 +66,46 @@ bool AnalogEditing::key(int list, const QKeyEvent& event) {
 
 bool AnalogEditing::lst_achKeyDown(int list, int key) {
     if (key != Qt::Key_Delete && key != Qt::Key_Insert) return false;
-    AppState& state = w_.model.state;
-    state.current_analog_list = list;
-    if (key == Qt::Key_Delete) {
-        if (selected_row(list) >= 0) popup_acutClick();
-    } else if (state.analog_clipboard.filled) {
-        popup_apasteClick();
-    }
+    // The key makes its list the current one before the step begins.
+    if (EditSession* session = w_.session.get())
+        session->press_list(analog_list(list), false, shown_selection(*widget(list)));
+    if (key == Qt::Key_Delete)
+        edit(step_name::cut(1),
+             [&](EditSession& s) { return s.channel_key(analog_list(list), ChannelKey::del); });
+    else
+        edit(step_name::paste(1),
+             [&](EditSession& s) { return s.channel_key(analog_list(list), ChannelKey::ins); });
     return true;
 }
 
 bool AnalogEditing::lst_achKeyPress(int list, char key) {
     if (key != 3 && key != 4) return false;
-    w_.model.state.current_analog_list = list;
-    if (selected_row(list) < 0) return true;
+    if (EditSession* session = w_.session.get())
+        session->press_list(analog_list(list), false, shown_selection(*widget(list)));
     if (key == 3)
-        popup_acopyClick();
+        edit(std::nullopt,
+             [&](EditSession& s) { return s.channel_key(analog_list(list), ChannelKey::copy); });
     else
-        popup_aduplClick();
+        edit(step_name::duplicate(), [&](EditSession& s) {
+            return s.channel_key(analog_list(list), ChannelKey::duplicate);
+        });
     return true;
 }
 
 void AnalogEditing::popup_acutClick() {
-    w_.history->step(step_name::cut(1), [&] {
-        AppState& state = w_.model.state;
-        const int list = state.current_analog_list;
-        show(analog_cut(w_.model.rx.tables, state.analog_clipboard, state.current_sat, list,
-                        selected_row(list)));
-    });
+    edit(step_name::cut(1), [](EditSession& s) { return s.cut(); });
 }
 
 void AnalogEditing::popup_acopyClick() {
-    AppState& state = w_.model.state;
-    const int list = state.current_analog_list;
-    analog_copy(w_.model.rx.tables, state.analog_clipboard, state.current_sat, list,
-                selected_row(list));
+    edit(std::nullopt, [](EditSession& s) { return s.copy(); });
 }
 
 void AnalogEditing::popup_apasteClick() {
-    w_.history->step(step_name::paste(1), [&] {
-        AppState& state = w_.model.state;
-        const int list = state.current_analog_list;
-        if (!state.analog_clipboard.filled) return;
-        const AnalogEdit edit = analog_paste(w_.model.rx.tables, state.analog_clipboard,
-                                             state.current_sat, list, selected_row(list));
-        if (edit.changed) w_.lbl_ach_data->setEnabled(true);
-        show(edit);
-    });
+    edit(step_name::paste(1), [](EditSession& s) { return s.paste(); });
 }
 
 void AnalogEditing::popup_aduplClick() {
-    w_.history->step(step_name::duplicate(), [&] {
-        AppState& state = w_.model.state;
-        const int list = state.current_analog_list;
-        show(analog_duplicate(w_.model.rx.tables, state.current_sat, list, selected_row(list)));
-    });
+    edit(step_name::duplicate(), [](EditSession& s) { return s.duplicate(); });
 }
 
 bool AnalogEditing::lst_achDragOver(const QObject* source) const {
@@ -127,46 +113,32 @@ bool AnalogEditing::lst_achDragOver(const QObject* source) const {
 }
 
 void AnalogEditing::lst_achDragDrop(int target_list, const QObject* source, int drop_row) {
-    w_.history->step(step_name::move_channel(), [&] {
-        if (!lst_achDragOver(source)) return;
-        const int source_list = source == w_.lst_achr ? analog_radio : analog_tv;
-        const int from_row = selected_row(source_list);
-        if (from_row < 0) return;
-        const AnalogEdit edit = analog_move(w_.model.rx.tables, w_.model.state.current_sat,
-                                            source_list, from_row, target_list, drop_row);
-        show(edit);
+    if (!lst_achDragOver(source)) return;
+    const int source_list = source == w_.lst_achr ? analog_radio : analog_tv;
+    // The press that started the drag selected the row it carries.
+    const RecordList* from = widget(source_list);
+    const int row = from->currentRow();
+    if (row < 0 || !from->item(row)->isSelected()) return;
+    edit(step_name::move_channel(), [&](EditSession& s) {
+        return s.move_channel(analog_list(source_list), row, analog_list(target_list), drop_row);
     });
 }
 
-void AnalogEditing::show(const AnalogEdit& edit) {
-    const AppState& state = w_.model.state;
-    if (edit.refusal) {
-        w_.prompts.message(&w_, text_of(edit.refusal->in(state.language)));
-        return;
-    }
-    if (!edit.changed) return;
-    const EditTables& t = w_.model.rx.tables;
-    const int slot = state.current_sat;
-    const Language l = state.language;
-    if (edit.tv_rebuilt) {
-        lists_.fill_analog_list(analog_tv);
-        if (edit.captions)
-            w_.frm_ach->setTitle(
-                text_of(analog_tv_caption(analog_list_length(t, slot, analog_tv), l)));
-    }
-    if (edit.radio_rebuilt) {
-        lists_.fill_analog_list(analog_radio);
-        if (edit.captions)
-            w_.frm_achr->setTitle(
-                text_of(analog_radio_caption(analog_list_length(t, slot, analog_radio), l, true)));
-    }
-    if (edit.row < 0) {
-        w_.lbl_ach_data->clear();
-        w_.lbl_ach_data->setEnabled(false);
-        return;
-    }
-    widget(edit.list)->setCurrentRow(edit.row);
-    lists_.lst_achClick(edit.list);
+void AnalogEditing::edit(const std::optional<Message>& step,
+                         const std::function<std::optional<Message>(EditSession&)>& change) {
+    EditSession* session = w_.session.get();
+    if (!session) return;
+    const auto run = [&] {
+        if (const auto refused = change(*session)) {
+            w_.prompts.message(&w_, text_of(refused->in(w_.model.state.language)));
+            return;
+        }
+        lists_.show_edit();
+    };
+    if (step)
+        w_.history->step(*step, run);
+    else
+        run();
 }
 
 } // namespace sendolin

@@ -4,12 +4,16 @@
 
 #include <Qt>
 
+#include <functional>
+#include <optional>
+
 class QKeyEvent;
 class QObject;
 
 namespace sendolin {
 
 class ChannelLists;
+class EditSession;
 class RecordList;
 class TForm1;
 
@@ -44,10 +48,10 @@ class AnalogEditing {
 
   private:
     RecordList* widget(int list) const;
-    /// The selected row of `list`, -1 when none is.
-    int selected_row(int list) const;
-    /// Rebuilds what the edit changed and selects the row it names.
-    void show(const AnalogEdit& edit);
+    /// Runs `change` on the window's session, as step `step` when it names
+    /// one, and shows what it left; a refusal is shown as a message.
+    void edit(const std::optional<Message>& step,
+              const std::function<std::optional<Message>(EditSession&)>& change);
 
     TForm1& w_;
     ChannelLists& lists_;

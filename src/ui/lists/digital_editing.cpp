@@ -1,5 +1,7 @@
 #include "ui/lists/digital_editing.h"
 
+#include "editing/edit_session.h"
+
 #include "model/lists.h"
 #include "model/step_names.h"
 #include "model/view_rules.h"
@@ -24,13 +26,8 @@ RecordList* DigitalEditing::widget(bool radio) const {
     return radio ? w_.lst_dra : w_.lst_dtv;
 }
 
-bool DigitalEditing::menu_list(bool& radio) const {
-    const std::optional<ListId> list = current_digital(w_.model.state);
-    radio = list == ListId::dradio;
-    return list.has_value();
-}
-
 bool DigitalEditing::drag_allowed(bool radio) const {
+    // Asked right after the press, before its click reaches the session.
     return selected_rows(*widget(radio)).size() == 1;
 }
 
@@ -42,19 +39,19 @@ void DigitalEditing::lst_draMouseDown(Qt::MouseButton button) {
 }
 
 void DigitalEditing::mouse_down(bool radio, Qt::MouseButton button) {
-    if (button != Qt::RightButton) return;
-    AppState& state = w_.model.state;
-    state.current_digital_list = digital_list_number(digital_list(radio));
-    const ChannelMenuCaptions captions = channel_menu_captions(state.language);
-    const DigitalExtraCaptions extra = digital_extra_captions(state.language);
+    EditSession* session = w_.session.get();
+    if (button != Qt::RightButton || !session) return;
+    session->press_list(digital_list(radio), true, shown_selection(*widget(radio)));
+    const Language l = w_.model.state.language;
+    const ChannelMenuCaptions captions = channel_menu_captions(l);
+    const DigitalExtraCaptions extra = digital_extra_captions(l);
     w_.popup_dcut->setText(captions.cut);
     w_.popup_dcopy->setText(captions.copy);
     w_.popup_dpaste->setText(captions.paste);
     w_.popup_ddupl->setText(captions.duplicate);
     w_.popup_dselscrambled->setText(extra.select_scrambled);
     w_.popup_fdupl->setText(extra.find_duplicates);
-    const int selected = static_cast<int>(selected_rows(*widget(radio)).size());
-    const DigitalMenuState menu = digital_menu_state(selected, state.digital_clipboard);
+    const DigitalMenuState menu = session->shown_state().digital_menu;
     w_.popup_dcut->setEnabled(menu.cut);
     w_.popup_dcopy->setEnabled(menu.copy);
     w_.popup_dpaste->setEnabled(menu.paste);
@@ -93,76 +90,48 @@ bool DigitalEditing::lst_draKeyPress(char key) {
 }
 
 bool DigitalEditing::key_down(bool radio, int key) {
-    const RecordList* list = widget(radio);
-    if (key == Qt::Key_Delete) {
-        if (list->currentRow() >= 0) cut(radio);
-        return true;
-    }
-    if (key == Qt::Key_Insert) {
-        if (!w_.model.state.digital_clipboard.empty() && selected_rows(*list).size() == 1)
-            paste(radio);
-        return true;
-    }
-    return false;
+    if (key != Qt::Key_Delete && key != Qt::Key_Insert) return false;
+    const ChannelKey which = key == Qt::Key_Delete ? ChannelKey::del : ChannelKey::ins;
+    edit(which == ChannelKey::del ? cut_step(radio) : paste_step(),
+         [&](EditSession& s) { return s.channel_key(digital_list(radio), which); });
+    return true;
 }
 
 bool DigitalEditing::key_press(bool radio, char key) {
-    const RecordList* list = widget(radio);
-    if (key == 3) {
-        if (list->currentRow() >= 0) copy(radio);
-        return true;
-    }
-    if (key == 4) {
-        if (selected_rows(*list).size() == 1) duplicate(radio);
-        return true;
-    }
-    return false;
+    if (key != 3 && key != 4) return false;
+    const ChannelKey which = key == 3 ? ChannelKey::copy : ChannelKey::duplicate;
+    edit(which == ChannelKey::copy ? std::nullopt : std::optional<Message>(step_name::duplicate()),
+         [&](EditSession& s) { return s.channel_key(digital_list(radio), which); });
+    return true;
+}
+
+Message DigitalEditing::cut_step(bool radio) const {
+    const EditSession* session = w_.session.get();
+    const int rows =
+        session ? static_cast<int>(session->selection(digital_list(radio)).selected.size()) : 0;
+    return step_name::cut(rows);
+}
+
+Message DigitalEditing::paste_step() const {
+    return step_name::paste(static_cast<int>(w_.model.state.digital_clipboard.entries.size()));
+}
+
+std::optional<ListId> DigitalEditing::menu_list() const {
+    return current_digital(w_.model.state);
 }
 
 void DigitalEditing::popup_dcutClick() {
-    if (bool radio; menu_list(radio)) cut(radio);
+    if (const auto list = menu_list())
+        edit(cut_step(list == ListId::dradio), [](EditSession& s) { return s.cut(); });
 }
 void DigitalEditing::popup_dcopyClick() {
-    if (bool radio; menu_list(radio)) copy(radio);
+    edit(std::nullopt, [](EditSession& s) { return s.copy(); });
 }
 void DigitalEditing::popup_dpasteClick() {
-    if (bool radio; menu_list(radio)) paste(radio);
+    edit(paste_step(), [](EditSession& s) { return s.paste(); });
 }
 void DigitalEditing::popup_dduplClick() {
-    if (bool radio; menu_list(radio)) duplicate(radio);
-}
-
-void DigitalEditing::cut(bool radio) {
-    w_.history->step(step_name::cut(static_cast<int>(selected_rows(*widget(radio)).size())), [&] {
-        AppState& state = w_.model.state;
-        show(digital_cut(w_.model.rx.tables, state.digital_clipboard, state.current_sat, radio,
-                         selected_rows(*widget(radio))));
-    });
-}
-
-void DigitalEditing::copy(bool radio) {
-    AppState& state = w_.model.state;
-    digital_copy(w_.model.rx.tables, state.digital_clipboard, state.current_sat, radio,
-                 selected_rows(*widget(radio)));
-}
-
-void DigitalEditing::paste(bool radio) {
-    w_.history->step(
-        step_name::paste(static_cast<int>(w_.model.state.digital_clipboard.entries.size())), [&] {
-            AppState& state = w_.model.state;
-            // Before the current row, or at the top when the list has none.
-            const int row = std::max(0, widget(radio)->currentRow());
-            show(digital_paste(w_.model.rx.tables, state.digital_clipboard, state.current_sat,
-                               radio, row));
-        });
-}
-
-void DigitalEditing::duplicate(bool radio) {
-    w_.history->step(step_name::duplicate(), [&] {
-        // The current row, which after a transponder click need not be the selected one.
-        const int row = widget(radio)->currentRow();
-        show(digital_duplicate(w_.model.rx.tables, w_.model.state.current_sat, radio, row));
-    });
+    edit(step_name::duplicate(), [](EditSession& s) { return s.duplicate(); });
 }
 
 bool DigitalEditing::lst_dtvDragOver(const QObject* source) const {
@@ -174,88 +143,60 @@ bool DigitalEditing::lst_draDragOver(const QObject* source) const {
 
 void DigitalEditing::lst_draDragDrop(const RecordList* target, const QObject* source,
                                      int drop_row) {
-    w_.history->step(step_name::move_channel(), [&] {
-        if (!lst_draDragOver(source) || (target != w_.lst_dtv && target != w_.lst_dra)) return;
-        const bool from_radio = source == w_.lst_dra;
-        const int from_row = widget(from_radio)->currentRow();
-        if (from_row < 0) return;
-        show(digital_move(w_.model.rx.tables, w_.model.state.current_sat, from_radio, from_row,
-                          target == w_.lst_dra, drop_row));
+    if (!lst_draDragOver(source) || (target != w_.lst_dtv && target != w_.lst_dra)) return;
+    const bool from_radio = source == w_.lst_dra;
+    // The press that started the drag made the row it carries current.
+    const int row = widget(from_radio)->currentRow();
+    if (row < 0) return;
+    edit(step_name::move_channel(), [&](EditSession& s) {
+        return s.move_channel(digital_list(from_radio), row, digital_list(target == w_.lst_dra),
+                              drop_row);
     });
 }
 
-void DigitalEditing::show(const DigitalEdit& edit) {
-    const AppState& state = w_.model.state;
-    if (edit.refusal) {
-        w_.prompts.message(&w_, text_of(edit.refusal->in(state.language)));
-        return;
-    }
-    if (!edit.changed) return;
-    const ScrollPosition tv_scroll(*w_.lst_dtv);
-    const ScrollPosition radio_scroll(*w_.lst_dra);
-    const EditTables& t = w_.model.rx.tables;
-    const int slot = state.current_sat;
-    const Language l = edit.english_captions ? Language::english : state.language;
-    if (edit.transponders_rebuilt) {
-        lists_.fill_transponder_list();
-        w_.lbl_dtr_data->clear();
-        w_.lbl_dtr_data->setEnabled(false);
-    }
-    if (edit.tv_rebuilt) {
-        lists_.fill_digital_list(false);
-        w_.frm_dch_tv->setTitle(
-            text_of(digital_tv_caption(digital_list_length(t, slot, false), l)));
-    }
-    if (edit.radio_rebuilt) {
-        lists_.fill_digital_list(true);
-        w_.frm_dch_radio->setTitle(
-            text_of(digital_radio_caption(digital_list_length(t, slot, true), l)));
-    }
-    if (edit.row >= 0) {
-        widget(edit.radio)->setCurrentRow(edit.row, QItemSelectionModel::ClearAndSelect);
-        if (edit.radio)
-            lists_.lst_draClick();
-        else
-            lists_.lst_dtvClick();
-    } else {
-        w_.lbl_dch_data->clear();
-        w_.lbl_dch_data->setEnabled(false);
-    }
-    // After the selection, which would scroll the chosen row into view.
-    if (edit.tv_rebuilt) tv_scroll.restore(*w_.lst_dtv);
-    if (edit.radio_rebuilt) radio_scroll.restore(*w_.lst_dra);
+void DigitalEditing::edit(const std::optional<Message>& step,
+                          const std::function<std::optional<Message>(EditSession&)>& change) {
+    EditSession* session = w_.session.get();
+    if (!session) return;
+    const auto run = [&] {
+        if (const auto refused = change(*session)) {
+            w_.prompts.message(&w_, text_of(refused->in(w_.model.state.language)));
+            return;
+        }
+        lists_.show_edit();
+    };
+    if (step)
+        w_.history->step(*step, run);
+    else
+        run();
 }
 
 void DigitalEditing::popup_dselscrambledClick() {
-    bool radio = false;
-    if (!menu_list(radio)) return;
-    RecordList* list = widget(radio);
-    const std::vector<int> rows =
-        scrambled_rows(w_.model.rx.tables, w_.model.state.current_sat, radio);
-    select_only(*list, rows);
-    if (!rows.empty() && rows.front() < list->count())
-        list->scrollToItem(list->item(rows.front()), QAbstractItemView::PositionAtTop);
+    EditSession* session = w_.session.get();
+    const std::optional<ListId> list = menu_list();
+    if (!session || !list || session->select_scrambled()) return;
+    lists_.show_selections();
+    RecordList* widget = w_.list_widget(*list);
+    const std::vector<int>& rows = session->selection(*list).selected;
+    if (!rows.empty() && rows.front() < widget->count())
+        widget->scrollToItem(widget->item(rows.front()), QAbstractItemView::PositionAtTop);
 }
 
 void DigitalEditing::popup_fduplClick() {
-    bool radio = false;
-    if (!menu_list(radio)) return;
-    RecordList* list = widget(radio);
-    const EditTables& t = w_.model.rx.tables;
-    const int slot = w_.model.state.current_sat;
+    EditSession* session = w_.session.get();
+    const std::optional<ListId> list = menu_list();
+    if (!session || !list) return;
+    RecordList* widget = w_.list_widget(*list);
     const Language l = w_.model.state.language;
-    const std::vector<std::vector<int>> groups = duplicate_groups(t, slot, radio);
     const QString text = text_of(duplicates_found_text().in(l));
     const QString title = text_of(duplicates_found_title().in(l));
-    for (const std::vector<int>& group : groups) {
-        select_only(*list, group);
+    session->find_duplicates([&](const std::vector<int>& group) {
+        lists_.show_selections();
         // The user is asked about rows that may lie outside the visible part.
-        list->scrollToItem(list->item(group.front()));
-        if (!w_.prompts.ok_cancel(&w_, text, title)) return;
-    }
-    const std::vector<int> rows =
-        rows_after_duplicate_search(groups, digital_list_length(t, slot, radio));
-    if (!rows.empty()) select_only(*list, rows);
+        widget->scrollToItem(widget->item(group.front()));
+        return w_.prompts.ok_cancel(&w_, text, title);
+    });
+    lists_.show_selections();
 }
 
 } // namespace sendolin

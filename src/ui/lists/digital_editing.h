@@ -2,7 +2,12 @@
 
 #include "editing/list_operations.h"
 
+#include "model/lists.h"
+
 #include <Qt>
+
+#include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QObject;
@@ -10,6 +15,7 @@ class QObject;
 namespace sendolin {
 
 class ChannelLists;
+class EditSession;
 class RecordList;
 class TForm1;
 
@@ -54,15 +60,15 @@ class DigitalEditing {
     void mouse_down(bool radio, Qt::MouseButton button);
     bool key_down(bool radio, int key);
     bool key_press(bool radio, char key);
-    /// The list the menu acts on; false when no digital list is current.
-    bool menu_list(bool& radio) const;
-    void cut(bool radio);
-    void copy(bool radio);
-    void paste(bool radio);
-    void duplicate(bool radio);
-    /// Rebuilds what the edit changed, keeps the scroll positions and selects
-    /// the row it names.
-    void show(const DigitalEdit& edit);
+    /// The list the menu acts on; none while no digital list is current.
+    std::optional<ListId> menu_list() const;
+    /// The steps' names: a cut counts the rows it takes, a paste the clipboard's.
+    Message cut_step(bool radio) const;
+    Message paste_step() const;
+    /// Runs `change` on the window's session, as step `step` when it names
+    /// one, and shows what it left; a refusal is shown as a message.
+    void edit(const std::optional<Message>& step,
+              const std::function<std::optional<Message>(EditSession&)>& change);
 
     TForm1& w_;
     ChannelLists& lists_;

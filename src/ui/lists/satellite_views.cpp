@@ -79,7 +79,6 @@ void SatelliteViews::switch_view(SatView view, bool after_load) {
     if (!session) return;
     // A load's session has shown the loaded view already.
     if (!after_load) {
-        session->follow_display(w_.cmd_hex->isChecked());
         if (session->show_view(view)) return;
     }
     // After a load the window update has set the frames already.
@@ -160,7 +159,6 @@ void SatelliteViews::popup_asat(QAction* item) {
                               item == w_.popup_adddigital || item == w_.popup_deldigital),
         [&] {
             const std::vector<int> rows = session->satellite_rows();
-            session->follow_display(w_.cmd_hex->isChecked());
             if (session->activate(activation)) return;
             // A removal from the view shown rebuilds it and selects a row again.
             if (session->satellite_rows() != rows) {
@@ -181,7 +179,6 @@ void SatelliteViews::lst_asatDragDrop(QObject* source, int drop_row) {
     w_.history->step(step_name::move_satellite(), [&] {
         EditSession* session = w_.session.get();
         if (source != w_.lst_asat || !session) return;
-        session->follow_display(w_.cmd_hex->isChecked());
         int landed = -1;
         if (session->move_satellite(w_.lst_asat->currentRow(), drop_row, &landed) || landed < 0)
             return;

@@ -20,44 +20,34 @@ namespace sendolin {
 TransponderEditing::TransponderEditing(TForm1& window, ChannelLists& lists)
     : w_(window), lists_(lists) {}
 
-int TransponderEditing::selected_row() const {
-    const int row = w_.lst_dtr->currentRow();
-    return row >= 0 && w_.lst_dtr->item(row)->isSelected() ? row : -1;
-}
-
 void TransponderEditing::lst_dtrMouseDown(Qt::MouseButton button) {
-    if (button != Qt::RightButton) return;
-    const AppState& state = w_.model.state;
-    const TransponderMenuCaptions captions = transponder_menu_captions(state.language);
+    EditSession* session = w_.session.get();
+    if (button != Qt::RightButton || !session) return;
+    session->press_list(ListId::tp, true, shown_selection(*w_.lst_dtr));
+    const TransponderMenuCaptions captions = transponder_menu_captions(w_.model.state.language);
     w_.popup_dtr_new->setText(captions.new_transponder);
     w_.popup_dtr_del->setText(captions.delete_transponder);
     w_.popup_dtr_new->setEnabled(true);
-    w_.popup_dtr_del->setEnabled(
-        transponder_deletable(w_.model.rx.tables, state.current_sat, selected_row()));
+    w_.popup_dtr_del->setEnabled(session->shown_state().transponder_delete);
 }
 
 void TransponderEditing::popup_dtr_newClick() {
     w_.history->step(step_name::new_transponder(), [&] {
-        EditTables& t = w_.model.rx.tables;
-        const int slot = w_.model.state.current_sat;
-        if (const auto refusal = transponder_new(t, slot)) {
-            w_.prompts.message(&w_, text_of(refusal->in(w_.model.state.language)));
+        EditSession* session = w_.session.get();
+        if (!session) return;
+        if (const auto refused = session->new_transponder()) {
+            w_.prompts.message(&w_, text_of(refused->in(w_.model.state.language)));
             return;
         }
-        w_.lst_dtr->addItem(text_of(transponder_row_text(t.d_tp[slot][t.tp_count(slot) - 1])));
+        lists_.show_edit();
     });
 }
 
 void TransponderEditing::popup_dtr_delClick() {
     w_.history->step(step_name::delete_transponder(), [&] {
-        EditTables& t = w_.model.rx.tables;
-        const int slot = w_.model.state.current_sat;
-        if (!transponder_delete(t, slot, selected_row())) return;
-        const ScrollPosition scroll(*w_.lst_dtr);
-        w_.lst_dtr->clear();
-        for (const std::string& row : transponder_rows_after_deletion(t, slot))
-            w_.lst_dtr->addItem(text_of(row));
-        scroll.restore(*w_.lst_dtr);
+        EditSession* session = w_.session.get();
+        if (!session || session->delete_transponder()) return;
+        lists_.show_edit(true);
     });
 }
 

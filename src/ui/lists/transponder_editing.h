@@ -20,8 +20,6 @@ class TransponderEditing {
     void popup_delallchClick();
 
   private:
-    int selected_row() const;
-
     TForm1& w_;
     ChannelLists& lists_;
 };

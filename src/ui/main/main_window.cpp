@@ -25,10 +25,10 @@
 #include "ui/main/model_events.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/qt_translation.h"
+#include "ui/main/recovery_autosave.h"
 #include "ui/main/window_history.h"
 #include "ui/order/list_order_commands.h"
 #include "ui/transfer/transfer_dialog.h"
-#include "ui/main/recovery_autosave.h"
 
 #include <QAction>
 #include <QApplication>
@@ -510,6 +510,7 @@ void TForm1::show_loaded_satellites() {
     views->leave_enlarged_layout();
     // A load starts a session as an edit script does on its image; the views show it.
     session = std::make_unique<EditSession>(model, lists->panel_context().decimal_separator);
+    session->follow_display(cmd_hex->isChecked());
     cmd_analogsat->setVisible(!ci);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{cmd_allsat, cmd_analogsat, cmd_digitalsat, lst_asat})
@@ -822,17 +823,16 @@ void TForm1::txt_satdataClick() {
 }
 
 void TForm1::txt_generalClick() {
-    open_value_page(ValuePage::general, [this] { lists->show_general_panel(); });
+    open_value_page(ValuePage::general, [this] { lists->general_page_closed(); });
 }
 
 void TForm1::lbl_ach_dataClick() {
-    open_value_page(ValuePage::analog_channel,
-                    [this] { lists->lst_achClick(model.state.current_analog_list); });
+    open_value_page(ValuePage::analog_channel, [this] { lists->analog_page_closed(); });
 }
 
 void TForm1::lbl_dtr_dataClick() {
     history->step(value_step_name(ValuePage::transponder), [this] {
-        open_value_page(ValuePage::transponder, [this] { lists->lst_dtrClick(); });
+        open_value_page(ValuePage::transponder, [this] { lists->transponder_page_closed(); });
     });
 }
 

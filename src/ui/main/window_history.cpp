@@ -46,7 +46,6 @@ StepPlace WindowHistory::place() const {
 void WindowHistory::show_place(const StepPlace& place) {
     EditSession* session = w_.session.get();
     if (!session) return;
-    session->follow_display(w_.cmd_hex->isChecked());
     session->show_step_place(place);
     w_.views->show_session_view();
     w_.lists->show_session_general_panel();
