@@ -1100,9 +1100,13 @@ void EditSession::show_place(const StepPlace& place) {
 }
 
 void EditSession::begin_step(Message name) {
+    begin_step(std::move(name), StepScope::lists_of(model_.state.current_sat));
+}
+
+void EditSession::begin_step(Message name, const StepScope& scope) {
     open_step_ = name;
     open_step_covers_on_request_ = false;
-    history_.begin(model_, StepScope::lists_of(model_.state.current_sat), std::move(name), place());
+    history_.begin(model_, scope, std::move(name), place());
 }
 
 void EditSession::begin_own_step(Message name) {
@@ -1125,9 +1129,9 @@ void EditSession::cover_satellite_lists() {
         cover(list);
 }
 
-void EditSession::end_step() {
+bool EditSession::end_step() {
     open_step_.reset();
-    history_.commit(model_, place());
+    return history_.commit(model_, place());
 }
 
 void EditSession::cancel_step() {

@@ -201,12 +201,15 @@ class EditSession {
     /// Starts a step over the lists of the current satellite (and what every
     /// step covers), at the place the session stands.
     void begin_step(Message name);
+    /// The same over `scope`: for a step whose changes others make too, as
+    /// the window's value editor and import do.
+    void begin_step(Message name, const StepScope& scope);
     /// The same for a step whose every change is made by this session's own
     /// methods, as a script line's: a list is kept only when one of them is
     /// about to change it, not each list of the satellite from the start.
     void begin_own_step(Message name);
-    /// Keeps the step begun when it changed the model.
-    void end_step();
+    /// Keeps the step begun when it changed the model; false when it did not.
+    bool end_step();
     void cancel_step();
     /// The window begins a step after the press that starts it (a drag's
     /// press selects the row): begins the open step again at the place the

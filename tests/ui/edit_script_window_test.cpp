@@ -242,7 +242,7 @@ const char* const list_words[] = {"atv", "aradio", "dtv", "dradio", "tp"};
 /// The first difference between what the session says the window shows and
 /// what its widgets show, or an empty text. Hidden lists and panels are not
 /// compared: the user does not see them.
-QString visible_difference(TForm1& w, const EditSession& session, bool with_history = true) {
+QString visible_difference(TForm1& w, const EditSession& session) {
     const SessionView v = session.shown_state();
     QStringList out;
     const auto differ = [&](const QString& what, const QString& window, const QString& script) {
@@ -292,12 +292,10 @@ QString visible_difference(TForm1& w, const EditSession& session, bool with_hist
     flag("the digital lists shown", shown(w.lst_dtv) && shown(w.lst_dtr), view == SatView::digital);
     flag("cmd_import enabled", w.cmd_import->isEnabled(), v.import_enabled);
     if (shown(w.cmd_hex)) flag("cmd_hex checked", w.cmd_hex->isChecked(), v.hex);
-    if (with_history) {
-        flag("menu_undo enabled", w.menu_undo->isEnabled(), v.undo_enabled);
-        flag("menu_redo enabled", w.menu_redo->isEnabled(), v.redo_enabled);
-        differ("menu_undo", w.menu_undo->text(), text_of(v.undo_text));
-        differ("menu_redo", w.menu_redo->text(), text_of(v.redo_text));
-    }
+    flag("menu_undo enabled", w.menu_undo->isEnabled(), v.undo_enabled);
+    flag("menu_redo enabled", w.menu_redo->isEnabled(), v.redo_enabled);
+    differ("menu_undo", w.menu_undo->text(), text_of(v.undo_text));
+    differ("menu_redo", w.menu_redo->text(), text_of(v.redo_text));
 
     // The menus as they open: a right press prepares them and changes nothing else.
     WindowPlayer::press_for_menu(w.lst_asat);
@@ -903,8 +901,7 @@ class EditScriptWindowTest : public QObject {
                                QString("the saved bytes differ first at 0x%1").arg(first, 0, 16)));
                 // The window shows its own session, before a press of the
                 // comparison's menus could tell it what the lists show.
-                // The window keeps its edit history apart from its session's.
-                difference = visible_difference(w, *w.session, false);
+                difference = visible_difference(w, *w.session);
                 QVERIFY2(difference.isEmpty(),
                          qPrintable(at + "the window's own session: " + difference));
                 difference = visible_difference(w, session);

@@ -136,7 +136,7 @@ void AnalogEditing::edit(const std::optional<Message>& step,
         lists_.show_edit();
     };
     if (step)
-        w_.history->step(*step, run);
+        w_.history->session_step(*step, run);
     else
         run();
 }

@@ -34,8 +34,13 @@ ChannelLists::ChannelLists(TForm1& window) : w_(window) {
 
     for (ListId list : all_lists) {
         RecordList* widget = w_.list_widget(list);
-        QObject::connect(widget, &RecordList::user_clicked, widget, [this, list] {
-            w_.history->step(step_name::select_channels(), [this, list] { list_clicked(list); });
+        QObject::connect(widget, &RecordList::user_clicked, widget, [this, list, widget] {
+            // The step begins after the press has changed the list's selection,
+            // so that its place shows the row clicked.
+            if (EditSession* s = w_.session.get())
+                s->press_list(list, false, shown_selection(*widget));
+            w_.history->session_step(step_name::select_channels(),
+                                     [this, list] { list_clicked(list); });
         });
     }
     QObject::connect(w_.cmd_dec, &QToolButton::clicked, w_.cmd_dec, [this] { cmd_decClick(); });

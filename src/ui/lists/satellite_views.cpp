@@ -29,16 +29,17 @@ SatelliteViews::SatelliteViews(TForm1& window) : w_(window) {
                          lst_asatmousedown(button == Qt::RightButton);
                      });
     QObject::connect(w_.lst_asat, &RecordList::user_clicked, w_.lst_asat, [this] {
-        w_.history->step(step_name::select_satellite(), [this] { w_.lists->lst_asatClick(); });
+        w_.history->session_step(step_name::select_satellite(),
+                                 [this] { w_.lists->lst_asatClick(); });
     });
     QObject::connect(w_.cmd_allsat, &QToolButton::clicked, w_.cmd_allsat, [this] {
-        w_.history->step(step_name::change_view(), [this] { cmd_allsatClick(); });
+        w_.history->session_step(step_name::change_view(), [this] { cmd_allsatClick(); });
     });
     QObject::connect(w_.cmd_analogsat, &QToolButton::clicked, w_.cmd_analogsat, [this] {
-        w_.history->step(step_name::change_view(), [this] { cmd_analogsatClick(); });
+        w_.history->session_step(step_name::change_view(), [this] { cmd_analogsatClick(); });
     });
     QObject::connect(w_.cmd_digitalsat, &QToolButton::clicked, w_.cmd_digitalsat, [this] {
-        w_.history->step(step_name::change_view(), [this] { cmd_digitalsatClick(); });
+        w_.history->session_step(step_name::change_view(), [this] { cmd_digitalsatClick(); });
     });
     for (QAction* item :
          {w_.popup_addanalog, w_.popup_delanalog, w_.popup_adddigital, w_.popup_deldigital})
@@ -154,7 +155,7 @@ void SatelliteViews::popup_asat(QAction* item) {
                                   : item == w_.popup_delanalog  ? Activation::del_analog
                                   : item == w_.popup_adddigital ? Activation::add_digital
                                                                 : Activation::del_digital;
-    w_.history->step(
+    w_.history->session_step(
         step_name::activation(item == w_.popup_addanalog || item == w_.popup_adddigital,
                               item == w_.popup_adddigital || item == w_.popup_deldigital),
         [&] {
@@ -176,7 +177,7 @@ bool SatelliteViews::drag_allowed() const {
 }
 
 void SatelliteViews::lst_asatDragDrop(QObject* source, int drop_row) {
-    w_.history->step(step_name::move_satellite(), [&] {
+    w_.history->session_step(step_name::move_satellite(), [&] {
         EditSession* session = w_.session.get();
         if (source != w_.lst_asat || !session) return;
         int landed = -1;

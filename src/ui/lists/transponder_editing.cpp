@@ -32,7 +32,7 @@ void TransponderEditing::lst_dtrMouseDown(Qt::MouseButton button) {
 }
 
 void TransponderEditing::popup_dtr_newClick() {
-    w_.history->step(step_name::new_transponder(), [&] {
+    w_.history->session_step(step_name::new_transponder(), [&] {
         EditSession* session = w_.session.get();
         if (!session) return;
         if (const auto refused = session->new_transponder()) {
@@ -44,7 +44,7 @@ void TransponderEditing::popup_dtr_newClick() {
 }
 
 void TransponderEditing::popup_dtr_delClick() {
-    w_.history->step(step_name::delete_transponder(), [&] {
+    w_.history->session_step(step_name::delete_transponder(), [&] {
         EditSession* session = w_.session.get();
         if (!session || session->delete_transponder()) return;
         lists_.show_edit(true);
@@ -52,7 +52,7 @@ void TransponderEditing::popup_dtr_delClick() {
 }
 
 void TransponderEditing::popup_delallchClick() {
-    w_.history->step(step_name::delete_all_channels(), [&] {
+    w_.history->session_step(step_name::delete_all_channels(), [&] {
         EditSession* session = w_.session.get();
         if (!session || session->delete_all_channels()) return;
         lists_.show_session_lists();

@@ -511,6 +511,7 @@ void TForm1::show_loaded_satellites() {
     // A load starts a session as an edit script does on its image; the views show it.
     session = std::make_unique<EditSession>(model, lists->panel_context().decimal_separator);
     session->follow_display(cmd_hex->isChecked());
+    history->update_menu();
     cmd_analogsat->setVisible(!ci);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{cmd_allsat, cmd_analogsat, cmd_digitalsat, lst_asat})

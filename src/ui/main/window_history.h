@@ -4,6 +4,7 @@
 #include "model/edit_history.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -12,23 +13,29 @@ namespace sendolin {
 
 class TForm1;
 
-/// The main window's edit history. Each handler that changes the model runs
-/// its edit through `step`; the Edit menu's undo and redo items show the
-/// step's place afterwards as the user's clicks would.
+/// The Edit menu's face of the window session's edit history. Each handler
+/// that changes the model runs its edit through `step` or `session_step`;
+/// undo and redo run on the session, and the window then shows the step's
+/// place as the session holds it.
 class WindowHistory {
   public:
     explicit WindowHistory(TForm1& window);
 
     /// Runs `edit` as one step over the lists of the current satellite (as
-    /// the step begins) and what every step covers. A step run inside
-    /// another belongs to the outer one, so that a handler calling another
-    /// makes one step.
+    /// the step begins) and what every step covers: for edits made outside
+    /// the session's methods, as the value editor's pages make them. A step
+    /// run inside another belongs to the outer one, so that a handler calling
+    /// another makes one step.
     void step(const Message& name, const std::function<void()>& edit);
     void step(const Message& name, const StepScope& scope, const std::function<void()>& edit);
+    /// Runs `edit`, whose every change of the model is made by the session's
+    /// own methods, as one step that keeps only the lists they change.
+    void session_step(const Message& name, const std::function<void()>& edit);
 
     void undo();
     void redo();
-    /// A load, a read from the receiver or a recovery starts over.
+    /// A load, a read from the receiver or a recovery starts over: its new
+    /// session brings a history of its own.
     void clear();
 
     /// The Edit menu's items, named after the steps they take.
@@ -39,16 +46,19 @@ class WindowHistory {
     void on_change(std::function<void()> listener);
 
     /// The view, the satellite shown and the selected rows of the current
-    /// channel list, in `ListId` numbers as the script's session counts them.
+    /// channel list, in `ListId` numbers, as the session holds them.
     StepPlace place() const;
-    const EditHistory& history() const { return history_; }
+    /// The session's history; an empty one before the first image.
+    const EditHistory& history() const;
 
   private:
-    void show_place(const StepPlace& place);
+    void run(const Message& name, const std::optional<StepScope>& scope,
+             const std::function<void()>& edit);
+    /// Shows what an undo or a redo left in the session.
+    void show_session();
     void changed();
 
     TForm1& w_;
-    EditHistory history_;
     int depth_ = 0;
     /// True while an undo or a redo shows its place: the handlers it runs make no steps.
     bool showing_ = false;
