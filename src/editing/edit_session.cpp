@@ -562,13 +562,17 @@ std::optional<Message> EditSession::select_rows(ListId list, const std::vector<i
     std::sort(s.selected.begin(), s.selected.end());
     s.selected.erase(std::unique(s.selected.begin(), s.selected.end()), s.selected.end());
     s.current = wanted.back();
+    run_selection(list);
+    return std::nullopt;
+}
+
+void EditSession::run_selection(ListId list) {
     if (is_analog(list))
         analog_channel_selection(analog_index(list));
     else if (is_digital(list))
         digital_channel_selection(list == ListId::dradio);
     else
         transponder_selection_by_user();
-    return std::nullopt;
 }
 
 bool EditSession::shown_rows_taken(ListId list, const ListSelection& reported) {
@@ -587,12 +591,7 @@ bool EditSession::shown_rows_taken(ListId list, const ListSelection& reported) {
 std::optional<Message> EditSession::click_rows(ListId list, const ListSelection& shown) {
     if (auto refused = check_shown(list)) return refused;
     shown_rows_taken(list, shown);
-    if (is_analog(list))
-        analog_channel_selection(analog_index(list));
-    else if (is_digital(list))
-        digital_channel_selection(list == ListId::dradio);
-    else
-        transponder_selection_by_user();
+    run_selection(list);
     return std::nullopt;
 }
 
@@ -725,20 +724,23 @@ int EditSession::selected_current(ListId list) const {
                : -1;
 }
 
+EditSession::ChannelItems EditSession::channel_items(ListId list) const {
+    const AppState& state = model_.state;
+    if (is_analog(list)) {
+        const AnalogMenuState m =
+            analog_menu_state(selected_current(list) >= 0, state.analog_clipboard);
+        return {m.cut, m.copy, m.paste, m.duplicate};
+    }
+    const DigitalMenuState m = digital_menu_state(static_cast<int>(selection(list).selected.size()),
+                                                  state.digital_clipboard);
+    return {m.cut, m.copy, m.paste, m.duplicate};
+}
+
 std::optional<Message> EditSession::cut() {
     const MenuTarget target = menu_list();
     if (target.refusal) return target.refusal;
-    const ListId list = target.list;
-    const ListSelection& s = sel(list);
-    if (is_analog(list)) {
-        if (!analog_menu_state(selected_current(list) >= 0, model_.state.analog_clipboard).cut)
-            return disabled("cut", list, no_row_en, no_row_de);
-    } else if (!digital_menu_state(static_cast<int>(s.selected.size()),
-                                   model_.state.digital_clipboard)
-                    .cut) {
-        return disabled("cut", list, no_row_en, no_row_de);
-    }
-    return cut_in(list);
+    if (!channel_items(target.list).cut) return disabled("cut", target.list, no_row_en, no_row_de);
+    return cut_in(target.list);
 }
 
 std::optional<Message> EditSession::cut_in(ListId list) {
@@ -758,17 +760,9 @@ std::optional<Message> EditSession::cut_in(ListId list) {
 std::optional<Message> EditSession::copy() {
     const MenuTarget target = menu_list();
     if (target.refusal) return target.refusal;
-    const ListId list = target.list;
-    const ListSelection& s = sel(list);
-    if (is_analog(list)) {
-        if (!analog_menu_state(selected_current(list) >= 0, model_.state.analog_clipboard).copy)
-            return disabled("copy", list, no_row_en, no_row_de);
-    } else if (!digital_menu_state(static_cast<int>(s.selected.size()),
-                                   model_.state.digital_clipboard)
-                    .copy) {
-        return disabled("copy", list, no_row_en, no_row_de);
-    }
-    copy_in(list);
+    if (!channel_items(target.list).copy)
+        return disabled("copy", target.list, no_row_en, no_row_de);
+    copy_in(target.list);
     return std::nullopt;
 }
 
@@ -787,18 +781,11 @@ std::optional<Message> EditSession::paste() {
     const MenuTarget target = menu_list();
     if (target.refusal) return target.refusal;
     const ListId list = target.list;
-    const AppState& state = model_.state;
-    if (is_analog(list)) {
-        if (!analog_menu_state(selected_current(list) >= 0, state.analog_clipboard).paste)
-            return disabled("paste", list, empty_clipboard_en, empty_clipboard_de);
-        return paste_in(list);
-    }
-    const int selected = static_cast<int>(sel(list).selected.size());
-    if (!digital_menu_state(selected, state.digital_clipboard).paste)
-        return selected > 1 ? disabled("paste", list, "more than one row is selected",
-                                       "mehr als eine Zeile ist gewählt")
-                            : disabled("paste", list, empty_clipboard_en, empty_clipboard_de);
-    return paste_in(list);
+    if (channel_items(list).paste) return paste_in(list);
+    if (is_digital(list) && sel(list).selected.size() > 1)
+        return disabled("paste", list, "more than one row is selected",
+                        "mehr als eine Zeile ist gewählt");
+    return disabled("paste", list, empty_clipboard_en, empty_clipboard_de);
 }
 
 std::optional<Message> EditSession::paste_in(ListId list) {
@@ -821,20 +808,13 @@ std::optional<Message> EditSession::duplicate() {
     const MenuTarget target = menu_list();
     if (target.refusal) return target.refusal;
     const ListId list = target.list;
-    const ListSelection& s = sel(list);
-    if (is_analog(list)) {
-        if (!analog_menu_state(selected_current(list) >= 0, model_.state.analog_clipboard)
-                 .duplicate)
-            return disabled("duplicate", list, no_row_en, no_row_de);
-        return duplicate_in(list);
-    }
-    if (!digital_menu_state(static_cast<int>(s.selected.size()), model_.state.digital_clipboard)
-             .duplicate)
-        return disabled("duplicate", list, "it needs exactly one selected row",
-                        "es braucht genau eine gewählte Zeile");
+    if (!channel_items(list).duplicate)
+        return is_analog(list) ? disabled("duplicate", list, no_row_en, no_row_de)
+                               : disabled("duplicate", list, "it needs exactly one selected row",
+                                          "es braucht genau eine gewählte Zeile");
     // The window duplicates the current row, which a transponder click can
     // leave unset while it selects one channel.
-    if (s.current < 0)
+    if (is_digital(list) && sel(list).current < 0)
         return disabled("duplicate", list, "the list has no current row",
                         "die Liste hat keine aktuelle Zeile");
     return duplicate_in(list);

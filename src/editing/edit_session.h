@@ -276,6 +276,11 @@ class EditSession {
     /// Takes the rows `list` shows selected and its current row; false while
     /// the view hides the list.
     bool shown_rows_taken(ListId list, const ListSelection& reported);
+    /// The channel menu's items enabled on `list`.
+    struct ChannelItems {
+        bool cut, copy, paste, duplicate;
+    };
+    ChannelItems channel_items(ListId list) const;
     /// The current row of `list` when it is selected, else -1.
     int selected_current(ListId list) const;
     // The channel menus' edits on `list`, once their item or key allowed them.
@@ -297,6 +302,8 @@ class EditSession {
     void analog_channel_selection(int list);
     void digital_channel_selection(bool radio);
     void transponder_selection_by_user();
+    /// The selection of `list`'s current row, as a click on it runs it.
+    void run_selection(ListId list);
 
     /// Shows `place` as the clicks that reach it would: the view, the
     /// satellite's row (none when the view does not list it) and the rows.

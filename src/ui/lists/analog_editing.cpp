@@ -70,11 +70,13 @@ bool AnalogEditing::lst_achKeyDown(int list, int key) {
     if (EditSession* session = w_.session.get())
         session->press_list(analog_list(list), false, shown_selection(*widget(list)));
     if (key == Qt::Key_Delete)
-        edit(step_name::cut(1),
-             [&](EditSession& s) { return s.channel_key(analog_list(list), ChannelKey::del); });
+        lists_.edit(step_name::cut(1), [&](EditSession& s) {
+            return s.channel_key(analog_list(list), ChannelKey::del);
+        });
     else
-        edit(step_name::paste(1),
-             [&](EditSession& s) { return s.channel_key(analog_list(list), ChannelKey::ins); });
+        lists_.edit(step_name::paste(1), [&](EditSession& s) {
+            return s.channel_key(analog_list(list), ChannelKey::ins);
+        });
     return true;
 }
 
@@ -83,29 +85,30 @@ bool AnalogEditing::lst_achKeyPress(int list, char key) {
     if (EditSession* session = w_.session.get())
         session->press_list(analog_list(list), false, shown_selection(*widget(list)));
     if (key == 3)
-        edit(std::nullopt,
-             [&](EditSession& s) { return s.channel_key(analog_list(list), ChannelKey::copy); });
+        lists_.edit(std::nullopt, [&](EditSession& s) {
+            return s.channel_key(analog_list(list), ChannelKey::copy);
+        });
     else
-        edit(step_name::duplicate(), [&](EditSession& s) {
+        lists_.edit(step_name::duplicate(), [&](EditSession& s) {
             return s.channel_key(analog_list(list), ChannelKey::duplicate);
         });
     return true;
 }
 
 void AnalogEditing::popup_acutClick() {
-    edit(step_name::cut(1), [](EditSession& s) { return s.cut(); });
+    lists_.edit(step_name::cut(1), [](EditSession& s) { return s.cut(); });
 }
 
 void AnalogEditing::popup_acopyClick() {
-    edit(std::nullopt, [](EditSession& s) { return s.copy(); });
+    lists_.edit(std::nullopt, [](EditSession& s) { return s.copy(); });
 }
 
 void AnalogEditing::popup_apasteClick() {
-    edit(step_name::paste(1), [](EditSession& s) { return s.paste(); });
+    lists_.edit(step_name::paste(1), [](EditSession& s) { return s.paste(); });
 }
 
 void AnalogEditing::popup_aduplClick() {
-    edit(step_name::duplicate(), [](EditSession& s) { return s.duplicate(); });
+    lists_.edit(step_name::duplicate(), [](EditSession& s) { return s.duplicate(); });
 }
 
 bool AnalogEditing::lst_achDragOver(const QObject* source) const {
@@ -119,26 +122,9 @@ void AnalogEditing::lst_achDragDrop(int target_list, const QObject* source, int 
     const RecordList* from = widget(source_list);
     const int row = from->currentRow();
     if (row < 0 || !from->item(row)->isSelected()) return;
-    edit(step_name::move_channel(), [&](EditSession& s) {
+    lists_.edit(step_name::move_channel(), [&](EditSession& s) {
         return s.move_channel(analog_list(source_list), row, analog_list(target_list), drop_row);
     });
-}
-
-void AnalogEditing::edit(const std::optional<Message>& step,
-                         const std::function<std::optional<Message>(EditSession&)>& change) {
-    EditSession* session = w_.session.get();
-    if (!session) return;
-    const auto run = [&] {
-        if (const auto refused = change(*session)) {
-            w_.prompts.message(&w_, text_of(refused->in(w_.model.state.language)));
-            return;
-        }
-        lists_.show_edit();
-    };
-    if (step)
-        w_.history->session_step(*step, run);
-    else
-        run();
 }
 
 } // namespace sendolin

@@ -48,10 +48,6 @@ class AnalogEditing {
 
   private:
     RecordList* widget(int list) const;
-    /// Runs `change` on the window's session, as step `step` when it names
-    /// one, and shows what it left; a refusal is shown as a message.
-    void edit(const std::optional<Message>& step,
-              const std::function<std::optional<Message>(EditSession&)>& change);
 
     TForm1& w_;
     ChannelLists& lists_;

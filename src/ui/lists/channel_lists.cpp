@@ -269,6 +269,23 @@ void ChannelLists::show_edit(bool transponder_deletion) {
         follow_in_editor(v, ListId::dtv);
 }
 
+void ChannelLists::edit(const std::optional<Message>& step,
+                        const std::function<std::optional<Message>(EditSession&)>& change) {
+    EditSession* session = w_.session.get();
+    if (!session) return;
+    const auto run = [&] {
+        if (const auto refused = change(*session)) {
+            w_.prompts.message(&w_, text_of(refused->in(w_.model.state.language)));
+            return;
+        }
+        show_edit();
+    };
+    if (step)
+        w_.history->session_step(*step, run);
+    else
+        run();
+}
+
 void ChannelLists::follow_in_editor(const SessionView& v, ListId list) {
     Tform_change* editor = value_editor();
     if (!editor) return;

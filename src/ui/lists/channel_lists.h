@@ -1,7 +1,11 @@
 #pragma once
 
+#include "image/message.h"
 #include "model/lists.h"
 #include "model/panel_texts.h"
+
+#include <functional>
+#include <optional>
 
 namespace sendolin {
 
@@ -59,6 +63,11 @@ class ChannelLists {
     /// selections; after a channel edit the value editor's pages follow the
     /// selection.
     void show_edit(bool transponder_deletion = false);
+    /// Runs `change` on the window's session, as step `step` when it names
+    /// one, and shows what it left as `show_edit` does; a refusal is shown
+    /// as a message.
+    void edit(const std::optional<Message>& step,
+              const std::function<std::optional<Message>(EditSession&)>& change);
     /// Shows the session's selections, rows rewritten and panels, as a click
     /// or a page of the value editor leaves them.
     void show_selections();

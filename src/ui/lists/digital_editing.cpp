@@ -92,16 +92,17 @@ bool DigitalEditing::lst_draKeyPress(char key) {
 bool DigitalEditing::key_down(bool radio, int key) {
     if (key != Qt::Key_Delete && key != Qt::Key_Insert) return false;
     const ChannelKey which = key == Qt::Key_Delete ? ChannelKey::del : ChannelKey::ins;
-    edit(which == ChannelKey::del ? cut_step(radio) : paste_step(),
-         [&](EditSession& s) { return s.channel_key(digital_list(radio), which); });
+    lists_.edit(which == ChannelKey::del ? cut_step(radio) : paste_step(),
+                [&](EditSession& s) { return s.channel_key(digital_list(radio), which); });
     return true;
 }
 
 bool DigitalEditing::key_press(bool radio, char key) {
     if (key != 3 && key != 4) return false;
     const ChannelKey which = key == 3 ? ChannelKey::copy : ChannelKey::duplicate;
-    edit(which == ChannelKey::copy ? std::nullopt : std::optional<Message>(step_name::duplicate()),
-         [&](EditSession& s) { return s.channel_key(digital_list(radio), which); });
+    lists_.edit(which == ChannelKey::copy ? std::nullopt
+                                          : std::optional<Message>(step_name::duplicate()),
+                [&](EditSession& s) { return s.channel_key(digital_list(radio), which); });
     return true;
 }
 
@@ -122,16 +123,16 @@ std::optional<ListId> DigitalEditing::menu_list() const {
 
 void DigitalEditing::popup_dcutClick() {
     if (const auto list = menu_list())
-        edit(cut_step(list == ListId::dradio), [](EditSession& s) { return s.cut(); });
+        lists_.edit(cut_step(list == ListId::dradio), [](EditSession& s) { return s.cut(); });
 }
 void DigitalEditing::popup_dcopyClick() {
-    edit(std::nullopt, [](EditSession& s) { return s.copy(); });
+    lists_.edit(std::nullopt, [](EditSession& s) { return s.copy(); });
 }
 void DigitalEditing::popup_dpasteClick() {
-    edit(paste_step(), [](EditSession& s) { return s.paste(); });
+    lists_.edit(paste_step(), [](EditSession& s) { return s.paste(); });
 }
 void DigitalEditing::popup_dduplClick() {
-    edit(step_name::duplicate(), [](EditSession& s) { return s.duplicate(); });
+    lists_.edit(step_name::duplicate(), [](EditSession& s) { return s.duplicate(); });
 }
 
 bool DigitalEditing::lst_dtvDragOver(const QObject* source) const {
@@ -148,27 +149,10 @@ void DigitalEditing::lst_draDragDrop(const RecordList* target, const QObject* so
     // The press that started the drag made the row it carries current.
     const int row = widget(from_radio)->currentRow();
     if (row < 0) return;
-    edit(step_name::move_channel(), [&](EditSession& s) {
+    lists_.edit(step_name::move_channel(), [&](EditSession& s) {
         return s.move_channel(digital_list(from_radio), row, digital_list(target == w_.lst_dra),
                               drop_row);
     });
-}
-
-void DigitalEditing::edit(const std::optional<Message>& step,
-                          const std::function<std::optional<Message>(EditSession&)>& change) {
-    EditSession* session = w_.session.get();
-    if (!session) return;
-    const auto run = [&] {
-        if (const auto refused = change(*session)) {
-            w_.prompts.message(&w_, text_of(refused->in(w_.model.state.language)));
-            return;
-        }
-        lists_.show_edit();
-    };
-    if (step)
-        w_.history->session_step(*step, run);
-    else
-        run();
 }
 
 void DigitalEditing::popup_dselscrambledClick() {

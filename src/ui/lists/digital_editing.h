@@ -65,10 +65,6 @@ class DigitalEditing {
     /// The steps' names: a cut counts the rows it takes, a paste the clipboard's.
     Message cut_step(bool radio) const;
     Message paste_step() const;
-    /// Runs `change` on the window's session, as step `step` when it names
-    /// one, and shows what it left; a refusal is shown as a message.
-    void edit(const std::optional<Message>& step,
-              const std::function<std::optional<Message>(EditSession&)>& change);
 
     TForm1& w_;
     ChannelLists& lists_;
