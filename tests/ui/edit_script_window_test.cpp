@@ -94,13 +94,16 @@ class WindowPlayer {
             end_press(w_.lst_asat, Qt::LeftButton);
         } else if (c == "tp-new" || c == "tp-delete") {
             right_press(w_.lst_dtr);
-            trigger(c == "tp-new" ? w_.popup_dtr_new : w_.popup_dtr_del);
+            trigger(c == "tp-new" ? Harness::item(w_, "popup_dtr_new")
+                                  : Harness::item(w_, "popup_dtr_del"));
         } else if (c == "delete-all" || c == "sat-add" || c == "sat-del") {
             right_press(w_.lst_asat);
-            QAction* item = c == "delete-all" ? w_.popup_delallch
+            QAction* item = c == "delete-all" ? Harness::item(w_, "popup_delallch")
                             : words[1] == "analog"
-                                ? (c == "sat-add" ? w_.popup_addanalog : w_.popup_delanalog)
-                                : (c == "sat-add" ? w_.popup_adddigital : w_.popup_deldigital);
+                                ? (c == "sat-add" ? Harness::item(w_, "popup_addanalog")
+                                                  : Harness::item(w_, "popup_delanalog"))
+                                : (c == "sat-add" ? Harness::item(w_, "popup_adddigital")
+                                                  : Harness::item(w_, "popup_deldigital"));
             trigger(item);
         } else if (c == "undo" || c == "redo") {
             trigger(c == "undo" ? w_.menu_undo : w_.menu_redo);
@@ -198,15 +201,17 @@ class WindowPlayer {
         RecordList* list = w_.list_widget(current_list(w_.model.state).value_or(ListId::dtv));
         right_press(list);
         const std::map<std::string, QAction*> items =
-            analog ? std::map<std::string, QAction*>{{"cut", w_.popup_acut},
-                                                     {"copy", w_.popup_acopy},
-                                                     {"paste", w_.popup_apaste},
-                                                     {"duplicate", w_.popup_adupl}}
-                   : std::map<std::string, QAction*>{{"cut", w_.popup_dcut},
-                                                     {"copy", w_.popup_dcopy},
-                                                     {"paste", w_.popup_dpaste},
-                                                     {"duplicate", w_.popup_ddupl},
-                                                     {"select-scrambled", w_.popup_dselscrambled}};
+            analog
+                ? std::map<std::string, QAction*>{{"cut", Harness::item(w_, "popup_acut")},
+                                                  {"copy", Harness::item(w_, "popup_acopy")},
+                                                  {"paste", Harness::item(w_, "popup_apaste")},
+                                                  {"duplicate", Harness::item(w_, "popup_adupl")}}
+                : std::map<std::string, QAction*>{
+                      {"cut", Harness::item(w_, "popup_dcut")},
+                      {"copy", Harness::item(w_, "popup_dcopy")},
+                      {"paste", Harness::item(w_, "popup_dpaste")},
+                      {"duplicate", Harness::item(w_, "popup_ddupl")},
+                      {"select-scrambled", Harness::item(w_, "popup_dselscrambled")}};
         trigger(items.at(command));
     }
 
@@ -299,29 +304,41 @@ QString visible_difference(TForm1& w, const EditSession& session) {
 
     // The menus as they open: a right press prepares them and changes nothing else.
     WindowPlayer::press_for_menu(w.lst_asat);
-    flag("popup_addanalog shown", w.popup_addanalog->isVisible(), v.activation.add_analog);
-    flag("popup_delanalog shown", w.popup_delanalog->isVisible(), v.activation.del_analog);
-    flag("popup_adddigital shown", w.popup_adddigital->isVisible(), v.activation.add_digital);
-    flag("popup_deldigital shown", w.popup_deldigital->isVisible(), v.activation.del_digital);
-    flag("popup_delallch shown", w.popup_delallch->isVisible(), v.activation.delete_all_channels);
+    flag("popup_addanalog shown", Harness::item(w, "popup_addanalog")->isVisible(),
+         v.activation.add_analog);
+    flag("popup_delanalog shown", Harness::item(w, "popup_delanalog")->isVisible(),
+         v.activation.del_analog);
+    flag("popup_adddigital shown", Harness::item(w, "popup_adddigital")->isVisible(),
+         v.activation.add_digital);
+    flag("popup_deldigital shown", Harness::item(w, "popup_deldigital")->isVisible(),
+         v.activation.del_digital);
+    flag("popup_delallch shown", Harness::item(w, "popup_delallch")->isVisible(),
+         v.activation.delete_all_channels);
     const std::optional<ListId> current = current_list(w.model.state);
     if (current && is_analog(*current) && shown(w.list_widget(*current))) {
         WindowPlayer::press_for_menu(w.list_widget(*current));
-        flag("popup_acut enabled", w.popup_acut->isEnabled(), v.analog_menu.cut);
-        flag("popup_acopy enabled", w.popup_acopy->isEnabled(), v.analog_menu.copy);
-        flag("popup_apaste enabled", w.popup_apaste->isEnabled(), v.analog_menu.paste);
-        flag("popup_adupl enabled", w.popup_adupl->isEnabled(), v.analog_menu.duplicate);
+        flag("popup_acut enabled", Harness::item(w, "popup_acut")->isEnabled(), v.analog_menu.cut);
+        flag("popup_acopy enabled", Harness::item(w, "popup_acopy")->isEnabled(),
+             v.analog_menu.copy);
+        flag("popup_apaste enabled", Harness::item(w, "popup_apaste")->isEnabled(),
+             v.analog_menu.paste);
+        flag("popup_adupl enabled", Harness::item(w, "popup_adupl")->isEnabled(),
+             v.analog_menu.duplicate);
     }
     if (current && is_digital(*current) && shown(w.list_widget(*current))) {
         WindowPlayer::press_for_menu(w.list_widget(*current));
-        flag("popup_dcut enabled", w.popup_dcut->isEnabled(), v.digital_menu.cut);
-        flag("popup_dcopy enabled", w.popup_dcopy->isEnabled(), v.digital_menu.copy);
-        flag("popup_dpaste enabled", w.popup_dpaste->isEnabled(), v.digital_menu.paste);
-        flag("popup_ddupl enabled", w.popup_ddupl->isEnabled(), v.digital_menu.duplicate);
+        flag("popup_dcut enabled", Harness::item(w, "popup_dcut")->isEnabled(), v.digital_menu.cut);
+        flag("popup_dcopy enabled", Harness::item(w, "popup_dcopy")->isEnabled(),
+             v.digital_menu.copy);
+        flag("popup_dpaste enabled", Harness::item(w, "popup_dpaste")->isEnabled(),
+             v.digital_menu.paste);
+        flag("popup_ddupl enabled", Harness::item(w, "popup_ddupl")->isEnabled(),
+             v.digital_menu.duplicate);
     }
     if (shown(w.lst_dtr)) {
         WindowPlayer::press_for_menu(w.lst_dtr);
-        flag("popup_dtr_del enabled", w.popup_dtr_del->isEnabled(), v.transponder_delete);
+        flag("popup_dtr_del enabled", Harness::item(w, "popup_dtr_del")->isEnabled(),
+             v.transponder_delete);
     }
     return out.join("\n");
 }

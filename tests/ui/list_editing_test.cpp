@@ -111,26 +111,27 @@ class ListEditingTest : public QObject {
         AnalogEditing& a = *w.analog_editing;
         // Order of the items: cut, copy, paste, duplicate.
         a.lst_achMouseDown(analog_tv, Qt::RightButton);
-        QCOMPARE(enabled_items(w.PopupMenu2), QString("++-+"));
-        QCOMPARE(captions_of(w.PopupMenu2),
+        QCOMPARE(enabled_items(Harness::menu(w, "PopupMenu2")), QString("++-+"));
+        QCOMPARE(captions_of(Harness::menu(w, "PopupMenu2")),
                  (QStringList{"cut [Del]", "copy [Ctrl c]", "paste [Ins.]", "duplicate [Ctrl d]"}));
-        w.popup_acopy->trigger();
+        Harness::item(w, "popup_acopy")->trigger();
         QVERIFY(w.model.state.analog_clipboard.filled);
         a.lst_achMouseDown(analog_tv, Qt::RightButton);
-        QCOMPARE(enabled_items(w.PopupMenu2), QString("++++"));
+        QCOMPARE(enabled_items(Harness::menu(w, "PopupMenu2")), QString("++++"));
 
         // No selected row in the radio list: only paste.
         a.lst_achMouseDown(analog_radio, Qt::RightButton);
         QCOMPARE(w.model.state.current_analog_list, analog_radio);
-        QCOMPARE(enabled_items(w.PopupMenu2), QString("--+-"));
+        QCOMPARE(enabled_items(Harness::menu(w, "PopupMenu2")), QString("--+-"));
 
         // A left press also makes the list current; the captions follow the language.
         a.lst_achMouseDown(analog_tv, Qt::LeftButton);
         QCOMPARE(w.model.state.current_analog_list, analog_tv);
         w.cmd_spr->click();
-        QCOMPARE(w.popup_acut->text(), QString("cut [Del]")); // set only on the next press
+        QCOMPARE(Harness::item(w, "popup_acut")->text(),
+                 QString("cut [Del]")); // set only on the next press
         a.lst_achMouseDown(analog_tv, Qt::RightButton);
-        QCOMPARE(captions_of(w.PopupMenu2),
+        QCOMPARE(captions_of(Harness::menu(w, "PopupMenu2")),
                  (QStringList{"ausschneiden [Entf.]", "kopieren [Strg c]", "einfügen [Einfg]",
                               "duplizieren [Strg d]"}));
     }
@@ -164,7 +165,7 @@ class ListEditingTest : public QObject {
         w.model.state.current_digital_list = 2;
         w.digital_editing->lst_dtvMouseDown(Qt::RightButton);
         QCOMPARE(w.model.state.current_digital_list, 1);
-        QCOMPARE(enabled_items(w.PopupMenu3), enabled);
+        QCOMPARE(enabled_items(Harness::menu(w, "PopupMenu3")), enabled);
     }
 
     void digital_and_transponder_menu_captions() {
@@ -174,19 +175,19 @@ class ListEditingTest : public QObject {
         w.cmd_digitalsat->click();
         w.digital_editing->lst_draMouseDown(Qt::RightButton);
         QCOMPARE(w.model.state.current_digital_list, 2);
-        QCOMPARE(captions_of(w.PopupMenu3),
+        QCOMPARE(captions_of(Harness::menu(w, "PopupMenu3")),
                  (QStringList{"cut [Del]", "copy [Ctrl c]", "paste [Ins.]", "duplicate [Ctrl d]",
                               "-", "select all scrambled", "find duplicates"}));
         w.transponder_editing->lst_dtrMouseDown(Qt::RightButton);
-        QCOMPARE(captions_of(w.PopupMenu4), (QStringList{"new", "del"}));
+        QCOMPARE(captions_of(Harness::menu(w, "PopupMenu4")), (QStringList{"new", "del"}));
         w.cmd_spr->click();
         w.digital_editing->lst_draMouseDown(Qt::RightButton);
-        QCOMPARE(captions_of(w.PopupMenu3),
+        QCOMPARE(captions_of(Harness::menu(w, "PopupMenu3")),
                  (QStringList{"ausschneiden [Entf.]", "kopieren [Strg c]", "einfügen [Einfg]",
                               "duplizieren [Strg d]", "-", "alle verschl. Programme selektieren",
                               "Duplikate suchen"}));
         w.transponder_editing->lst_dtrMouseDown(Qt::RightButton);
-        QCOMPARE(captions_of(w.PopupMenu4), (QStringList{"Neu", "Löschen"}));
+        QCOMPARE(captions_of(Harness::menu(w, "PopupMenu4")), (QStringList{"Neu", "Löschen"}));
     }
 
     void a_real_right_click_opens_the_prepared_menu() {
@@ -303,12 +304,12 @@ class ListEditingTest : public QObject {
         h.load(small_ad_receiver());
         TForm1& w = *h.w;
         w.cmd_analogsat->click();
-        w.popup_acut->trigger(); // "Vert", TV row 1 of slot 0
+        Harness::item(w, "popup_acut")->trigger(); // "Vert", TV row 1 of slot 0
         Harness::click_row(w.lst_asat, 1);
         // Slot 1 has radio channels only and nothing selected: the paste goes to the top.
         w.analog_editing->lst_achMouseDown(analog_radio, Qt::RightButton);
-        QVERIFY(w.popup_apaste->isEnabled());
-        w.popup_apaste->trigger();
+        QVERIFY(Harness::item(w, "popup_apaste")->isEnabled());
+        Harness::item(w, "popup_apaste")->trigger();
         QCOMPARE(Harness::rows(w.lst_achr), (QStringList{"1 Vert", "2 R one", "3 R two"}));
         QCOMPARE(Harness::selected(w.lst_achr), QList<int>{0});
         QCOMPARE(w.model.rx.tables.a_chnumber[analog_radio][1], 3);
@@ -317,7 +318,7 @@ class ListEditingTest : public QObject {
         w.cmd_analogsat->click();
         QVERIFY(w.model.state.analog_clipboard.filled);
         w.analog_editing->lst_achMouseDown(analog_tv, Qt::RightButton);
-        w.popup_apaste->trigger();
+        Harness::item(w, "popup_apaste")->trigger();
         QCOMPARE(Harness::rows(w.lst_ach), (QStringList{"1 Vert", "2 Vert", "3 Hor"}));
     }
 
@@ -399,7 +400,7 @@ class ListEditingTest : public QObject {
         // Cut rows 2 and 4 of 5: rows 1, 3, 5 stay and row 2 is selected.
         select_digital(w, w.lst_dtv, {1, 3});
         d.lst_dtvMouseDown(Qt::RightButton);
-        w.popup_dcut->trigger();
+        Harness::item(w, "popup_dcut")->trigger();
         QCOMPARE(Harness::rows(w.lst_dtv), (QStringList{"1 Alpha", "2 Gamma", "3 Epsilon"}));
         QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{1});
         QCOMPARE(w.frm_dch_tv->title(), QString("3 TV channels"));
@@ -411,8 +412,8 @@ class ListEditingTest : public QObject {
         Harness::click_row(w.lst_asat, 3);
         QCOMPARE(Harness::rows(w.lst_dtr), QStringList{"12000 H"});
         d.lst_dtvMouseDown(Qt::RightButton);
-        QVERIFY(w.popup_dpaste->isEnabled());
-        w.popup_dpaste->trigger();
+        QVERIFY(Harness::item(w, "popup_dpaste")->isEnabled());
+        Harness::item(w, "popup_dpaste")->trigger();
         QCOMPARE(Harness::rows(w.lst_dtv), (QStringList{"1 Beta", "2 Delta", "3 Only"}));
         QCOMPARE(Harness::rows(w.lst_dtr), (QStringList{"12000 H", "11699 H", "5999 H"}));
         QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{0});
@@ -422,7 +423,7 @@ class ListEditingTest : public QObject {
         QCOMPARE(byte_at(t.d_tp[3][2], transponder::sat_index), 3u);
         // Again, before row 3: the same transponders serve, none is added.
         select_digital(w, w.lst_dtv, {2});
-        w.popup_dpaste->trigger();
+        Harness::item(w, "popup_dpaste")->trigger();
         QCOMPARE(Harness::rows(w.lst_dtv),
                  (QStringList{"1 Beta", "2 Delta", "3 Beta", "4 Delta", "5 Only"}));
         QCOMPARE(w.lst_dtr->count(), 3);
@@ -434,25 +435,25 @@ class ListEditingTest : public QObject {
         w.cmd_spr->click();
         select_digital(w, w.lst_dtv, {2});
         d.lst_dtvMouseDown(Qt::RightButton);
-        w.popup_ddupl->trigger();
+        Harness::item(w, "popup_ddupl")->trigger();
         QCOMPARE(Harness::rows(w.lst_dtv).mid(2, 2), (QStringList{"3 Beta", "4 Beta"}));
         QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{3});
         QCOMPARE(w.frm_dch_tv->title(), QString("6 TV channels"));
-        w.popup_dcopy->trigger(); // the copy, row 4
+        Harness::item(w, "popup_dcopy")->trigger(); // the copy, row 4
         QCOMPARE(w.model.state.digital_clipboard.entries.size(), std::size_t(1));
-        w.popup_dpaste->trigger();
+        Harness::item(w, "popup_dpaste")->trigger();
         QCOMPARE(w.frm_dch_tv->title(), QString("7 TV Kanäle"));
 
         // Cutting every row empties the list and the channel panel.
         QTest::keyClick(w.lst_dtv, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(Harness::selected(w.lst_dtv).size(), w.lst_dtv->count());
-        w.popup_dcut->trigger();
+        Harness::item(w, "popup_dcut")->trigger();
         QCOMPARE(w.lst_dtv->count(), 0);
         QCOMPARE(w.frm_dch_tv->title(), QString("0 TV Kanäle"));
         QVERIFY(w.lbl_dch_data->text().isEmpty() && !w.lbl_dch_data->isEnabled());
         QCOMPARE(t.tv_count(3), 0);
         // Paste into the empty list.
-        w.popup_dpaste->trigger();
+        Harness::item(w, "popup_dpaste")->trigger();
         QCOMPARE(w.lst_dtv->count(), 7);
         QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{0});
     }
@@ -596,8 +597,8 @@ class ListEditingTest : public QObject {
         // Paste keeps it too, and rebuilds the transponder list.
         select_digital(w, tv, {310});
         w.digital_editing->lst_dtvMouseDown(Qt::RightButton);
-        w.popup_dcopy->trigger();
-        w.popup_dpaste->trigger();
+        Harness::item(w, "popup_dcopy")->trigger();
+        Harness::item(w, "popup_dpaste")->trigger();
         QCOMPARE(top_row(tv), 300);
         QCOMPARE(w.lst_dtr->count(), 255);
         QVERIFY(h.prompts.messages.isEmpty());
@@ -621,7 +622,7 @@ class ListEditingTest : public QObject {
         const QString panel = w.lbl_dtr_data->text();
         const int transponder = w.lst_dtr->currentRow();
         w.digital_editing->lst_dtvMouseDown(Qt::RightButton);
-        w.popup_dselscrambled->trigger();
+        Harness::item(w, "popup_dselscrambled")->trigger();
         QCOMPARE(Harness::selected(w.lst_dtv), scrambled);
         if (!scrambled.isEmpty()) QCOMPARE(top_row(w.lst_dtv), scrambled.first());
         QCOMPARE(w.lbl_dtr_data->text(), panel);
@@ -664,7 +665,7 @@ class ListEditingTest : public QObject {
         for (bool answer : answers)
             h.prompts.ok_cancel_answers << answer;
         w.digital_editing->lst_dtvMouseDown(Qt::RightButton);
-        w.popup_fdupl->trigger();
+        Harness::item(w, "popup_fdupl")->trigger();
         QCOMPARE(h.prompts.questions.size(), boxes);
         QCOMPARE(h.prompts.questions.first(),
                  QString(german ? "Duplikate gefunden. " : "Found duplicates."));
@@ -698,7 +699,7 @@ class ListEditingTest : public QObject {
         QCOMPARE(w.lst_dra->count(), 1);
         QCOMPARE(w.model.rx.tables.tv_count(0), 600);
         // A new transponder beyond 255.
-        w.popup_dtr_new->trigger();
+        Harness::item(w, "popup_dtr_new")->trigger();
         QCOMPARE(h.prompts.messages.size(), 3);
         QVERIFY(h.prompts.messages[2].startsWith("Der Satellit hat bereits 255 Transponder"));
         QCOMPARE(w.lst_dtr->count(), 255);
@@ -712,7 +713,7 @@ class ListEditingTest : public QObject {
             t.a_ch[analog_tv][0][k] = analog_record("A" + std::to_string(k), 4400);
         t.a_chnumber[analog_tv][0] = 600;
         w.lists->lst_asatClick();
-        w.popup_acopy->trigger();
+        Harness::item(w, "popup_acopy")->trigger();
         QTest::keyClick(w.lst_ach, Qt::Key_Insert);
         QCOMPARE(h.prompts.messages.value(3),
                  QString("The list already holds 600 of at most 600 channels; nothing was "
@@ -736,7 +737,8 @@ class ListEditingTest : public QObject {
         const auto deletable = [&](int row) {
             Harness::click_row(w.lst_dtr, row);
             e.lst_dtrMouseDown(Qt::RightButton);
-            return w.popup_dtr_del->isEnabled() && w.popup_dtr_new->isEnabled();
+            return Harness::item(w, "popup_dtr_del")->isEnabled() &&
+                   Harness::item(w, "popup_dtr_new")->isEnabled();
         };
         QVERIFY(!deletable(2)); // Gamma uses it
         QVERIFY(deletable(3));
@@ -744,13 +746,13 @@ class ListEditingTest : public QObject {
         Harness::click_row(w.lst_dtr, 3, Qt::ControlModifier);
         QVERIFY(Harness::selected(w.lst_dtr).isEmpty());
         e.lst_dtrMouseDown(Qt::RightButton);
-        QVERIFY(!w.popup_dtr_del->isEnabled());
+        QVERIFY(!Harness::item(w, "popup_dtr_del")->isEnabled());
 
         // New: a row "0 V" at the end, not selected; the panels stay.
         select_digital(w, w.lst_dtv, {2});
         const QString transponder_panel = w.lbl_dtr_data->text();
         const QString channel_panel = w.lbl_dch_data->text();
-        w.popup_dtr_new->trigger();
+        Harness::item(w, "popup_dtr_new")->trigger();
         QCOMPARE(w.lbl_dtr_data->text(), transponder_panel);
         QCOMPARE(w.lbl_dch_data->text(), channel_panel);
         QCOMPARE(w.lst_dtr->count(), 7);
@@ -769,7 +771,7 @@ class ListEditingTest : public QObject {
         QVERIFY(deletable(3));
         const QList<int> tv_selected = Harness::selected(w.lst_dtv);
         const QString deleted_panel = w.lbl_dtr_data->text();
-        w.popup_dtr_del->trigger();
+        Harness::item(w, "popup_dtr_del")->trigger();
         QCOMPARE(Harness::rows(w.lst_dtr),
                  (QStringList{"11700 H", "11699 H", "6000 H", "10714.4 V", "10714.6 V", "0 V"}));
         QCOMPARE(t.tp_count(0), 6);
@@ -805,8 +807,8 @@ class ListEditingTest : public QObject {
         if (german) w.cmd_spr->click();
         (digital ? w.cmd_digitalsat : w.cmd_analogsat)->click();
         w.views->lst_asatmousedown(true);
-        QVERIFY(w.popup_delallch->isVisible());
-        w.popup_delallch->trigger();
+        QVERIFY(Harness::item(w, "popup_delallch")->isVisible());
+        Harness::item(w, "popup_delallch")->trigger();
         const EditTables& t = w.model.rx.tables;
         if (digital) {
             QCOMPARE(t.tv_count(0) + t.radio_count(0) + t.tp_count(0), 0);
@@ -826,7 +828,7 @@ class ListEditingTest : public QObject {
         // The view of all satellites hides the item.
         w.cmd_allsat->click();
         w.views->lst_asatmousedown(true);
-        QVERIFY(!w.popup_delallch->isVisible());
+        QVERIFY(!Harness::item(w, "popup_delallch")->isVisible());
     }
 
     void a_save_after_edits_holds_the_lists_shown() {
@@ -843,7 +845,7 @@ class ListEditingTest : public QObject {
         select_digital(w, w.lst_dtv, {1});
         w.lst_dra->dropped(w.lst_dtv, -1);
         send_control_character(w.lst_dra, 4);
-        w.popup_dtr_new->trigger();
+        Harness::item(w, "popup_dtr_new")->trigger();
         const QStringList tv = Harness::rows(w.lst_dtv);
         const QStringList radio = Harness::rows(w.lst_dra);
         const QStringList transponders = Harness::rows(w.lst_dtr);

@@ -6,6 +6,7 @@
 #include "model/view_rules.h"
 #include "ui/lists/channel_lists.h"
 #include "ui/lists/list_delegates.h"
+#include "ui/lists/list_menu.h"
 #include "ui/lists/record_list.h"
 #include "ui/main/main_window.h"
 #include "ui/main/qt_convert.h"
@@ -41,9 +42,30 @@ SatelliteViews::SatelliteViews(TForm1& window) : w_(window) {
     QObject::connect(w_.cmd_digitalsat, &QToolButton::clicked, w_.cmd_digitalsat, [this] {
         w_.history->session_step(step_name::change_view(), [this] { cmd_digitalsatClick(); });
     });
-    for (QAction* item :
-         {w_.popup_addanalog, w_.popup_delanalog, w_.popup_adddigital, w_.popup_deldigital})
+    build_menu();
+}
+
+void SatelliteViews::build_menu() {
+    PopupMenu1 = new QMenu(&w_);
+    PopupMenu1->setObjectName("PopupMenu1");
+    popup_addanalog = add_menu_item(*PopupMenu1, "popup_addanalog", "add analog");
+    popup_delanalog = add_menu_item(*PopupMenu1, "popup_delanalog", "del analog");
+    popup_adddigital = add_menu_item(*PopupMenu1, "popup_adddigital", "add digital");
+    popup_deldigital = add_menu_item(*PopupMenu1, "popup_deldigital", "del digital");
+    popup_delallch = add_menu_item(*PopupMenu1, "popup_delallch", "delete all channels");
+    w_.lst_asat->popup = PopupMenu1;
+    for (QAction* item : {popup_addanalog, popup_delanalog, popup_adddigital, popup_deldigital})
         QObject::connect(item, &QAction::triggered, item, [this, item] { popup_asat(item); });
+    QObject::connect(popup_delallch, &QAction::triggered, popup_delallch,
+                     [this] { popup_delallchClick(); });
+}
+
+void SatelliteViews::popup_delallchClick() {
+    w_.history->session_step(step_name::delete_all_channels(), [&] {
+        EditSession* session = w_.session.get();
+        if (!session || session->delete_all_channels()) return;
+        w_.lists->show_session_lists();
+    });
 }
 
 void SatelliteViews::show_view_frames(bool analog, bool digital) {
@@ -134,30 +156,30 @@ void SatelliteViews::lst_asatmousedown(bool right_button) {
     if (!w_.session) return;
     const AppState& state = w_.model.state;
     const ActivationMenu menu = w_.session->shown_state().activation;
-    w_.popup_delallch->setVisible(menu.delete_all_channels);
+    popup_delallch->setVisible(menu.delete_all_channels);
     if (!right_button) return;
     const ActivationCaptions captions = activation_captions(state.language);
-    w_.popup_addanalog->setText(captions.add_analog);
-    w_.popup_delanalog->setText(captions.del_analog);
-    w_.popup_adddigital->setText(captions.add_digital);
-    w_.popup_deldigital->setText(captions.del_digital);
-    w_.popup_delallch->setText(captions.delete_all_channels);
-    w_.popup_addanalog->setVisible(menu.add_analog);
-    w_.popup_delanalog->setVisible(menu.del_analog);
-    w_.popup_adddigital->setVisible(menu.add_digital);
-    w_.popup_deldigital->setVisible(menu.del_digital);
+    popup_addanalog->setText(captions.add_analog);
+    popup_delanalog->setText(captions.del_analog);
+    popup_adddigital->setText(captions.add_digital);
+    popup_deldigital->setText(captions.del_digital);
+    popup_delallch->setText(captions.delete_all_channels);
+    popup_addanalog->setVisible(menu.add_analog);
+    popup_delanalog->setVisible(menu.del_analog);
+    popup_adddigital->setVisible(menu.add_digital);
+    popup_deldigital->setVisible(menu.del_digital);
 }
 
 void SatelliteViews::popup_asat(QAction* item) {
     EditSession* session = w_.session.get();
     if (!session) return;
-    const Activation activation = item == w_.popup_addanalog    ? Activation::add_analog
-                                  : item == w_.popup_delanalog  ? Activation::del_analog
-                                  : item == w_.popup_adddigital ? Activation::add_digital
-                                                                : Activation::del_digital;
+    const Activation activation = item == popup_addanalog    ? Activation::add_analog
+                                  : item == popup_delanalog  ? Activation::del_analog
+                                  : item == popup_adddigital ? Activation::add_digital
+                                                             : Activation::del_digital;
     w_.history->session_step(
-        step_name::activation(item == w_.popup_addanalog || item == w_.popup_adddigital,
-                              item == w_.popup_adddigital || item == w_.popup_deldigital),
+        step_name::activation(item == popup_addanalog || item == popup_adddigital,
+                              item == popup_adddigital || item == popup_deldigital),
         [&] {
             const std::vector<int> rows = session->satellite_rows();
             if (session->activate(activation)) return;

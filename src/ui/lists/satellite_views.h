@@ -3,6 +3,7 @@
 #include "model/app_state.h"
 
 class QAction;
+class QMenu;
 class QObject;
 class QToolButton;
 
@@ -10,8 +11,9 @@ namespace sendolin {
 
 class TForm1;
 
-/// The satellite list: its three views, the activation menu and reordering
-/// by drag and drop; also the enlarged layout of the digital lists.
+/// The satellite list: its three views, its menu `PopupMenu1` (activation and
+/// "delete all channels") and reordering by drag and drop; also the enlarged
+/// layout of the digital lists.
 class SatelliteViews {
   public:
     explicit SatelliteViews(TForm1& window);
@@ -23,6 +25,7 @@ class SatelliteViews {
     void lst_asatmousedown(bool right_button);
     /// The four activation items of the menu.
     void popup_asat(QAction* item);
+    void popup_delallchClick();
     /// True when the list may start a drag (analog or digital view, 2 rows or more).
     bool drag_allowed() const;
     /// A drop of the list on itself; `drop_row` is the 0-based row under the
@@ -51,8 +54,16 @@ class SatelliteViews {
     void show_view(bool with_frames);
     void select_row(int row);
 
+    void build_menu();
+
     TForm1& w_;
     bool enlarged_ = false;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* popup_addanalog = nullptr;
+    QAction* popup_delanalog = nullptr;
+    QAction* popup_adddigital = nullptr;
+    QAction* popup_deldigital = nullptr;
+    QAction* popup_delallch = nullptr;
 };
 
 } // namespace sendolin

@@ -136,29 +136,6 @@ class TForm1 : public QWidget {
     QGroupBox* frm_dch_radio = nullptr;
     RecordList* lst_dra = nullptr;
 
-    // Context menus: satellite list (the list's `popup`), analog lists,
-    // digital lists, transponder list.
-    QAction* popup_addanalog = nullptr;
-    QAction* popup_delanalog = nullptr;
-    QAction* popup_adddigital = nullptr;
-    QAction* popup_deldigital = nullptr;
-    QAction* popup_delallch = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* popup_acut = nullptr;
-    QAction* popup_acopy = nullptr;
-    QAction* popup_apaste = nullptr;
-    QAction* popup_adupl = nullptr;
-    QMenu* PopupMenu3 = nullptr;
-    QAction* popup_dcut = nullptr;
-    QAction* popup_dcopy = nullptr;
-    QAction* popup_dpaste = nullptr;
-    QAction* popup_ddupl = nullptr;
-    QAction* popup_dselscrambled = nullptr;
-    QAction* popup_fdupl = nullptr;
-    QMenu* PopupMenu4 = nullptr;
-    QAction* popup_dtr_new = nullptr;
-    QAction* popup_dtr_del = nullptr;
-
     // The other windows (after create_other_windows) and the handler classes.
     TForm3* form3 = nullptr;
     Tform_change* form_change = nullptr;
@@ -208,7 +185,6 @@ class TForm1 : public QWidget {
 
   private:
     void build_controls();
-    void build_menus();
     void build_main_menu();
     void place_client_area(int client_height);
     /// The compact layout in a client area `shrink` pixels lower than the
@@ -220,7 +196,6 @@ class TForm1 : public QWidget {
     void set_initial_state();
     void read_settings();
     void connect_controls();
-    void connect_list_editing();
     /// Connects the parts of the window to `events`.
     void follow_model();
     /// The satellite views' part of a load: the view buttons and the list
@@ -250,8 +225,6 @@ class TForm1 : public QWidget {
     void set_value_editor_caption();
 
     MainMenu* main_menu_ = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* qq = nullptr;
     std::unique_ptr<TransferFlows> transfer_;
 
     StartOptions options_;
