@@ -10,8 +10,9 @@
 #include "ui/editor/value_editor.h"
 #include "ui/lists/list_delegates.h"
 #include "ui/lists/list_widget_state.h"
+#include "ui/lists/panel_text.h"
 #include "ui/lists/record_list.h"
-#include "ui/main/main_window.h"
+#include "ui/main/prompts.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/window_history.h"
 
@@ -24,35 +25,35 @@
 
 namespace sendolin {
 
-ChannelLists::ChannelLists(TForm1& window) : w_(window) {
-    Model& model = w_.model;
-    w_.lst_ach->setItemDelegate(new ChannelRowDelegate(model, ListId::atv, w_.lst_ach));
-    w_.lst_achr->setItemDelegate(new ChannelRowDelegate(model, ListId::aradio, w_.lst_achr));
-    w_.lst_dtv->setItemDelegate(new ChannelRowDelegate(model, ListId::dtv, w_.lst_dtv));
-    w_.lst_dra->setItemDelegate(new ChannelRowDelegate(model, ListId::dradio, w_.lst_dra));
-    w_.lst_dtr->setItemDelegate(new PlainRowDelegate(w_.lst_dtr));
+ChannelLists::ChannelLists(ChannelListsParts parts) : p_(parts) {
+    Model& model = p_.model;
+    p_.lst_ach->setItemDelegate(new ChannelRowDelegate(model, ListId::atv, p_.lst_ach));
+    p_.lst_achr->setItemDelegate(new ChannelRowDelegate(model, ListId::aradio, p_.lst_achr));
+    p_.lst_dtv->setItemDelegate(new ChannelRowDelegate(model, ListId::dtv, p_.lst_dtv));
+    p_.lst_dra->setItemDelegate(new ChannelRowDelegate(model, ListId::dradio, p_.lst_dra));
+    p_.lst_dtr->setItemDelegate(new PlainRowDelegate(p_.lst_dtr));
 
     for (ListId list : all_lists) {
-        RecordList* widget = w_.list_widget(list);
+        RecordList* widget = list_widget(list);
         QObject::connect(widget, &RecordList::user_clicked, widget, [this, list, widget] {
             // The step begins after the press has changed the list's selection,
             // so that its place shows the row clicked.
-            if (EditSession* s = w_.session.get())
+            if (EditSession* s = p_.session.get())
                 s->press_list(list, false, shown_selection(*widget));
-            w_.history->session_step(step_name::select_channels(),
-                                     [this, list] { list_clicked(list); });
+            p_.history.session_step(step_name::select_channels(),
+                                    [this, list] { list_clicked(list); });
         });
     }
-    QObject::connect(w_.cmd_dec, &QToolButton::clicked, w_.cmd_dec, [this] { cmd_decClick(); });
-    QObject::connect(w_.cmd_hex, &QToolButton::clicked, w_.cmd_hex, [this] { cmd_hexClick(); });
+    QObject::connect(p_.cmd_dec, &QToolButton::clicked, p_.cmd_dec, [this] { cmd_decClick(); });
+    QObject::connect(p_.cmd_hex, &QToolButton::clicked, p_.cmd_hex, [this] { cmd_hexClick(); });
 }
 
 PanelContext ChannelLists::panel_context() const {
     PanelContext ctx;
-    ctx.view = w_.model.state.sat_view;
-    ctx.ci_flag = w_.model.rx.ci_flag;
-    ctx.receiver_type = w_.model.state.receiver_type;
-    ctx.language = w_.model.state.language;
+    ctx.view = p_.model.state.sat_view;
+    ctx.ci_flag = p_.model.rx.ci_flag;
+    ctx.receiver_type = p_.model.state.receiver_type;
+    ctx.language = p_.model.state.language;
     const QString separator = QLocale().decimalPoint();
     ctx.decimal_separator = separator.size() == 1 && separator[0].unicode() < 0x80
                                 ? static_cast<char>(separator[0].unicode())
@@ -61,13 +62,13 @@ PanelContext ChannelLists::panel_context() const {
 }
 
 void ChannelLists::show_general_panel() {
-    w_.txt_general->set_panel_text(general_panel_text(w_.model.rx, panel_context()));
+    p_.txt_general->set_panel_text(general_panel_text(p_.model.rx, panel_context()));
 }
 
 void ChannelLists::fill_analog_list(int list) {
-    const EditTables& t = w_.model.rx.tables;
-    const int slot = w_.model.state.current_sat;
-    RecordList* widget = list == analog_tv ? w_.lst_ach : w_.lst_achr;
+    const EditTables& t = p_.model.rx.tables;
+    const int slot = p_.model.state.current_sat;
+    RecordList* widget = list == analog_tv ? p_.lst_ach : p_.lst_achr;
     widget->clear();
     const auto& records = t.a_ch[list][slot];
     const int n = analog_list_length(t, slot, list);
@@ -76,9 +77,9 @@ void ChannelLists::fill_analog_list(int list) {
 }
 
 void ChannelLists::fill_digital_list(bool radio) {
-    const EditTables& t = w_.model.rx.tables;
-    const int slot = w_.model.state.current_sat;
-    RecordList* widget = radio ? w_.lst_dra : w_.lst_dtv;
+    const EditTables& t = p_.model.rx.tables;
+    const int slot = p_.model.state.current_sat;
+    RecordList* widget = radio ? p_.lst_dra : p_.lst_dtv;
     widget->clear();
     const int n = digital_list_length(t, slot, radio);
     for (int k = 0; k < n; ++k)
@@ -87,9 +88,9 @@ void ChannelLists::fill_digital_list(bool radio) {
 }
 
 void ChannelLists::lst_asatClick() {
-    EditSession* s = w_.session.get();
+    EditSession* s = p_.session.get();
     if (!s) return;
-    s->select_satellite_row_clicked(w_.lst_asat->currentRow());
+    s->select_satellite_row_clicked(p_.lst_asat->currentRow());
     show_satellite_selection();
 }
 
@@ -154,20 +155,20 @@ bool current_selected(const ListSelection& s) {
 } // namespace
 
 void ChannelLists::show_session_general_panel() {
-    if (const EditSession* s = w_.session.get())
-        show_panel(*w_.txt_general, s->shown_state().panels[static_cast<int>(Panel::general)]);
+    if (const EditSession* s = p_.session.get())
+        show_panel(*p_.txt_general, s->shown_state().panels[static_cast<int>(Panel::general)]);
 }
 
 void ChannelLists::show_satellite_selection() {
-    const EditSession* s = w_.session.get();
+    const EditSession* s = p_.session.get();
     if (!s) return;
     const SessionView v = s->shown_state();
-    const SatView view = w_.model.state.sat_view;
+    const SatView view = p_.model.state.sat_view;
     const bool satellite = v.panels[static_cast<int>(Panel::satellite)].enabled;
-    w_.frm_ach->setTitle(text_of(v.captions[0]));
-    w_.frm_achr->setTitle(text_of(v.captions[1]));
-    show_panel(*w_.txt_satdata, v.panels[static_cast<int>(Panel::satellite)]);
-    w_.cmd_import->setEnabled(v.import_enabled);
+    p_.frm_ach->setTitle(text_of(v.captions[0]));
+    p_.frm_achr->setTitle(text_of(v.captions[1]));
+    show_panel(*p_.txt_satdata, v.panels[static_cast<int>(Panel::satellite)]);
+    p_.cmd_import->setEnabled(v.import_enabled);
     // The lists and panels of the view shown; the hidden ones keep what they
     // showed, except that no satellite empties them all.
     show_view_lists(v, view == SatView::analog || !satellite,
@@ -177,16 +178,16 @@ void ChannelLists::show_satellite_selection() {
     Tform_change* editor = value_editor();
     if (!editor) return;
     editor->satellite_selected();
-    if (view == SatView::analog && w_.lbl_ach_data->isEnabled()) editor->analog_channel_selected();
+    if (view == SatView::analog && p_.lbl_ach_data->isEnabled()) editor->analog_channel_selected();
     if (view == SatView::digital) {
-        if (w_.lbl_dtr_data->isEnabled()) editor->transponder_selected();
-        if (w_.lbl_dch_data->isEnabled()) editor->digital_channel_selected(v.hex, true);
+        if (p_.lbl_dtr_data->isEnabled()) editor->transponder_selected();
+        if (p_.lbl_dch_data->isEnabled()) editor->digital_channel_selected(v.hex, true);
     }
 }
 
 void ChannelLists::show_session_lists() {
-    if (const EditSession* s = w_.session.get()) {
-        const SatView view = w_.model.state.sat_view;
+    if (const EditSession* s = p_.session.get()) {
+        const SatView view = p_.model.state.sat_view;
         show_view_lists(s->shown_state(), view == SatView::analog, view == SatView::digital);
     }
 }
@@ -195,7 +196,7 @@ void ChannelLists::show_view_lists(const SessionView& v, bool analog, bool digit
     for (ListId list : all_lists) {
         if (is_analog(list) ? !analog : !digital) continue;
         const int k = static_cast<int>(list);
-        show_rows(*w_.list_widget(list), v.rows[k], v.selections[k]);
+        show_rows(*list_widget(list), v.rows[k], v.selections[k]);
         shown_fillings_[k] = v.fillings[k];
     }
     show_panels(v, analog, digital);
@@ -203,25 +204,25 @@ void ChannelLists::show_view_lists(const SessionView& v, bool analog, bool digit
 
 void ChannelLists::show_panels(const SessionView& v, bool analog, bool digital) {
     if (analog) {
-        w_.frm_ach->setTitle(text_of(v.captions[0]));
-        w_.frm_achr->setTitle(text_of(v.captions[1]));
-        show_panel(*w_.lbl_ach_data, v.panels[static_cast<int>(Panel::analog_channel)]);
+        p_.frm_ach->setTitle(text_of(v.captions[0]));
+        p_.frm_achr->setTitle(text_of(v.captions[1]));
+        show_panel(*p_.lbl_ach_data, v.panels[static_cast<int>(Panel::analog_channel)]);
     }
     if (digital) {
-        w_.frm_dch_tv->setTitle(text_of(v.captions[2]));
-        w_.frm_dch_radio->setTitle(text_of(v.captions[3]));
-        show_panel(*w_.lbl_dtr_data, v.panels[static_cast<int>(Panel::transponder)]);
-        show_panel(*w_.lbl_dch_data, v.panels[static_cast<int>(Panel::digital_channel)]);
+        p_.frm_dch_tv->setTitle(text_of(v.captions[2]));
+        p_.frm_dch_radio->setTitle(text_of(v.captions[3]));
+        show_panel(*p_.lbl_dtr_data, v.panels[static_cast<int>(Panel::transponder)]);
+        show_panel(*p_.lbl_dch_data, v.panels[static_cast<int>(Panel::digital_channel)]);
     }
 }
 
 void ChannelLists::show_lists(const SessionView& v, bool rebuild_all,
                               bool keep_transponder_scroll) {
-    const SatView view = w_.model.state.sat_view;
+    const SatView view = p_.model.state.sat_view;
     for (ListId list : all_lists) {
         if (is_analog(list) ? view != SatView::analog : view != SatView::digital) continue;
         const int k = static_cast<int>(list);
-        RecordList& widget = *w_.list_widget(list);
+        RecordList& widget = *list_widget(list);
         const bool refilled = rebuild_all || v.fillings[k] != shown_fillings_[k];
         shown_fillings_[k] = v.fillings[k];
         if (!refilled) {
@@ -240,19 +241,19 @@ void ChannelLists::show_lists(const SessionView& v, bool rebuild_all,
 }
 
 void ChannelLists::show_selections() {
-    const EditSession* s = w_.session.get();
+    const EditSession* s = p_.session.get();
     if (!s) return;
     const SessionView v = s->shown_state();
-    const SatView view = w_.model.state.sat_view;
+    const SatView view = p_.model.state.sat_view;
     show_lists(v, false, false);
     show_panels(v, view == SatView::analog, view == SatView::digital);
 }
 
 void ChannelLists::show_edit(bool transponder_deletion) {
-    const EditSession* s = w_.session.get();
+    const EditSession* s = p_.session.get();
     if (!s) return;
     const SessionView v = s->shown_state();
-    const SatView view = w_.model.state.sat_view;
+    const SatView view = p_.model.state.sat_view;
     bool refilled = false;
     for (ListId list : all_lists) {
         const int k = static_cast<int>(list);
@@ -264,24 +265,24 @@ void ChannelLists::show_edit(bool transponder_deletion) {
     // value editor's pages follow as after a click on it.
     if (!refilled || transponder_deletion) return;
     if (view == SatView::analog)
-        follow_in_editor(v, analog_list(w_.model.state.current_analog_list));
+        follow_in_editor(v, analog_list(p_.model.state.current_analog_list));
     else if (view == SatView::digital)
         follow_in_editor(v, ListId::dtv);
 }
 
 void ChannelLists::edit(const std::optional<Message>& step,
                         const std::function<std::optional<Message>(EditSession&)>& change) {
-    EditSession* session = w_.session.get();
+    EditSession* session = p_.session.get();
     if (!session) return;
     const auto run = [&] {
         if (const auto refused = change(*session)) {
-            w_.prompts.message(&w_, text_of(refused->in(w_.model.state.language)));
+            p_.prompts.message(p_.window, text_of(refused->in(p_.model.state.language)));
             return;
         }
         show_edit();
     };
     if (step)
-        w_.history->session_step(*step, run);
+        p_.history.session_step(*step, run);
     else
         run();
 }
@@ -301,25 +302,25 @@ void ChannelLists::follow_in_editor(const SessionView& v, ListId list) {
     // One channel chosen: its transponder's page and its own follow.
     if (!v.panels[static_cast<int>(Panel::digital_channel)].enabled) return;
     if (v.panels[static_cast<int>(Panel::transponder)].enabled) editor->transponder_selected();
-    if (w_.session->digital_channel_shown()) editor->digital_channel_selected(v.hex, true);
+    if (p_.session->digital_channel_shown()) editor->digital_channel_selected(v.hex, true);
 }
 
 void ChannelLists::analog_list_grown(int list) {
-    EditSession* s = w_.session.get();
+    EditSession* s = p_.session.get();
     if (!s) return;
     s->analog_list_grown(list);
     const SessionView v = s->shown_state();
     show_lists(v, false, false);
     if (list == analog_tv)
-        w_.frm_ach->setTitle(text_of(v.captions[0]));
+        p_.frm_ach->setTitle(text_of(v.captions[0]));
     else
-        w_.frm_achr->setTitle(text_of(v.captions[1]));
+        p_.frm_achr->setTitle(text_of(v.captions[1]));
 }
 
 void ChannelLists::list_clicked(ListId list) {
-    EditSession* s = w_.session.get();
+    EditSession* s = p_.session.get();
     if (!s) return;
-    const RecordList& widget = *w_.list_widget(list);
+    const RecordList& widget = *list_widget(list);
     if (s->click_rows(list, {selected_rows(widget), widget.currentRow()})) return;
     show_selections();
     follow_in_editor(s->shown_state(), list);
@@ -342,15 +343,15 @@ void ChannelLists::lst_draClick() {
 }
 
 void ChannelLists::analog_page_closed() {
-    EditSession* s = w_.session.get();
+    EditSession* s = p_.session.get();
     if (!s) return;
     s->show_analog_channel();
     show_selections();
-    follow_in_editor(s->shown_state(), analog_list(w_.model.state.current_analog_list));
+    follow_in_editor(s->shown_state(), analog_list(p_.model.state.current_analog_list));
 }
 
 void ChannelLists::transponder_page_closed() {
-    EditSession* s = w_.session.get();
+    EditSession* s = p_.session.get();
     if (!s) return;
     s->show_transponder();
     show_selections();
@@ -358,21 +359,21 @@ void ChannelLists::transponder_page_closed() {
 }
 
 void ChannelLists::general_page_closed() {
-    EditSession* s = w_.session.get();
+    EditSession* s = p_.session.get();
     if (!s) return;
     s->show_general_settings();
     show_session_general_panel();
 }
 
 void ChannelLists::display_clicked(bool hex) {
-    EditSession* s = w_.session.get();
+    EditSession* s = p_.session.get();
     // The buttons are shown in the digital view only, which needs an image.
     if (!s || s->set_display(hex)) return;
     const SessionView v = s->shown_state();
-    w_.cmd_hex->setChecked(v.hex);
-    w_.cmd_dec->setChecked(!v.hex);
+    p_.cmd_hex->setChecked(v.hex);
+    p_.cmd_dec->setChecked(!v.hex);
     const PanelShown& panel = v.panels[static_cast<int>(Panel::digital_channel)];
-    show_panel(*w_.lbl_dch_data, panel);
+    show_panel(*p_.lbl_dch_data, panel);
     // The hexadecimal refresh leaves the page's name box as it is.
     if (s->digital_channel_shown())
         if (Tform_change* editor = value_editor()) editor->digital_channel_selected(v.hex, !v.hex);
@@ -386,8 +387,24 @@ void ChannelLists::cmd_hexClick() {
     display_clicked(true);
 }
 
+RecordList* ChannelLists::list_widget(ListId list) const {
+    switch (list) {
+    case ListId::atv:
+        return p_.lst_ach;
+    case ListId::aradio:
+        return p_.lst_achr;
+    case ListId::dtv:
+        return p_.lst_dtv;
+    case ListId::dradio:
+        return p_.lst_dra;
+    case ListId::tp:
+        break;
+    }
+    return p_.lst_dtr;
+}
+
 Tform_change* ChannelLists::value_editor() {
-    Tform_change* editor = w_.form_change;
+    Tform_change* editor = p_.form_change;
     // The value editor is created after the lists. It learns their hooks at
     // the first selection, which comes before any record page can open.
     if (editor && editor != attached_editor_) {
@@ -400,26 +417,26 @@ Tform_change* ChannelLists::value_editor() {
 void ChannelLists::attach_value_editor(Tform_change& editor) {
     ChannelListHooks hooks;
     hooks.selected_row = [this](ListId which) {
-        const EditSession* s = w_.session.get();
+        const EditSession* s = p_.session.get();
         if (!s) return -1;
         const ListSelection& shown = s->selection(which);
         return current_selected(shown) ? shown.current : -1;
     };
     hooks.transponder_rows = [this] {
-        const EditSession* s = w_.session.get();
+        const EditSession* s = p_.session.get();
         return s ? s->rows(ListId::tp) : 0;
     };
     hooks.analog_row_changed = [this](int, int) { show_selections(); };
     hooks.transponder_row_changed = [this](int row, const std::string& text) {
-        if (EditSession* s = w_.session.get()) s->transponder_row_written(row, text);
+        if (EditSession* s = p_.session.get()) s->transponder_row_written(row, text);
         show_selections();
     };
     hooks.digital_row_changed = [this](bool, int) { show_selections(); };
     hooks.digital_refresh = [this] {
-        if (const EditSession* s = w_.session.get()) display_clicked(s->hex_display());
+        if (const EditSession* s = p_.session.get()) display_clicked(s->hex_display());
     };
     hooks.transponder_moved = [this](int from, int to) {
-        EditSession* s = w_.session.get();
+        EditSession* s = p_.session.get();
         if (!s) return;
         s->move_transponder_selection(from, to);
         show_selections();

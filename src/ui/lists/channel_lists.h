@@ -5,21 +5,62 @@
 #include "model/panel_texts.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QGroupBox;
+class QPushButton;
+class QToolButton;
+class QWidget;
 
 namespace sendolin {
 
 class EditSession;
+class PanelText;
+class Prompts;
+class RecordList;
 struct SessionView;
-class TForm1;
 class Tform_change;
+class WindowHistory;
+struct Model;
+
+/// The controls and collaborators of the channel and transponder lists.
+struct ChannelListsParts {
+    Model& model;
+    /// The window's session, made anew by every load.
+    const std::unique_ptr<EditSession>& session;
+    WindowHistory& history;
+    Prompts& prompts;
+    /// The window the messages belong to.
+    QWidget* window;
+    /// The value editor, once the window has made it.
+    Tform_change* const& form_change;
+    RecordList* lst_asat;
+    RecordList* lst_ach;
+    RecordList* lst_achr;
+    RecordList* lst_dtv;
+    RecordList* lst_dra;
+    RecordList* lst_dtr;
+    QGroupBox* frm_ach;
+    QGroupBox* frm_achr;
+    QGroupBox* frm_dch_tv;
+    QGroupBox* frm_dch_radio;
+    PanelText* txt_satdata;
+    PanelText* txt_general;
+    PanelText* lbl_ach_data;
+    PanelText* lbl_dtr_data;
+    PanelText* lbl_dch_data;
+    QPushButton* cmd_import;
+    QToolButton* cmd_dec;
+    QToolButton* cmd_hex;
+};
 
 /// Satellite selection and the channel and transponder lists of the current
 /// satellite, with the data panels they fill. Every click runs on the
 /// window's session; the lists and panels then show what it holds.
 class ChannelLists {
   public:
-    explicit ChannelLists(TForm1& window);
+    explicit ChannelLists(ChannelListsParts parts);
 
     /// Makes the selected satellite row the current satellite and fills the
     /// lists of the active view.
@@ -92,7 +133,9 @@ class ChannelLists {
     Tform_change* value_editor();
     void attach_value_editor(Tform_change& editor);
 
-    TForm1& w_;
+    RecordList* list_widget(ListId list) const;
+
+    ChannelListsParts p_;
     Tform_change* attached_editor_ = nullptr;
     /// The session's fillings each list shows.
     int shown_fillings_[5] = {};

@@ -163,10 +163,23 @@ TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
 
     set_initial_state();
 
-    history = std::make_unique<WindowHistory>(*this);
+    history =
+        std::make_unique<WindowHistory>(WindowHistoryParts{model, session, [this] {
+                                                               views->show_session_view();
+                                                               lists->show_session_general_panel();
+                                                               // The general page's boxes are
+                                                               // filled only by a load; show the
+                                                               // restored settings there too.
+                                                               if (form_change)
+                                                                   form_change->general_loaded();
+                                                           }});
     history->set_menu_items(menu_undo, menu_redo);
     views = std::make_unique<SatelliteViews>(*this);
-    lists = std::make_unique<ChannelLists>(*this);
+    lists = std::make_unique<ChannelLists>(ChannelListsParts{
+        model,        session,      *history,     prompts,       this,        form_change,
+        lst_asat,     lst_ach,      lst_achr,     lst_dtv,       lst_dra,     lst_dtr,
+        frm_ach,      frm_achr,     frm_dch_tv,   frm_dch_radio, txt_satdata, txt_general,
+        lbl_ach_data, lbl_dtr_data, lbl_dch_data, cmd_import,    cmd_dec,     cmd_hex});
     analog_editing = std::make_unique<AnalogEditing>(
         AnalogEditingParts{model, session, *lists, lst_ach, lst_achr, this});
     digital_editing = std::make_unique<DigitalEditing>(

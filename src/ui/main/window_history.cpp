@@ -2,20 +2,16 @@
 
 #include "editing/edit_session.h"
 #include "model/step_names.h"
-#include "ui/editor/value_editor.h"
-#include "ui/lists/channel_lists.h"
-#include "ui/lists/satellite_views.h"
-#include "ui/main/main_window.h"
 #include "ui/main/qt_convert.h"
 
 #include <QAction>
 
 namespace sendolin {
 
-WindowHistory::WindowHistory(TForm1& window) : w_(window) {}
+WindowHistory::WindowHistory(WindowHistoryParts parts) : p_(std::move(parts)) {}
 
 void WindowHistory::step(const Message& name, const std::function<void()>& edit) {
-    run(name, StepScope::lists_of(w_.model.state.current_sat), edit);
+    run(name, StepScope::lists_of(p_.model.state.current_sat), edit);
 }
 
 void WindowHistory::step(const Message& name, const StepScope& scope,
@@ -29,7 +25,7 @@ void WindowHistory::session_step(const Message& name, const std::function<void()
 
 void WindowHistory::run(const Message& name, const std::optional<StepScope>& scope,
                         const std::function<void()>& edit) {
-    EditSession* session = w_.session.get();
+    EditSession* session = p_.session.get();
     if (depth_ > 0 || showing_ || !session) {
         edit();
         return;
@@ -42,43 +38,36 @@ void WindowHistory::run(const Message& name, const std::optional<StepScope>& sco
     edit();
     --depth_;
     // A load inside the step made a new session, which starts without it.
-    if (w_.session.get() == session && session->end_step()) changed();
+    if (p_.session.get() == session && session->end_step()) changed();
 }
 
 StepPlace WindowHistory::place() const {
-    const EditSession* session = w_.session.get();
+    const EditSession* session = p_.session.get();
     return session ? session->place() : StepPlace{};
 }
 
 const EditHistory& WindowHistory::history() const {
     static const EditHistory none;
-    const EditSession* session = w_.session.get();
+    const EditSession* session = p_.session.get();
     return session ? session->history() : none;
 }
 
-void WindowHistory::show_session() {
-    w_.views->show_session_view();
-    w_.lists->show_session_general_panel();
-    // The general page's boxes are filled only by a load; show the restored settings there too.
-    if (w_.form_change) w_.form_change->general_loaded();
-}
-
 void WindowHistory::undo() {
-    EditSession* session = w_.session.get();
+    EditSession* session = p_.session.get();
     if (depth_ > 0 || !session) return;
     showing_ = true;
     const bool undone = !session->undo();
-    if (undone) show_session();
+    if (undone) p_.show_session();
     showing_ = false;
     if (undone) changed();
 }
 
 void WindowHistory::redo() {
-    EditSession* session = w_.session.get();
+    EditSession* session = p_.session.get();
     if (depth_ > 0 || !session) return;
     showing_ = true;
     const bool redone = !session->redo();
-    if (redone) show_session();
+    if (redone) p_.show_session();
     showing_ = false;
     if (redone) changed();
 }
@@ -95,7 +84,7 @@ void WindowHistory::set_menu_items(QAction* undo_item, QAction* redo_item) {
 
 void WindowHistory::update_menu() {
     if (!undo_item_ || !redo_item_) return;
-    const Language l = w_.model.state.language;
+    const Language l = p_.model.state.language;
     const StepInfo* undo = history().next_undo();
     const StepInfo* redo = history().next_redo();
     undo_item_->setEnabled(undo != nullptr);

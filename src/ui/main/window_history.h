@@ -4,6 +4,7 @@
 #include "model/edit_history.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,7 +12,18 @@ class QAction;
 
 namespace sendolin {
 
-class TForm1;
+class EditSession;
+struct Model;
+
+/// What the window's history works with.
+struct WindowHistoryParts {
+    const Model& model;
+    /// The window's session, made anew by every load, and its history with it.
+    const std::unique_ptr<EditSession>& session;
+    /// Shows what an undo or a redo left in the session: its view, lists and
+    /// panels, and the general page's settings.
+    std::function<void()> show_session;
+};
 
 /// The Edit menu's face of the window session's edit history. Each handler
 /// that changes the model runs its edit through `step` or `session_step`;
@@ -19,7 +31,7 @@ class TForm1;
 /// place as the session holds it.
 class WindowHistory {
   public:
-    explicit WindowHistory(TForm1& window);
+    explicit WindowHistory(WindowHistoryParts parts);
 
     /// Runs `edit` as one step over the lists of the current satellite (as
     /// the step begins) and what every step covers: for edits made outside
@@ -54,11 +66,9 @@ class WindowHistory {
   private:
     void run(const Message& name, const std::optional<StepScope>& scope,
              const std::function<void()>& edit);
-    /// Shows what an undo or a redo left in the session.
-    void show_session();
     void changed();
 
-    TForm1& w_;
+    WindowHistoryParts p_;
     int depth_ = 0;
     /// True while an undo or a redo shows its place: the handlers it runs make no steps.
     bool showing_ = false;
