@@ -174,7 +174,33 @@ TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
                                                                    form_change->general_loaded();
                                                            }});
     history->set_menu_items(menu_undo, menu_redo);
-    views = std::make_unique<SatelliteViews>(*this);
+    views = std::make_unique<SatelliteViews>(SatelliteViewsParts{
+        model,
+        session,
+        *history,
+        lists,
+        this,
+        lst_asat,
+        frm_sat,
+        cmd_allsat,
+        cmd_analogsat,
+        cmd_digitalsat,
+        cmd_dec,
+        cmd_hex,
+        cmd_zoom,
+        lst_ach,
+        frm_ach,
+        frm_achr,
+        frm_ach_data,
+        frm_dtr,
+        frm_dtr_data,
+        frm_dch_data,
+        frm_dch_tv,
+        frm_dch_radio,
+        lst_dtv,
+        lst_dra,
+        {frm_sat, cmd_load, cmd_save, cmd_read, cmd_write, cmd_backup, cmd_allsat, cmd_digitalsat,
+         cmd_analogsat, cmd_hex, cmd_dec, frm_generaldata, frm_satdata, cmd_help}});
     lists = std::make_unique<ChannelLists>(ChannelListsParts{
         model,        session,      *history,     prompts,       this,        form_change,
         lst_asat,     lst_ach,      lst_achr,     lst_dtv,       lst_dra,     lst_dtr,
