@@ -21,13 +21,6 @@ using namespace value_edits;
 
 namespace {
 
-ListId analog_list_id(int list) {
-    return list == analog_radio ? ListId::aradio : ListId::atv;
-}
-ListId digital_list_id(bool radio) {
-    return radio ? ListId::dradio : ListId::dtv;
-}
-
 struct KindNames {
     const char* en;
     const char* de;

@@ -933,6 +933,95 @@ class EditScriptWindowTest : public QObject {
             counts << QString("%1 %2").arg(q(command)).arg(n);
         qInfo("lines played: %s", qPrintable(counts.join(", ")));
     }
+
+    // Clicks the script cannot express: a Ctrl click may leave a list's
+    // current row unselected, and the window must show what its own session
+    // then holds, through the menus and undo that follow.
+    void ctrl_clicks_show_in_the_window_what_its_session_holds() {
+        const unsigned first_seed = qEnvironmentVariableIsSet("SENDOLIN_SEED")
+                                        ? qEnvironmentVariable("SENDOLIN_SEED").toUInt()
+                                        : 20270103u;
+        int unselected_current = 0;
+        for (unsigned seed = first_seed; seed < first_seed + 6; ++seed) {
+            std::mt19937 random(seed);
+            const bool ci = seed % 2 == 1;
+            Receiver rx = empty_receiver(ci);
+            decode_image(rx);
+            fill_random_tables(rx, random);
+            set_byte(rx.image, layout::satellite_count, 50);
+            QVERIFY(!rebuild(rx, 3));
+            Harness h("receiver=3\r\n");
+            TForm1& w = *h.w;
+            QVERIFY(!h.load(rx, "random.bin").isEmpty());
+            const auto below = [&](int n) { return static_cast<int>(random() % std::max(n, 1)); };
+            for (int action = 0; action < 60; ++action) {
+                QString done;
+                const int pick = below(20);
+                const bool analog = w.model.state.sat_view == SatView::analog;
+                if (pick == 0 && !ci) {
+                    (analog ? w.cmd_digitalsat : w.cmd_analogsat)->click();
+                    done = "view";
+                } else if (pick == 1 && w.lst_asat->count() > 0) {
+                    const int row = below(w.lst_asat->count());
+                    Harness::click_row(w.lst_asat, row);
+                    done = QString("satellite row %1").arg(row);
+                } else if (pick == 2) {
+                    w.menu_undo->trigger();
+                    done = "undo";
+                } else if (pick == 3) {
+                    RecordList* list = analog ? w.lst_ach : w.lst_dtv;
+                    QTest::mousePress(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+                    QTest::mouseRelease(list->window(), Qt::RightButton, {}, QPoint(-5, -5));
+                    QAction* duplicate = Harness::item(w, analog ? "popup_adupl" : "popup_ddupl");
+                    if (duplicate->isEnabled()) duplicate->trigger();
+                    done = "duplicate";
+                } else {
+                    const std::vector<RecordList*> lists =
+                        analog ? std::vector<RecordList*>{w.lst_ach, w.lst_achr}
+                               : std::vector<RecordList*>{w.lst_dtv, w.lst_dra, w.lst_dtr};
+                    RecordList* list =
+                        lists[static_cast<std::size_t>(below(static_cast<int>(lists.size())))];
+                    if (list->count() == 0) continue;
+                    const int row = below(list->count());
+                    const bool ctrl = below(2) == 0;
+                    // What the click leaves in its own list: the row current,
+                    // and toggled by a Ctrl click (the digital channel lists
+                    // take several rows, the others one).
+                    QList<int> expected = Harness::selected(list);
+                    const bool several = list == w.lst_dtv || list == w.lst_dra;
+                    if (!ctrl)
+                        expected = {row};
+                    else if (expected.contains(row))
+                        expected.removeAll(row);
+                    else if (several)
+                        expected = [&] {
+                            QList<int> rows = expected;
+                            rows.append(row);
+                            std::sort(rows.begin(), rows.end());
+                            return rows;
+                        }();
+                    else
+                        expected = {row};
+                    Harness::click_row(list, row, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+                    QCOMPARE(list->currentRow(), row);
+                    QCOMPARE(Harness::selected(list), expected);
+                    if (!expected.contains(row)) ++unselected_current;
+                    done = QString("%1click on %2 row %3")
+                               .arg(ctrl ? "Ctrl " : "")
+                               .arg(list->objectName())
+                               .arg(row);
+                }
+                QVERIFY2(h.prompts.messages.isEmpty(), qPrintable(h.prompts.messages.join(" / ")));
+                const QString difference = visible_difference(w, *w.session);
+                QVERIFY2(difference.isEmpty(), qPrintable(QString("seed %1, action %2 (%3):\n%4")
+                                                              .arg(seed)
+                                                              .arg(action)
+                                                              .arg(done, difference)));
+            }
+        }
+        // The runs reached the case they are for.
+        QVERIFY(unselected_current > 0);
+    }
 };
 
 QTEST_MAIN(EditScriptWindowTest)

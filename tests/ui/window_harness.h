@@ -152,7 +152,6 @@ struct Harness {
         return file;
     }
 
-    /// Clicks a list row as the user does.
     /// An item of one of the window's menus, found by its name.
     static QAction* item(const QWidget& window, const char* name) {
         QAction* found = window.findChild<QAction*>(name);
@@ -165,6 +164,7 @@ struct Harness {
         return found;
     }
 
+    /// Clicks a list row as the user does.
     static void click_row(RecordList* list, int row, Qt::KeyboardModifiers modifiers = {}) {
         list->scrollToItem(list->item(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
