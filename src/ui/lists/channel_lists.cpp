@@ -61,10 +61,6 @@ PanelContext ChannelLists::panel_context() const {
     return ctx;
 }
 
-void ChannelLists::show_general_panel() {
-    p_.txt_general->set_panel_text(general_panel_text(p_.model.rx, panel_context()));
-}
-
 void ChannelLists::fill_analog_list(int list) {
     const EditTables& t = p_.model.rx.tables;
     const int slot = p_.model.state.current_sat;

@@ -82,8 +82,6 @@ class ChannelLists {
     void lst_draClick();
     void cmd_decClick();
     void cmd_hexClick();
-    /// The general panel after a load.
-    void show_general_panel();
     /// The texts' context: view, variant, receiver type, language.
     PanelContext panel_context() const;
 

@@ -489,11 +489,11 @@ void TForm1::connect_controls() {
 void TForm1::follow_model() {
     history->on_change([this] { events.changed(); });
     // The save button (its command connected it first) and the value editor
-    // follow on their own; the general panel and the satellite views, which
-    // take the whole window, are connected here. The satellite views come
-    // last: their first selection fills the channel lists and panels.
+    // follow on their own; the panels and the satellite views, which take
+    // the whole window, are connected here. The satellite views come last:
+    // the load's new session fills the general panel, and its first
+    // selection the channel lists and panels.
     connect(&events, &ModelEvents::loaded, this, [this] {
-        lists->show_general_panel();
         for (QWidget* widget : std::initializer_list<QWidget*>{cmd_write, txt_satdata, txt_general})
             widget->setEnabled(true);
     });
@@ -507,6 +507,7 @@ void TForm1::show_loaded_satellites() {
     session = std::make_unique<EditSession>(model, lists->panel_context().decimal_separator);
     session->follow_display(cmd_hex->isChecked());
     history->update_menu();
+    lists->show_session_general_panel();
     cmd_analogsat->setVisible(!ci);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{cmd_allsat, cmd_analogsat, cmd_digitalsat, lst_asat})
