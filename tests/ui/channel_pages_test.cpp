@@ -5,14 +5,14 @@
 
 #include "window_harness.h"
 
-#include "image/codecs.h"
-#include "image/demo_image.h"
-#include "image/records.h"
+#include "ui/main/qt_convert.h"
 #include "ui/editor/analog_channel_page.h"
 #include "ui/editor/digital_channel_page.h"
 #include "ui/editor/transponder_page.h"
 #include "ui/editor/value_controls.h"
-#include "ui/main/qt_convert.h"
+#include "image/codecs.h"
+#include "image/demo_image.h"
+#include "image/records.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // The import dialog driven offscreen through its controls.
 
+#include "ui/main/scripted_prompts.h"
 #include "image/codecs.h"
 #include "image/records.h"
 #include "ui/import/import_dialog.h"
-#include "ui/main/scripted_prompts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -89,8 +89,9 @@ void ImportDialogTest::activationLoadsWhenEmptyAndAfterAViewChange() {
     d.open(examples + "channels.dvb");
     QCOMPARE(
         d.prompts.filters,
-        QStringList{"DVB2000 (*.dvb) SatcoDX (*.txt, *.shtml, *.sdx)|*.dvb;*.txt;*.shtml;*.sdx|"
-                    "VDR (channels.conf) Enigma2 (lamedb)|*.conf;lamedb|Alle Dateien (*.*)|*.*"});
+        QStringList{
+            "DVB2000 (*.dvb) SatcoDX (*.txt, *.shtml, *.sdx)|*.dvb;*.txt;*.shtml;*.sdx|"
+            "VDR (channels.conf) Enigma2 (lamedb)|*.conf;lamedb|Alle Dateien (*.*)|*.*"});
     QCOMPARE(d.prompts.folders, QStringList{"/somewhere"});
     QCOMPARE(QString::fromStdString(d.model.state.dvb_path) + "/", examples);
     QCOMPARE(d.items(d.lst_sat()), (QStringList{"Satellite 1", "Astra 1", "Hot Bird 13", "Thor"}));

@@ -3,8 +3,8 @@
 
 #include "window_harness.h"
 
-#include "model/view_rules.h"
 #include "ui/import/import_dialog.h"
+#include "model/view_rules.h"
 
 #include <algorithm>
 

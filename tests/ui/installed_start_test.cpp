@@ -3,9 +3,9 @@
 
 #include "window_harness.h"
 
-#include "port/start_folder.h"
 #include "ui/help/help_viewer.h"
 #include "ui/main/qt_prompts.h"
+#include "port/start_folder.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>

@@ -5,9 +5,9 @@
 
 #include "image/codecs.h"
 #include "image/demo_image.h"
+#include "ui/files/load_save_commands.h"
 #include "image/text_encoding.h"
 #include "model/view_rules.h"
-#include "ui/files/load_save_commands.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -58,9 +58,7 @@ class SafetyNetTest : public QObject {
         QCOMPARE(h.prompts.filters.last(), QString(image_save_filter));
         QVERIFY(action(w, "menu_export")->isEnabled() && action(w, "menu_order_like")->isEnabled());
         action(w, "menu_export")->trigger();
-        QCOMPARE(
-            h.prompts.filters.last(),
-            QString("DVB2000 (*.dvb)|*.dvb|CSV (*.csv)|*.csv|VDR channels.conf (*.conf)|*.conf"));
+        QCOMPARE(h.prompts.filters.last(), QString("DVB2000 (*.dvb)|*.dvb|CSV (*.csv)|*.csv|VDR channels.conf (*.conf)|*.conf"));
         action(w, "menu_order_like")->trigger();
         QCOMPARE(h.prompts.filters.last(), QString(image_open_filter));
 

@@ -5,8 +5,8 @@
 
 #include "window_harness.h"
 
-#include "serial/transfer.h"
 #include "ui/main/qt_convert.h"
+#include "serial/transfer.h"
 
 #include <QDir>
 #include <QDirIterator>

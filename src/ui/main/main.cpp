@@ -1,8 +1,8 @@
-#include "port/start_folder.h"
 #include "ui/main/command_line.h"
 #include "ui/main/main_window.h"
 #include "ui/main/qt_prompts.h"
 #include "ui/main/screenshots.h"
+#include "port/start_folder.h"
 
 #include <QApplication>
 #include <QIcon>

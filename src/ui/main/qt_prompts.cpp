@@ -57,9 +57,9 @@ bool QtPrompts::yes_no(QWidget* parent, const QString& text, const QString& capt
 bool QtPrompts::ok_cancel(QWidget* parent, const QString& text, const QString& caption,
                           DefaultAnswer default_answer) {
     return QMessageBox::question(parent, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
-                                 default_answer == DefaultAnswer::cancel
-                                     ? QMessageBox::Cancel
-                                     : QMessageBox::Ok) == QMessageBox::Ok;
+                                 default_answer == DefaultAnswer::cancel ? QMessageBox::Cancel
+                                                                         : QMessageBox::Ok) ==
+           QMessageBox::Ok;
 }
 
 QColor QtPrompts::choose_colour(QWidget* parent, const QColor& initial) {
