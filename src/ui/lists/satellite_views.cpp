@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace sendolin {
 
 SatelliteViews::SatelliteViews(SatelliteViewsParts parts) : p_(std::move(parts)) {
@@ -141,6 +143,17 @@ void SatelliteViews::show_rows(bool with_caption) {
         p_.lst_asat->addItem(text_of(row));
     if (with_caption) p_.frm_sat->setTitle(text_of(v.satellite_caption));
     select_row(v.satellite_row);
+}
+
+void SatelliteViews::show_row_texts() {
+    const EditSession* session = p_.session.get();
+    if (!session) return;
+    const SessionView v = session->shown_state();
+    const int n = std::min(p_.lst_asat->count(), static_cast<int>(v.satellite_rows.size()));
+    for (int row = 0; row < n; ++row) {
+        const QString text = text_of(v.satellite_rows[static_cast<std::size_t>(row)]);
+        if (p_.lst_asat->item(row)->text() != text) p_.lst_asat->item(row)->setText(text);
+    }
 }
 
 void SatelliteViews::show_loaded_list() {

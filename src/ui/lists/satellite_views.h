@@ -80,6 +80,9 @@ class SatelliteViews {
     /// what its satellite selection left in the lists.
     void show_session_view();
     void leave_enlarged_layout();
+    /// Rewrites the rows whose text the session now reads differently, as a
+    /// rename leaves them.
+    void show_row_texts();
     /// The list as a load leaves it: every slot, owner-drawn, the caption
     /// with the image's satellite count, the first satellite selected.
     void show_loaded_list();

@@ -415,11 +415,8 @@ void TForm1::create_other_windows() {
     form3 = new TForm3(model, prompts, this);
     form_change = new Tform_change(model, prompts, this);
     ValueEditorHooks editor_hooks;
-    editor_hooks.satellite_renamed = [this](const Bytes& name) {
-        const int row = lst_asat->currentRow();
-        if (row >= 0 && row < lst_asat->count())
-            lst_asat->item(row)->setText(text_of(satellite_row_text(row, name)));
-    };
+    // The satellite page renames the satellite shown; its row shows the new name.
+    editor_hooks.satellite_renamed = [this](const Bytes&) { views->show_row_texts(); };
     // The digital TV list shows the new colours at once; the others at their next repaint.
     editor_hooks.colours_chosen = [this] { lst_dtv->viewport()->update(); };
     editor_hooks.edit_step = [this](ValuePage page, const std::function<void()>& edit) {

@@ -41,11 +41,6 @@ void WindowHistory::run(const Message& name, const std::optional<StepScope>& sco
     if (p_.session.get() == session && session->end_step()) changed();
 }
 
-StepPlace WindowHistory::place() const {
-    const EditSession* session = p_.session.get();
-    return session ? session->place() : StepPlace{};
-}
-
 const EditHistory& WindowHistory::history() const {
     static const EditHistory none;
     const EditSession* session = p_.session.get();

@@ -57,9 +57,6 @@ class WindowHistory {
     /// Runs after every kept step, undo, redo and clear.
     void on_change(std::function<void()> listener);
 
-    /// The view, the satellite shown and the selected rows of the current
-    /// channel list, in `ListId` numbers, as the session holds them.
-    StepPlace place() const;
     /// The session's history; an empty one before the first image.
     const EditHistory& history() const;
 
