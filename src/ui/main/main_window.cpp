@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace sendolin {
 
@@ -108,6 +109,26 @@ Message value_step_name(ValuePage page) {
         break;
     }
     return step_name::configuration();
+}
+
+/// The panel that opens `page`; none for the configuration page, which the
+/// "config" button opens and whose settings are no part of the model.
+std::optional<Panel> panel_of(ValuePage page) {
+    switch (page) {
+    case ValuePage::satellite:
+        return Panel::satellite;
+    case ValuePage::general:
+        return Panel::general;
+    case ValuePage::analog_channel:
+        return Panel::analog_channel;
+    case ValuePage::transponder:
+        return Panel::transponder;
+    case ValuePage::digital_channel:
+        return Panel::digital_channel;
+    case ValuePage::configuration:
+        break;
+    }
+    return std::nullopt;
 }
 
 void set_height(QWidget* widget, int height) {
@@ -419,8 +440,12 @@ void TForm1::create_other_windows() {
     editor_hooks.satellite_renamed = [this](const Bytes&) { views->show_row_texts(); };
     // The digital TV list shows the new colours at once; the others at their next repaint.
     editor_hooks.colours_chosen = [this] { lst_dtv->viewport()->update(); };
+    // Each edit keeps only the record its page writes into.
     editor_hooks.edit_step = [this](ValuePage page, const std::function<void()>& edit) {
-        history->step(value_step_name(page), edit);
+        history->session_step(value_step_name(page), [&] {
+            if (const auto panel = panel_of(page); panel && session) session->cover_page(*panel);
+            edit();
+        });
     };
     form_change->set_hooks(std::move(editor_hooks));
     form_change->follow(events);
@@ -725,7 +750,7 @@ void TForm1::open_value_page(ValuePage page, const std::function<void()>& refres
 void TForm1::txt_satdataClick() {
     // The refresh belongs to the step of the page's edits: on a CI image it
     // writes the remembered channel, and the step's place is the one it shows.
-    history->step(value_step_name(ValuePage::satellite), [this] {
+    history->session_step(value_step_name(ValuePage::satellite), [this] {
         open_value_page(ValuePage::satellite, [this] { lists->lst_asatClick(); });
     });
 }
@@ -739,7 +764,7 @@ void TForm1::lbl_ach_dataClick() {
 }
 
 void TForm1::lbl_dtr_dataClick() {
-    history->step(value_step_name(ValuePage::transponder), [this] {
+    history->session_step(value_step_name(ValuePage::transponder), [this] {
         open_value_page(ValuePage::transponder, [this] { lists->transponder_page_closed(); });
     });
 }
