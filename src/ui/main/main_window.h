@@ -57,8 +57,9 @@ struct StartOptions {
 /// The main window: it builds the controls, owns the model and connects the
 /// controls to the classes of the subsystems that carry the handlers.
 ///
-/// The controls and collaborators below are public because the list classes
-/// and the window tests reach them; what only the window itself uses is private.
+/// The list classes get the controls and collaborators they use from it; the
+/// members below are public because the other windows (find, compare, the
+/// order commands), the screenshots and the window tests still reach them.
 class TForm1 : public QWidget {
     Q_OBJECT
   public:
