@@ -981,9 +981,18 @@ class EditScriptWindowTest : public QObject {
                                : std::vector<RecordList*>{w.lst_dtv, w.lst_dra, w.lst_dtr};
                     RecordList* list =
                         lists[static_cast<std::size_t>(below(static_cast<int>(lists.size())))];
-                    if (list->count() == 0) continue;
-                    const int row = below(list->count());
+                    if (list->count() == 0) {
+                        // Another satellite may have channels.
+                        if (w.lst_asat->count() > 0)
+                            Harness::click_row(w.lst_asat, below(w.lst_asat->count()));
+                        continue;
+                    }
                     const bool ctrl = below(2) == 0;
+                    // Half the Ctrl clicks go to the current row, which they
+                    // take out of the selection when it is in it.
+                    const int row = ctrl && list->currentRow() >= 0 && below(2) == 0
+                                        ? list->currentRow()
+                                        : below(list->count());
                     // What the click leaves in its own list: the row current,
                     // and toggled by a Ctrl click (the digital channel lists
                     // take several rows, the others one).
