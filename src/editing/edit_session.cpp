@@ -128,6 +128,7 @@ SessionView EditSession::shown_state() const {
         }
         if (list == ListId::tp && n > 0) texts = transponder_rows_;
         v.selections[static_cast<int>(list)] = selection(list);
+        v.fillings[static_cast<int>(list)] = fillings_[static_cast<int>(list)];
     }
     for (int k = 0; k < 4; ++k)
         v.captions[k] = captions_[k];
@@ -253,8 +254,8 @@ void EditSession::satellite_selection() {
     import_enabled_ = state.sat_view != SatView::all;
     if (state.sat_view == SatView::analog) {
         lists_filled_ = true;
-        clear_list(ListId::atv);
-        clear_list(ListId::aradio);
+        refill(ListId::atv);
+        refill(ListId::aradio);
         clear_panel(Panel::analog_channel);
         if (rows(ListId::atv) > 0) {
             select_only(ListId::atv, 0);
@@ -263,9 +264,9 @@ void EditSession::satellite_selection() {
     } else if (state.sat_view == SatView::digital) {
         lists_filled_ = true;
         digital_panel_ = false;
-        clear_list(ListId::tp);
-        clear_list(ListId::dtv);
-        clear_list(ListId::dradio);
+        refill(ListId::tp);
+        refill(ListId::dtv);
+        refill(ListId::dradio);
         fill_transponder_rows();
         clear_panel(Panel::transponder);
         clear_panel(Panel::digital_channel);
@@ -283,7 +284,7 @@ void EditSession::show_no_satellite() {
     satellite_shown_ = false;
     digital_panel_ = false;
     for (ListId list : all_lists)
-        clear_list(list);
+        refill(list);
     transponder_rows_.clear();
     for (Panel panel :
          {Panel::satellite, Panel::analog_channel, Panel::transponder, Panel::digital_channel})
@@ -429,6 +430,11 @@ void EditSession::select_only(ListId list, int row) {
     sel(list).current = row;
 }
 
+void EditSession::refill(ListId list) {
+    clear_list(list);
+    ++fillings_[static_cast<int>(list)];
+}
+
 void EditSession::clear_list(ListId list) {
     sel(list).selected.clear();
     sel(list).current = -1;
@@ -472,16 +478,22 @@ void EditSession::digital_channel_selection(bool radio) {
     }
 }
 
-void EditSession::show_digital_channel_panel() {
-    if (!panels_[static_cast<int>(Panel::digital_channel)].enabled) return;
-    const int slot = model_.state.current_sat;
-    const auto& records = model_.rx.tables.d_ch[slot];
+int EditSession::digital_panel_element() const {
+    if (!panels_[static_cast<int>(Panel::digital_channel)].enabled) return -1;
+    const auto& records = model_.rx.tables.d_ch[model_.state.current_sat];
+    // The single selected radio row, else the single selected TV row.
     int element = -1;
     if (const auto& radio = selection(ListId::dradio).selected; radio.size() == 1)
         element = digital_element(radio.front(), true);
     else if (const auto& tv = selection(ListId::dtv).selected; tv.size() == 1)
         element = tv.front();
-    if (element < 0 || element >= static_cast<int>(records.size())) return;
+    return element < static_cast<int>(records.size()) ? element : -1;
+}
+
+void EditSession::show_digital_channel_panel() {
+    const int element = digital_panel_element();
+    if (element < 0) return;
+    const auto& records = model_.rx.tables.d_ch[model_.state.current_sat];
     show_panel(Panel::digital_channel,
                digital_channel_panel_text(records[element], hex_, panel_context()));
     page_hex_ = hex_;
@@ -550,13 +562,74 @@ std::optional<Message> EditSession::select_rows(ListId list, const std::vector<i
     std::sort(s.selected.begin(), s.selected.end());
     s.selected.erase(std::unique(s.selected.begin(), s.selected.end()), s.selected.end());
     s.current = wanted.back();
+    run_selection(list);
+    return std::nullopt;
+}
+
+void EditSession::run_selection(ListId list) {
     if (is_analog(list))
         analog_channel_selection(analog_index(list));
     else if (is_digital(list))
         digital_channel_selection(list == ListId::dradio);
     else
         transponder_selection_by_user();
+}
+
+bool EditSession::shown_rows_taken(ListId list, const ListSelection& reported) {
+    if (!shown(list)) return false;
+    const int n = rows(list);
+    ListSelection& s = sel(list);
+    s.selected.clear();
+    for (int row : reported.selected)
+        if (row >= 0 && row < n) s.selected.push_back(row);
+    std::sort(s.selected.begin(), s.selected.end());
+    s.selected.erase(std::unique(s.selected.begin(), s.selected.end()), s.selected.end());
+    s.current = reported.current >= 0 && reported.current < n ? reported.current : -1;
+    return true;
+}
+
+std::optional<Message> EditSession::click_rows(ListId list, const ListSelection& shown) {
+    if (auto refused = check_shown(list)) return refused;
+    shown_rows_taken(list, shown);
+    run_selection(list);
     return std::nullopt;
+}
+
+void EditSession::transponder_row_written(int row, std::string text) {
+    if (row >= 0 && row < static_cast<int>(transponder_rows_.size()))
+        transponder_rows_[static_cast<std::size_t>(row)] = std::move(text);
+}
+
+void EditSession::move_transponder_selection(int from, int to) {
+    const int n = rows(ListId::tp);
+    ListSelection& tp = sel(ListId::tp);
+    std::erase(tp.selected, from);
+    if (to >= 0 && to < n) {
+        tp.selected = {to};
+        tp.current = to;
+    }
+    panels_[static_cast<int>(Panel::transponder)].text.clear();
+}
+
+void EditSession::show_general_settings() {
+    show_general_panel();
+}
+
+void EditSession::show_analog_channel() {
+    analog_channel_selection(model_.state.current_analog_list);
+}
+
+void EditSession::show_transponder() {
+    transponder_selection_by_user();
+}
+
+void EditSession::analog_list_grown(int list) {
+    const int slot = model_.state.current_sat;
+    const int n = model_.rx.tables.a_chnumber[list][slot];
+    const Language l = model_.state.language;
+    refill(analog_list(list));
+    captions_[list] =
+        list == analog_tv ? analog_tv_caption(n, l) : analog_radio_caption(n, l, true);
 }
 
 // ---- the channel menus ----
@@ -568,11 +641,11 @@ std::optional<Message> EditSession::analog_outcome(const AnalogEdit& edit) {
     const int slot = model_.state.current_sat;
     const Language l = model_.state.language;
     if (edit.tv_rebuilt) {
-        clear_list(ListId::atv);
+        refill(ListId::atv);
         if (edit.captions) captions_[0] = analog_tv_caption(rows(ListId::atv), l);
     }
     if (edit.radio_rebuilt) {
-        clear_list(ListId::aradio);
+        refill(ListId::aradio);
         if (edit.captions)
             captions_[1] = analog_radio_caption(analog_list_length(t, slot, analog_radio), l, true);
     }
@@ -591,16 +664,16 @@ std::optional<Message> EditSession::digital_outcome(const DigitalEdit& edit) {
     if (!edit.changed) return std::nullopt;
     const Language l = edit.english_captions ? Language::english : model_.state.language;
     if (edit.transponders_rebuilt) {
-        clear_list(ListId::tp);
+        refill(ListId::tp);
         fill_transponder_rows();
         clear_panel(Panel::transponder);
     }
     if (edit.tv_rebuilt) {
-        clear_list(ListId::dtv);
+        refill(ListId::dtv);
         captions_[2] = digital_tv_caption(rows(ListId::dtv), l);
     }
     if (edit.radio_rebuilt) {
-        clear_list(ListId::dradio);
+        refill(ListId::dradio);
         captions_[3] = digital_radio_caption(rows(ListId::dradio), l);
     }
     if (edit.row >= 0) {
@@ -644,24 +717,41 @@ EditSession::MenuTarget EditSession::menu_list() const {
     return {*list, std::nullopt};
 }
 
+int EditSession::selected_current(ListId list) const {
+    const ListSelection& s = selection(list);
+    return std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end()
+               ? s.current
+               : -1;
+}
+
+EditSession::ChannelItems EditSession::channel_items(ListId list) const {
+    const AppState& state = model_.state;
+    if (is_analog(list)) {
+        const AnalogMenuState m =
+            analog_menu_state(selected_current(list) >= 0, state.analog_clipboard);
+        return {m.cut, m.copy, m.paste, m.duplicate};
+    }
+    const DigitalMenuState m = digital_menu_state(static_cast<int>(selection(list).selected.size()),
+                                                  state.digital_clipboard);
+    return {m.cut, m.copy, m.paste, m.duplicate};
+}
+
 std::optional<Message> EditSession::cut() {
     const MenuTarget target = menu_list();
     if (target.refusal) return target.refusal;
-    const ListId list = target.list;
+    if (!channel_items(target.list).cut) return disabled("cut", target.list, no_row_en, no_row_de);
+    return cut_in(target.list);
+}
+
+std::optional<Message> EditSession::cut_in(ListId list) {
     EditTables& t = model_.rx.tables;
     AppState& state = model_.state;
-    const ListSelection& s = sel(list);
     if (is_analog(list)) {
-        const int row = s.selected.empty() ? -1 : s.selected.front();
-        if (!analog_menu_state(row >= 0, state.analog_clipboard).cut)
-            return disabled("cut", list, no_row_en, no_row_de);
         cover_analog(analog_index(list));
-        return analog_outcome(
-            analog_cut(t, state.analog_clipboard, state.current_sat, analog_index(list), row));
+        return analog_outcome(analog_cut(t, state.analog_clipboard, state.current_sat,
+                                         analog_index(list), selected_current(list)));
     }
-    const std::vector<int> rows = s.selected;
-    if (!digital_menu_state(static_cast<int>(rows.size()), state.digital_clipboard).cut)
-        return disabled("cut", list, no_row_en, no_row_de);
+    const std::vector<int> rows = sel(list).selected;
     cover(StepList::channel_list);
     return digital_outcome(
         digital_cut(t, state.digital_clipboard, state.current_sat, list == ListId::dradio, rows));
@@ -670,75 +760,148 @@ std::optional<Message> EditSession::cut() {
 std::optional<Message> EditSession::copy() {
     const MenuTarget target = menu_list();
     if (target.refusal) return target.refusal;
-    const ListId list = target.list;
+    if (!channel_items(target.list).copy)
+        return disabled("copy", target.list, no_row_en, no_row_de);
+    copy_in(target.list);
+    return std::nullopt;
+}
+
+void EditSession::copy_in(ListId list) {
     const EditTables& t = model_.rx.tables;
     AppState& state = model_.state;
-    const ListSelection& s = sel(list);
-    if (is_analog(list)) {
-        const int row = s.selected.empty() ? -1 : s.selected.front();
-        if (!analog_menu_state(row >= 0, state.analog_clipboard).copy)
-            return disabled("copy", list, no_row_en, no_row_de);
-        analog_copy(t, state.analog_clipboard, state.current_sat, analog_index(list), row);
-        return std::nullopt;
-    }
-    if (!digital_menu_state(static_cast<int>(s.selected.size()), state.digital_clipboard).copy)
-        return disabled("copy", list, no_row_en, no_row_de);
-    digital_copy(t, state.digital_clipboard, state.current_sat, list == ListId::dradio, s.selected);
-    return std::nullopt;
+    if (is_analog(list))
+        analog_copy(t, state.analog_clipboard, state.current_sat, analog_index(list),
+                    selected_current(list));
+    else
+        digital_copy(t, state.digital_clipboard, state.current_sat, list == ListId::dradio,
+                     sel(list).selected);
 }
 
 std::optional<Message> EditSession::paste() {
     const MenuTarget target = menu_list();
     if (target.refusal) return target.refusal;
     const ListId list = target.list;
+    if (channel_items(list).paste) return paste_in(list);
+    if (is_digital(list) && sel(list).selected.size() > 1)
+        return disabled("paste", list, "more than one row is selected",
+                        "mehr als eine Zeile ist gewählt");
+    return disabled("paste", list, empty_clipboard_en, empty_clipboard_de);
+}
+
+std::optional<Message> EditSession::paste_in(ListId list) {
     EditTables& t = model_.rx.tables;
     AppState& state = model_.state;
-    const ListSelection& s = sel(list);
     if (is_analog(list)) {
-        const int row = s.selected.empty() ? -1 : s.selected.front();
-        if (!analog_menu_state(row >= 0, state.analog_clipboard).paste)
-            return disabled("paste", list, empty_clipboard_en, empty_clipboard_de);
         cover_analog(analog_index(list));
-        return analog_outcome(
-            analog_paste(t, state.analog_clipboard, state.current_sat, analog_index(list), row));
+        return analog_outcome(analog_paste(t, state.analog_clipboard, state.current_sat,
+                                           analog_index(list), selected_current(list)));
     }
-    const int selected = static_cast<int>(s.selected.size());
-    if (!digital_menu_state(selected, state.digital_clipboard).paste)
-        return selected > 1 ? disabled("paste", list, "more than one row is selected",
-                                       "mehr als eine Zeile ist gewählt")
-                            : disabled("paste", list, empty_clipboard_en, empty_clipboard_de);
     // A pasted channel may bring its transponder along.
     cover(StepList::channel_list);
     cover(StepList::transponder_list);
+    // Before the current row, or at the top when the list has none.
     return digital_outcome(digital_paste(t, state.digital_clipboard, state.current_sat,
-                                         list == ListId::dradio, s.current));
+                                         list == ListId::dradio, std::max(0, sel(list).current)));
 }
 
 std::optional<Message> EditSession::duplicate() {
     const MenuTarget target = menu_list();
     if (target.refusal) return target.refusal;
     const ListId list = target.list;
-    EditTables& t = model_.rx.tables;
-    const ListSelection& s = sel(list);
-    const int slot = model_.state.current_sat;
-    if (is_analog(list)) {
-        const int row = s.selected.empty() ? -1 : s.selected.front();
-        if (!analog_menu_state(row >= 0, model_.state.analog_clipboard).duplicate)
-            return disabled("duplicate", list, no_row_en, no_row_de);
-        cover_analog(analog_index(list));
-        return analog_outcome(analog_duplicate(t, slot, analog_index(list), row));
-    }
-    if (!digital_menu_state(static_cast<int>(s.selected.size()), model_.state.digital_clipboard)
-             .duplicate)
-        return disabled("duplicate", list, "it needs exactly one selected row",
-                        "es braucht genau eine gewählte Zeile");
+    if (!channel_items(list).duplicate)
+        return is_analog(list) ? disabled("duplicate", list, no_row_en, no_row_de)
+                               : disabled("duplicate", list, "it needs exactly one selected row",
+                                          "es braucht genau eine gewählte Zeile");
     // The window duplicates the current row, which a transponder click can
     // leave unset while it selects one channel.
-    if (s.current < 0)
+    if (is_digital(list) && sel(list).current < 0)
         return disabled("duplicate", list, "the list has no current row",
                         "die Liste hat keine aktuelle Zeile");
+    return duplicate_in(list);
+}
+
+std::optional<Message> EditSession::duplicate_in(ListId list) {
+    EditTables& t = model_.rx.tables;
+    const int slot = model_.state.current_sat;
+    if (is_analog(list)) {
+        cover_analog(analog_index(list));
+        return analog_outcome(
+            analog_duplicate(t, slot, analog_index(list), selected_current(list)));
+    }
     cover(StepList::channel_list);
-    return digital_outcome(digital_duplicate(t, slot, list == ListId::dradio, s.current));
+    return digital_outcome(digital_duplicate(t, slot, list == ListId::dradio, sel(list).current));
+}
+
+std::optional<Message> EditSession::channel_key(ListId list, ChannelKey key) {
+    // A key on a list that shows no rows finds nothing to act on.
+    if (check_channel_menu() || list == ListId::tp || !shown(list)) return std::nullopt;
+    AppState& state = model_.state;
+    const ListSelection& s = sel(list);
+    if (is_analog(list)) {
+        // A key makes its analog list the current one.
+        state.current_analog_list = analog_index(list);
+        const bool selected = selected_current(list) >= 0;
+        switch (key) {
+        case ChannelKey::del:
+            return selected ? cut_in(list) : std::nullopt;
+        case ChannelKey::ins:
+            return state.analog_clipboard.filled ? paste_in(list) : std::nullopt;
+        case ChannelKey::copy:
+            if (selected) copy_in(list);
+            return std::nullopt;
+        case ChannelKey::duplicate:
+            break;
+        }
+        return selected ? duplicate_in(list) : std::nullopt;
+    }
+    // The digital keys act on the list they reach, whichever list the menu names.
+    const bool current = s.current >= 0;
+    const bool one = s.selected.size() == 1;
+    switch (key) {
+    case ChannelKey::del:
+        return current ? cut_in(list) : std::nullopt;
+    case ChannelKey::ins:
+        return !state.digital_clipboard.empty() && one ? paste_in(list) : std::nullopt;
+    case ChannelKey::copy:
+        if (current) copy_in(list);
+        return std::nullopt;
+    case ChannelKey::duplicate:
+        break;
+    }
+    return one ? duplicate_in(list) : std::nullopt;
+}
+
+std::optional<Message>
+EditSession::find_duplicates(const std::function<bool(const std::vector<int>& group)>& ask) {
+    const MenuTarget target = menu_list();
+    if (target.refusal) return target.refusal;
+    const ListId list = target.list;
+    if (is_analog(list))
+        return refusal("\"find duplicates\" is in the digital lists' menu only",
+                       "\"Duplikate suchen\" gibt es nur im Menü der digitalen Listen");
+    const EditTables& t = model_.rx.tables;
+    const int slot = model_.state.current_sat;
+    const bool radio = list == ListId::dradio;
+    const std::vector<std::vector<int>> groups = duplicate_groups(t, slot, radio);
+    // Each group is shown selected while the user is asked about it; a
+    // cancel leaves it selected.
+    for (const std::vector<int>& group : groups) {
+        sel(list).selected = group;
+        if (!ask(group)) return std::nullopt;
+    }
+    const std::vector<int> rows =
+        rows_after_duplicate_search(groups, digital_list_length(t, slot, radio));
+    if (!rows.empty()) sel(list).selected = rows;
+    return std::nullopt;
+}
+
+void EditSession::press_list(ListId list, bool right_button, const ListSelection& shown) {
+    if (!shown_rows_taken(list, shown)) return;
+    AppState& state = model_.state;
+    if (is_analog(list))
+        state.current_analog_list = analog_index(list);
+    else if (is_digital(list) && right_button)
+        state.current_digital_list = digital_list_number(list);
 }
 
 std::optional<Message> EditSession::select_scrambled() {
@@ -853,8 +1016,7 @@ std::optional<Message> EditSession::delete_transponder() {
     cover(StepList::channel_list);
     transponder_delete(t, slot, row);
     // The list is filled again: no row is selected or current.
-    s.selected.clear();
-    s.current = -1;
+    refill(ListId::tp);
     transponder_rows_ = transponder_rows_after_deletion(t, slot);
     return std::nullopt;
 }
@@ -874,7 +1036,7 @@ std::optional<Message> EditSession::delete_all_channels() {
     if (state.sat_view == SatView::digital) {
         delete_all_digital(t, state.current_sat);
         for (ListId list : {ListId::dtv, ListId::dradio, ListId::tp})
-            clear_list(list);
+            refill(list);
         digital_panel_ = false;
         fill_transponder_rows();
         captions_[2] = digital_tv_caption(0, state.language);
@@ -884,7 +1046,7 @@ std::optional<Message> EditSession::delete_all_channels() {
     } else {
         delete_all_analog(t, state.current_sat);
         for (ListId list : {ListId::atv, ListId::aradio})
-            clear_list(list);
+            refill(list);
         captions_[0] = analog_tv_caption(0, state.language);
         captions_[1] = analog_radio_caption(0, state.language, true);
         clear_panel(Panel::analog_channel);
@@ -918,9 +1080,13 @@ void EditSession::show_place(const StepPlace& place) {
 }
 
 void EditSession::begin_step(Message name) {
+    begin_step(std::move(name), StepScope::lists_of(model_.state.current_sat));
+}
+
+void EditSession::begin_step(Message name, const StepScope& scope) {
     open_step_ = name;
     open_step_covers_on_request_ = false;
-    history_.begin(model_, StepScope::lists_of(model_.state.current_sat), std::move(name), place());
+    history_.begin(model_, scope, std::move(name), place());
 }
 
 void EditSession::begin_own_step(Message name) {
@@ -933,6 +1099,26 @@ void EditSession::cover(StepList list) {
     history_.cover(model_, model_.state.current_sat, list);
 }
 
+void EditSession::cover_page(Panel panel) {
+    switch (panel) {
+    case Panel::general:
+        history_.cover_image(model_);
+        return;
+    case Panel::analog_channel:
+        cover_analog(model_.state.current_analog_list);
+        return;
+    case Panel::transponder:
+        cover(StepList::transponder_list);
+        return;
+    case Panel::digital_channel:
+        cover(StepList::channel_list);
+        return;
+    case Panel::satellite:
+        // The satellite records are in every step.
+        break;
+    }
+}
+
 void EditSession::cover_analog(int list) {
     cover(list == analog_radio ? StepList::analog_radio_list : StepList::analog_tv_list);
 }
@@ -943,9 +1129,9 @@ void EditSession::cover_satellite_lists() {
         cover(list);
 }
 
-void EditSession::end_step() {
+bool EditSession::end_step() {
     open_step_.reset();
-    history_.commit(model_, place());
+    return history_.commit(model_, place());
 }
 
 void EditSession::cancel_step() {
@@ -996,28 +1182,10 @@ std::optional<Message> EditSession::redo() {
 
 namespace sendolin {
 
-namespace {
-
-ListId list_id_of(ListId list) {
-    switch (list) {
-    case ListId::atv:
-        return ListId::atv;
-    case ListId::aradio:
-        return ListId::aradio;
-    case ListId::dtv:
-        return ListId::dtv;
-    case ListId::dradio:
-        break;
-    }
-    return ListId::dradio;
-}
-
-} // namespace
-
 std::optional<Message> EditSession::sort_list(SortKey key) {
     const OrderTarget target = order_target(model_.state, lists_filled_);
     if (target.refusal) return target.refusal;
-    const ListId list = list_id_of(target.list);
+    const ListId list = target.list;
     const ListSelection& s = sel(list);
     cover_order_target(list);
     return order_outcome(list, sort_channels(model_.rx.tables, model_.state.current_sat,
@@ -1027,7 +1195,7 @@ std::optional<Message> EditSession::sort_list(SortKey key) {
 std::optional<Message> EditSession::move_selection_to(int row) {
     const OrderTarget target = order_target(model_.state, lists_filled_);
     if (target.refusal) return target.refusal;
-    const ListId list = list_id_of(target.list);
+    const ListId list = target.list;
     const ListSelection& s = sel(list);
     cover_order_target(list);
     return order_outcome(list, move_rows_to(model_.rx.tables, model_.state.current_sat, target.list,

@@ -33,6 +33,9 @@ struct ListSelection {
 /// The four activation items of the satellite list's menu.
 enum class Activation { add_analog, del_analog, add_digital, del_digital };
 
+/// The editing keys of the channel lists: Del, Ins, Ctrl+C and Ctrl+D.
+enum class ChannelKey { del, ins, copy, duplicate };
+
 /// The data panels of the main window.
 enum class Panel { satellite, general, analog_channel, transponder, digital_channel };
 
@@ -53,6 +56,9 @@ struct SessionView {
     /// By `ListId`.
     std::vector<std::string> rows[5];
     ListSelection selections[5];
+    /// How often each list was filled anew; a list whose count stays the same
+    /// only had rows rewritten or appended.
+    int fillings[5] = {};
     /// The frames of the channel lists: analog TV, analog radio, digital TV, digital radio.
     std::string captions[4];
     /// By `Panel`.
@@ -89,8 +95,8 @@ class EditSession {
     /// A click on row `row` of the satellite list; -1: the list has no
     /// current row, as an empty view leaves it, and no satellite is shown.
     void select_satellite_row_clicked(int row);
-    /// The number display the next selection shows, while the window's "dec"
-    /// and "hex" buttons still run their own handlers.
+    /// The number display a new session of a window starts with: the
+    /// window's "dec" and "hex" buttons keep their state over a load.
     void follow_display(bool hex) { hex_ = hex; }
     /// An activation item of the satellite list's menu, on `current_sat`.
     std::optional<Message> activate(Activation item);
@@ -112,6 +118,28 @@ class EditSession {
     void press_rows(ListId list, const std::vector<int>& rows);
     /// Why `select_rows` would refuse `rows`, or nothing.
     std::optional<Message> check_rows(ListId list, const std::vector<int>& rows) const;
+    /// A click on a channel list or the transponder list as the list reports
+    /// it: its selected rows and its current row, which a Ctrl click can
+    /// leave unselected. The current row's selection runs when it is selected.
+    std::optional<Message> click_rows(ListId list, const ListSelection& shown);
+
+    // What the value editor's pages tell the lists while they are open, and
+    // the refreshes their launchers run when the dialog closes.
+
+    /// The transponder page wrote row `row`'s text (UTF-8).
+    void transponder_row_written(int row, std::string text);
+    /// The digital channel page moved the channel from transponder row
+    /// `from` to row `to` (-1: none): the transponder list's selection
+    /// follows it and the transponder panel's text is cleared.
+    void move_transponder_selection(int from, int to);
+    /// The general page's and the analog channel page's refreshes.
+    void show_general_settings();
+    void show_analog_channel();
+    /// The transponder page's refresh: the transponder's selection again.
+    void show_transponder();
+    /// Channels were appended to analog list `list` (0 TV, 1 radio) outside
+    /// the lists: its caption counts them and no row stays selected.
+    void analog_list_grown(int list);
 
     // The channel menus, on the current analog list (analog view) or the
     // current digital list (digital view).
@@ -120,6 +148,20 @@ class EditSession {
     std::optional<Message> paste();
     std::optional<Message> duplicate();
     std::optional<Message> select_scrambled();
+    /// "find duplicates": each group of channels that share their keys is
+    /// selected in turn and `ask` is asked about it; false stops the search
+    /// with that group selected. At the end the rows it found stay selected.
+    std::optional<Message>
+    find_duplicates(const std::function<bool(const std::vector<int>& group)>& ask);
+    /// An editing key on `list`: an analog list becomes the current one, a
+    /// digital key acts on the list it reached. A key whose edit the list's
+    /// state does not allow does nothing.
+    std::optional<Message> channel_key(ListId list, ChannelKey key);
+    /// A press on `list`, before the list reacts to it: `shown` is what the
+    /// list shows selected then (what the last click left). An analog list
+    /// becomes the current one, and a right press on a digital list names
+    /// the list its menu acts on.
+    void press_list(ListId list, bool right_button, const ListSelection& shown);
     /// A drag of row `row` of `from` dropped on row `drop_row` of `to`, a list
     /// of the same kind (-1: below the last row).
     std::optional<Message> move_channel(ListId from, int row, ListId to, int drop_row);
@@ -159,12 +201,20 @@ class EditSession {
     /// Starts a step over the lists of the current satellite (and what every
     /// step covers), at the place the session stands.
     void begin_step(Message name);
+    /// The same over `scope`: for a step whose changes others make too, as
+    /// the window's value editor and import do.
+    void begin_step(Message name, const StepScope& scope);
     /// The same for a step whose every change is made by this session's own
     /// methods, as a script line's: a list is kept only when one of them is
     /// about to change it, not each list of the satellite from the start.
     void begin_own_step(Message name);
-    /// Keeps the step begun when it changed the model.
-    void end_step();
+    /// A value page that another holder of the model shows (the window's
+    /// value editor) is about to write into the record of `panel`'s page:
+    /// the step begun by `begin_own_step` keeps what the page may change, as
+    /// this session's own value edits do.
+    void cover_page(Panel panel);
+    /// Keeps the step begun when it changed the model; false when it did not.
+    bool end_step();
     void cancel_step();
     /// The window begins a step after the press that starts it (a drag's
     /// press selects the row): begins the open step again at the place the
@@ -195,6 +245,9 @@ class EditSession {
     /// Rows the list shows (0 while it is hidden or no satellite is selected).
     int rows(ListId list) const;
     bool hex_display() const { return hex_; }
+    /// True while the digital channel panel shows one channel, whose values
+    /// the digital channel page then shows in the number display.
+    bool digital_channel_shown() const { return digital_panel_element() >= 0; }
     /// What the window shows now.
     SessionView shown_state() const;
 
@@ -205,6 +258,8 @@ class EditSession {
     void fill_transponder_rows();
     void show_general_panel();
     void show_digital_channel_panel();
+    /// The element the enabled digital channel panel shows, else -1.
+    int digital_panel_element() const;
     /// The satellite list's caption as a view switch sets it.
     void set_view_caption();
 
@@ -223,6 +278,21 @@ class EditSession {
         std::optional<Message> refusal;
     };
     MenuTarget menu_list() const;
+    /// Takes the rows `list` shows selected and its current row; false while
+    /// the view hides the list.
+    bool shown_rows_taken(ListId list, const ListSelection& reported);
+    /// The channel menu's items enabled on `list`.
+    struct ChannelItems {
+        bool cut, copy, paste, duplicate;
+    };
+    ChannelItems channel_items(ListId list) const;
+    /// The current row of `list` when it is selected, else -1.
+    int selected_current(ListId list) const;
+    // The channel menus' edits on `list`, once their item or key allowed them.
+    std::optional<Message> cut_in(ListId list);
+    void copy_in(ListId list);
+    std::optional<Message> paste_in(ListId list);
+    std::optional<Message> duplicate_in(ListId list);
 
     void fill_satellite_rows();
     void select_satellite_row(int row);
@@ -232,9 +302,13 @@ class EditSession {
     std::optional<Message> check_satellite_page() const;
     void select_only(ListId list, int row);
     void clear_list(ListId list);
+    /// The list is filled anew: no row is selected or current.
+    void refill(ListId list);
     void analog_channel_selection(int list);
     void digital_channel_selection(bool radio);
     void transponder_selection_by_user();
+    /// The selection of `list`'s current row, as a click on it runs it.
+    void run_selection(ListId list);
 
     /// Shows `place` as the clicks that reach it would: the view, the
     /// satellite's row (none when the view does not list it) and the rows.
@@ -261,6 +335,7 @@ class EditSession {
     /// False while the satellite panel is cleared and disabled.
     bool satellite_shown_ = false;
     ListSelection lists_[5];
+    int fillings_[5] = {};
     bool hex_ = false;
     /// The number display of the digital channel page's boxes: it follows
     /// "dec" and "hex" only when the panel shows one channel, which tells the

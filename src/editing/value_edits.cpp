@@ -21,13 +21,6 @@ using namespace value_edits;
 
 namespace {
 
-ListId analog_list_id(int list) {
-    return list == analog_radio ? ListId::aradio : ListId::atv;
-}
-ListId digital_list_id(bool radio) {
-    return radio ? ListId::dradio : ListId::dtv;
-}
-
 struct KindNames {
     const char* en;
     const char* de;
@@ -274,14 +267,7 @@ std::optional<Message> EditSession::click_control_on_page(std::string_view contr
         }
         const int n = rows(ListId::tp);
         const TransponderChoice choice = choose_transponder(*page.record, n, click);
-        // The transponder list's selection follows the channel to its new row.
-        ListSelection& tp = sel(ListId::tp);
-        std::erase(tp.selected, choice.from);
-        if (choice.to >= 0 && choice.to < n) {
-            tp.selected = {choice.to};
-            tp.current = choice.to;
-        }
-        panels_[static_cast<int>(Panel::transponder)].text.clear();
+        move_transponder_selection(choice.from, choice.to);
         return std::nullopt;
     }
     switch (found->config->control) {

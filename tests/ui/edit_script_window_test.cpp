@@ -94,13 +94,16 @@ class WindowPlayer {
             end_press(w_.lst_asat, Qt::LeftButton);
         } else if (c == "tp-new" || c == "tp-delete") {
             right_press(w_.lst_dtr);
-            trigger(c == "tp-new" ? w_.popup_dtr_new : w_.popup_dtr_del);
+            trigger(c == "tp-new" ? Harness::item(w_, "popup_dtr_new")
+                                  : Harness::item(w_, "popup_dtr_del"));
         } else if (c == "delete-all" || c == "sat-add" || c == "sat-del") {
             right_press(w_.lst_asat);
-            QAction* item = c == "delete-all" ? w_.popup_delallch
+            QAction* item = c == "delete-all" ? Harness::item(w_, "popup_delallch")
                             : words[1] == "analog"
-                                ? (c == "sat-add" ? w_.popup_addanalog : w_.popup_delanalog)
-                                : (c == "sat-add" ? w_.popup_adddigital : w_.popup_deldigital);
+                                ? (c == "sat-add" ? Harness::item(w_, "popup_addanalog")
+                                                  : Harness::item(w_, "popup_delanalog"))
+                                : (c == "sat-add" ? Harness::item(w_, "popup_adddigital")
+                                                  : Harness::item(w_, "popup_deldigital"));
             trigger(item);
         } else if (c == "undo" || c == "redo") {
             trigger(c == "undo" ? w_.menu_undo : w_.menu_redo);
@@ -198,15 +201,17 @@ class WindowPlayer {
         RecordList* list = w_.list_widget(current_list(w_.model.state).value_or(ListId::dtv));
         right_press(list);
         const std::map<std::string, QAction*> items =
-            analog ? std::map<std::string, QAction*>{{"cut", w_.popup_acut},
-                                                     {"copy", w_.popup_acopy},
-                                                     {"paste", w_.popup_apaste},
-                                                     {"duplicate", w_.popup_adupl}}
-                   : std::map<std::string, QAction*>{{"cut", w_.popup_dcut},
-                                                     {"copy", w_.popup_dcopy},
-                                                     {"paste", w_.popup_dpaste},
-                                                     {"duplicate", w_.popup_ddupl},
-                                                     {"select-scrambled", w_.popup_dselscrambled}};
+            analog
+                ? std::map<std::string, QAction*>{{"cut", Harness::item(w_, "popup_acut")},
+                                                  {"copy", Harness::item(w_, "popup_acopy")},
+                                                  {"paste", Harness::item(w_, "popup_apaste")},
+                                                  {"duplicate", Harness::item(w_, "popup_adupl")}}
+                : std::map<std::string, QAction*>{
+                      {"cut", Harness::item(w_, "popup_dcut")},
+                      {"copy", Harness::item(w_, "popup_dcopy")},
+                      {"paste", Harness::item(w_, "popup_dpaste")},
+                      {"duplicate", Harness::item(w_, "popup_ddupl")},
+                      {"select-scrambled", Harness::item(w_, "popup_dselscrambled")}};
         trigger(items.at(command));
     }
 
@@ -299,29 +304,41 @@ QString visible_difference(TForm1& w, const EditSession& session) {
 
     // The menus as they open: a right press prepares them and changes nothing else.
     WindowPlayer::press_for_menu(w.lst_asat);
-    flag("popup_addanalog shown", w.popup_addanalog->isVisible(), v.activation.add_analog);
-    flag("popup_delanalog shown", w.popup_delanalog->isVisible(), v.activation.del_analog);
-    flag("popup_adddigital shown", w.popup_adddigital->isVisible(), v.activation.add_digital);
-    flag("popup_deldigital shown", w.popup_deldigital->isVisible(), v.activation.del_digital);
-    flag("popup_delallch shown", w.popup_delallch->isVisible(), v.activation.delete_all_channels);
+    flag("popup_addanalog shown", Harness::item(w, "popup_addanalog")->isVisible(),
+         v.activation.add_analog);
+    flag("popup_delanalog shown", Harness::item(w, "popup_delanalog")->isVisible(),
+         v.activation.del_analog);
+    flag("popup_adddigital shown", Harness::item(w, "popup_adddigital")->isVisible(),
+         v.activation.add_digital);
+    flag("popup_deldigital shown", Harness::item(w, "popup_deldigital")->isVisible(),
+         v.activation.del_digital);
+    flag("popup_delallch shown", Harness::item(w, "popup_delallch")->isVisible(),
+         v.activation.delete_all_channels);
     const std::optional<ListId> current = current_list(w.model.state);
     if (current && is_analog(*current) && shown(w.list_widget(*current))) {
         WindowPlayer::press_for_menu(w.list_widget(*current));
-        flag("popup_acut enabled", w.popup_acut->isEnabled(), v.analog_menu.cut);
-        flag("popup_acopy enabled", w.popup_acopy->isEnabled(), v.analog_menu.copy);
-        flag("popup_apaste enabled", w.popup_apaste->isEnabled(), v.analog_menu.paste);
-        flag("popup_adupl enabled", w.popup_adupl->isEnabled(), v.analog_menu.duplicate);
+        flag("popup_acut enabled", Harness::item(w, "popup_acut")->isEnabled(), v.analog_menu.cut);
+        flag("popup_acopy enabled", Harness::item(w, "popup_acopy")->isEnabled(),
+             v.analog_menu.copy);
+        flag("popup_apaste enabled", Harness::item(w, "popup_apaste")->isEnabled(),
+             v.analog_menu.paste);
+        flag("popup_adupl enabled", Harness::item(w, "popup_adupl")->isEnabled(),
+             v.analog_menu.duplicate);
     }
     if (current && is_digital(*current) && shown(w.list_widget(*current))) {
         WindowPlayer::press_for_menu(w.list_widget(*current));
-        flag("popup_dcut enabled", w.popup_dcut->isEnabled(), v.digital_menu.cut);
-        flag("popup_dcopy enabled", w.popup_dcopy->isEnabled(), v.digital_menu.copy);
-        flag("popup_dpaste enabled", w.popup_dpaste->isEnabled(), v.digital_menu.paste);
-        flag("popup_ddupl enabled", w.popup_ddupl->isEnabled(), v.digital_menu.duplicate);
+        flag("popup_dcut enabled", Harness::item(w, "popup_dcut")->isEnabled(), v.digital_menu.cut);
+        flag("popup_dcopy enabled", Harness::item(w, "popup_dcopy")->isEnabled(),
+             v.digital_menu.copy);
+        flag("popup_dpaste enabled", Harness::item(w, "popup_dpaste")->isEnabled(),
+             v.digital_menu.paste);
+        flag("popup_ddupl enabled", Harness::item(w, "popup_ddupl")->isEnabled(),
+             v.digital_menu.duplicate);
     }
     if (shown(w.lst_dtr)) {
         WindowPlayer::press_for_menu(w.lst_dtr);
-        flag("popup_dtr_del enabled", w.popup_dtr_del->isEnabled(), v.transponder_delete);
+        flag("popup_dtr_del enabled", Harness::item(w, "popup_dtr_del")->isEnabled(),
+             v.transponder_delete);
     }
     return out.join("\n");
 }
@@ -899,6 +916,11 @@ class EditScriptWindowTest : public QObject {
                     window_bytes == script_bytes,
                     qPrintable(at +
                                QString("the saved bytes differ first at 0x%1").arg(first, 0, 16)));
+                // The window shows its own session, before a press of the
+                // comparison's menus could tell it what the lists show.
+                difference = visible_difference(w, *w.session);
+                QVERIFY2(difference.isEmpty(),
+                         qPrintable(at + "the window's own session: " + difference));
                 difference = visible_difference(w, session);
                 QVERIFY2(difference.isEmpty(), qPrintable(at + difference));
                 difference = satellite_list_difference(w);
@@ -910,6 +932,104 @@ class EditScriptWindowTest : public QObject {
         for (const auto& [command, n] : played_by_command)
             counts << QString("%1 %2").arg(q(command)).arg(n);
         qInfo("lines played: %s", qPrintable(counts.join(", ")));
+    }
+
+    // Clicks the script cannot express: a Ctrl click may leave a list's
+    // current row unselected, and the window must show what its own session
+    // then holds, through the menus and undo that follow.
+    void ctrl_clicks_show_in_the_window_what_its_session_holds() {
+        const unsigned first_seed = qEnvironmentVariableIsSet("SENDOLIN_SEED")
+                                        ? qEnvironmentVariable("SENDOLIN_SEED").toUInt()
+                                        : 20270103u;
+        int unselected_current = 0;
+        for (unsigned seed = first_seed; seed < first_seed + 6; ++seed) {
+            std::mt19937 random(seed);
+            const bool ci = seed % 2 == 1;
+            Receiver rx = empty_receiver(ci);
+            decode_image(rx);
+            fill_random_tables(rx, random);
+            set_byte(rx.image, layout::satellite_count, 50);
+            QVERIFY(!rebuild(rx, 3));
+            Harness h("receiver=3\r\n");
+            TForm1& w = *h.w;
+            QVERIFY(!h.load(rx, "random.bin").isEmpty());
+            const auto below = [&](int n) { return static_cast<int>(random() % std::max(n, 1)); };
+            for (int action = 0; action < 60; ++action) {
+                QString done;
+                const int pick = below(20);
+                const bool analog = w.model.state.sat_view == SatView::analog;
+                if (pick == 0 && !ci) {
+                    (analog ? w.cmd_digitalsat : w.cmd_analogsat)->click();
+                    done = "view";
+                } else if (pick == 1 && w.lst_asat->count() > 0) {
+                    const int row = below(w.lst_asat->count());
+                    Harness::click_row(w.lst_asat, row);
+                    done = QString("satellite row %1").arg(row);
+                } else if (pick == 2) {
+                    w.menu_undo->trigger();
+                    done = "undo";
+                } else if (pick == 3) {
+                    RecordList* list = analog ? w.lst_ach : w.lst_dtv;
+                    QTest::mousePress(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+                    QTest::mouseRelease(list->window(), Qt::RightButton, {}, QPoint(-5, -5));
+                    QAction* duplicate = Harness::item(w, analog ? "popup_adupl" : "popup_ddupl");
+                    if (duplicate->isEnabled()) duplicate->trigger();
+                    done = "duplicate";
+                } else {
+                    const std::vector<RecordList*> lists =
+                        analog ? std::vector<RecordList*>{w.lst_ach, w.lst_achr}
+                               : std::vector<RecordList*>{w.lst_dtv, w.lst_dra, w.lst_dtr};
+                    RecordList* list =
+                        lists[static_cast<std::size_t>(below(static_cast<int>(lists.size())))];
+                    if (list->count() == 0) {
+                        // Another satellite may have channels.
+                        if (w.lst_asat->count() > 0)
+                            Harness::click_row(w.lst_asat, below(w.lst_asat->count()));
+                        continue;
+                    }
+                    const bool ctrl = below(2) == 0;
+                    // Half the Ctrl clicks go to the current row, which they
+                    // take out of the selection when it is in it.
+                    const int row = ctrl && list->currentRow() >= 0 && below(2) == 0
+                                        ? list->currentRow()
+                                        : below(list->count());
+                    // What the click leaves in its own list: the row current,
+                    // and toggled by a Ctrl click (the digital channel lists
+                    // take several rows, the others one).
+                    QList<int> expected = Harness::selected(list);
+                    const bool several = list == w.lst_dtv || list == w.lst_dra;
+                    if (!ctrl)
+                        expected = {row};
+                    else if (expected.contains(row))
+                        expected.removeAll(row);
+                    else if (several)
+                        expected = [&] {
+                            QList<int> rows = expected;
+                            rows.append(row);
+                            std::sort(rows.begin(), rows.end());
+                            return rows;
+                        }();
+                    else
+                        expected = {row};
+                    Harness::click_row(list, row, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+                    QCOMPARE(list->currentRow(), row);
+                    QCOMPARE(Harness::selected(list), expected);
+                    if (!expected.contains(row)) ++unselected_current;
+                    done = QString("%1click on %2 row %3")
+                               .arg(ctrl ? "Ctrl " : "")
+                               .arg(list->objectName())
+                               .arg(row);
+                }
+                QVERIFY2(h.prompts.messages.isEmpty(), qPrintable(h.prompts.messages.join(" / ")));
+                const QString difference = visible_difference(w, *w.session);
+                QVERIFY2(difference.isEmpty(), qPrintable(QString("seed %1, action %2 (%3):\n%4")
+                                                              .arg(seed)
+                                                              .arg(action)
+                                                              .arg(done, difference)));
+            }
+        }
+        // The runs reached the case they are for.
+        QVERIFY(unselected_current > 0);
     }
 };
 

@@ -5,13 +5,13 @@
 
 #include "window_harness.h"
 
-#include "ui/lists/analog_editing.h"
-#include "ui/lists/digital_editing.h"
-#include "ui/lists/transponder_editing.h"
 #include "image/codecs.h"
-#include "ui/lists/channel_lists.h"
-#include "ui/lists/satellite_views.h"
 #include "model/view_rules.h"
+#include "ui/lists/analog_editing.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/digital_editing.h"
+#include "ui/lists/satellite_views.h"
+#include "ui/lists/transponder_editing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,26 +111,27 @@ class ListEditingTest : public QObject {
         AnalogEditing& a = *w.analog_editing;
         // Order of the items: cut, copy, paste, duplicate.
         a.lst_achMouseDown(analog_tv, Qt::RightButton);
-        QCOMPARE(enabled_items(w.PopupMenu2), QString("++-+"));
-        QCOMPARE(captions_of(w.PopupMenu2),
+        QCOMPARE(enabled_items(Harness::menu(w, "PopupMenu2")), QString("++-+"));
+        QCOMPARE(captions_of(Harness::menu(w, "PopupMenu2")),
                  (QStringList{"cut [Del]", "copy [Ctrl c]", "paste [Ins.]", "duplicate [Ctrl d]"}));
-        w.popup_acopy->trigger();
+        Harness::item(w, "popup_acopy")->trigger();
         QVERIFY(w.model.state.analog_clipboard.filled);
         a.lst_achMouseDown(analog_tv, Qt::RightButton);
-        QCOMPARE(enabled_items(w.PopupMenu2), QString("++++"));
+        QCOMPARE(enabled_items(Harness::menu(w, "PopupMenu2")), QString("++++"));
 
         // No selected row in the radio list: only paste.
         a.lst_achMouseDown(analog_radio, Qt::RightButton);
         QCOMPARE(w.model.state.current_analog_list, analog_radio);
-        QCOMPARE(enabled_items(w.PopupMenu2), QString("--+-"));
+        QCOMPARE(enabled_items(Harness::menu(w, "PopupMenu2")), QString("--+-"));
 
         // A left press also makes the list current; the captions follow the language.
         a.lst_achMouseDown(analog_tv, Qt::LeftButton);
         QCOMPARE(w.model.state.current_analog_list, analog_tv);
         w.cmd_spr->click();
-        QCOMPARE(w.popup_acut->text(), QString("cut [Del]")); // set only on the next press
+        QCOMPARE(Harness::item(w, "popup_acut")->text(),
+                 QString("cut [Del]")); // set only on the next press
         a.lst_achMouseDown(analog_tv, Qt::RightButton);
-        QCOMPARE(captions_of(w.PopupMenu2),
+        QCOMPARE(captions_of(Harness::menu(w, "PopupMenu2")),
                  (QStringList{"ausschneiden [Entf.]", "kopieren [Strg c]", "einfügen [Einfg]",
                               "duplizieren [Strg d]"}));
     }
@@ -155,13 +156,16 @@ class ListEditingTest : public QObject {
         w.cmd_digitalsat->click();
         if (clipboard)
             w.model.state.digital_clipboard.entries.push_back({Bytes(40, '\0'), Bytes(12, '\0')});
-        w.lst_dtv->clearSelection();
+        // The clicks that leave the selection: a Ctrl click takes back the row
+        // the view selected.
+        Harness::click_row(w.lst_dtv, 0, Qt::ControlModifier);
         for (int row : selection)
-            w.lst_dtv->item(row)->setSelected(true);
+            Harness::click_row(w.lst_dtv, row, Qt::ControlModifier);
+        QCOMPARE(Harness::selected(w.lst_dtv), selection);
         w.model.state.current_digital_list = 2;
         w.digital_editing->lst_dtvMouseDown(Qt::RightButton);
         QCOMPARE(w.model.state.current_digital_list, 1);
-        QCOMPARE(enabled_items(w.PopupMenu3), enabled);
+        QCOMPARE(enabled_items(Harness::menu(w, "PopupMenu3")), enabled);
     }
 
     void digital_and_transponder_menu_captions() {
@@ -171,19 +175,19 @@ class ListEditingTest : public QObject {
         w.cmd_digitalsat->click();
         w.digital_editing->lst_draMouseDown(Qt::RightButton);
         QCOMPARE(w.model.state.current_digital_list, 2);
-        QCOMPARE(captions_of(w.PopupMenu3),
+        QCOMPARE(captions_of(Harness::menu(w, "PopupMenu3")),
                  (QStringList{"cut [Del]", "copy [Ctrl c]", "paste [Ins.]", "duplicate [Ctrl d]",
                               "-", "select all scrambled", "find duplicates"}));
         w.transponder_editing->lst_dtrMouseDown(Qt::RightButton);
-        QCOMPARE(captions_of(w.PopupMenu4), (QStringList{"new", "del"}));
+        QCOMPARE(captions_of(Harness::menu(w, "PopupMenu4")), (QStringList{"new", "del"}));
         w.cmd_spr->click();
         w.digital_editing->lst_draMouseDown(Qt::RightButton);
-        QCOMPARE(captions_of(w.PopupMenu3),
+        QCOMPARE(captions_of(Harness::menu(w, "PopupMenu3")),
                  (QStringList{"ausschneiden [Entf.]", "kopieren [Strg c]", "einfügen [Einfg]",
                               "duplizieren [Strg d]", "-", "alle verschl. Programme selektieren",
                               "Duplikate suchen"}));
         w.transponder_editing->lst_dtrMouseDown(Qt::RightButton);
-        QCOMPARE(captions_of(w.PopupMenu4), (QStringList{"Neu", "Löschen"}));
+        QCOMPARE(captions_of(Harness::menu(w, "PopupMenu4")), (QStringList{"Neu", "Löschen"}));
     }
 
     void a_real_right_click_opens_the_prepared_menu() {
@@ -248,7 +252,7 @@ class ListEditingTest : public QObject {
         QCOMPARE(clipboard_name(clipboard), std::string("Vert"));
 
         // Ins on the radio list, whose row is selected: the channel goes before it.
-        w.lst_achr->setCurrentRow(0);
+        Harness::click_row(w.lst_achr, 0);
         QTest::keyClick(w.lst_achr, Qt::Key_Insert);
         QCOMPARE(Harness::rows(w.lst_achr), (QStringList{"1 Vert", "2 Radio"}));
         QCOMPARE(w.frm_achr->title(), QString("Radio ch: 2"));
@@ -259,7 +263,7 @@ class ListEditingTest : public QObject {
         QCOMPARE(Harness::lines(w.lbl_ach_data).value(0), QString("Vert"));
 
         // Ctrl+D as a key with Control and as the character 4 alone.
-        w.lst_achr->setCurrentRow(1);
+        Harness::click_row(w.lst_achr, 1);
         QTest::keyClick(w.lst_achr, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(Harness::rows(w.lst_achr), (QStringList{"1 Vert", "2 Radio", "3 Radio"}));
         QCOMPARE(Harness::selected(w.lst_achr), QList<int>{1});
@@ -270,7 +274,7 @@ class ListEditingTest : public QObject {
         // Ctrl+C copies and changes no list; the character 3 does the same.
         QTest::keyClick(w.lst_ach, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(clipboard_name(clipboard), std::string("Hor"));
-        w.lst_achr->setCurrentRow(0);
+        Harness::click_row(w.lst_achr, 0);
         send_control_character(w.lst_achr, 3);
         QCOMPARE(clipboard_name(clipboard), std::string("Vert"));
         QCOMPARE(w.lst_ach->count() + w.lst_achr->count(), 5);
@@ -289,7 +293,7 @@ class ListEditingTest : public QObject {
         QTest::keyClick(w.lst_ach, Qt::Key_Insert);
         QCOMPARE(Harness::rows(w.lst_ach), QStringList{"1 Hor"});
         QCOMPARE(w.frm_ach->title(), QString("TV Kanäle: 1"));
-        w.lst_achr->setCurrentRow(3);
+        Harness::click_row(w.lst_achr, 3);
         QTest::keyClick(w.lst_achr, Qt::Key_Delete);
         QCOMPARE(w.frm_achr->title(), QString("Radio Kanäle: 3"));
         QCOMPARE(Harness::selected(w.lst_achr), QList<int>{2}); // the new last row
@@ -300,12 +304,12 @@ class ListEditingTest : public QObject {
         h.load(small_ad_receiver());
         TForm1& w = *h.w;
         w.cmd_analogsat->click();
-        w.popup_acut->trigger(); // "Vert", TV row 1 of slot 0
+        Harness::item(w, "popup_acut")->trigger(); // "Vert", TV row 1 of slot 0
         Harness::click_row(w.lst_asat, 1);
         // Slot 1 has radio channels only and nothing selected: the paste goes to the top.
         w.analog_editing->lst_achMouseDown(analog_radio, Qt::RightButton);
-        QVERIFY(w.popup_apaste->isEnabled());
-        w.popup_apaste->trigger();
+        QVERIFY(Harness::item(w, "popup_apaste")->isEnabled());
+        Harness::item(w, "popup_apaste")->trigger();
         QCOMPARE(Harness::rows(w.lst_achr), (QStringList{"1 Vert", "2 R one", "3 R two"}));
         QCOMPARE(Harness::selected(w.lst_achr), QList<int>{0});
         QCOMPARE(w.model.rx.tables.a_chnumber[analog_radio][1], 3);
@@ -314,7 +318,7 @@ class ListEditingTest : public QObject {
         w.cmd_analogsat->click();
         QVERIFY(w.model.state.analog_clipboard.filled);
         w.analog_editing->lst_achMouseDown(analog_tv, Qt::RightButton);
-        w.popup_apaste->trigger();
+        Harness::item(w, "popup_apaste")->trigger();
         QCOMPARE(Harness::rows(w.lst_ach), (QStringList{"1 Vert", "2 Vert", "3 Hor"}));
     }
 
@@ -396,7 +400,7 @@ class ListEditingTest : public QObject {
         // Cut rows 2 and 4 of 5: rows 1, 3, 5 stay and row 2 is selected.
         select_digital(w, w.lst_dtv, {1, 3});
         d.lst_dtvMouseDown(Qt::RightButton);
-        w.popup_dcut->trigger();
+        Harness::item(w, "popup_dcut")->trigger();
         QCOMPARE(Harness::rows(w.lst_dtv), (QStringList{"1 Alpha", "2 Gamma", "3 Epsilon"}));
         QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{1});
         QCOMPARE(w.frm_dch_tv->title(), QString("3 TV channels"));
@@ -408,8 +412,8 @@ class ListEditingTest : public QObject {
         Harness::click_row(w.lst_asat, 3);
         QCOMPARE(Harness::rows(w.lst_dtr), QStringList{"12000 H"});
         d.lst_dtvMouseDown(Qt::RightButton);
-        QVERIFY(w.popup_dpaste->isEnabled());
-        w.popup_dpaste->trigger();
+        QVERIFY(Harness::item(w, "popup_dpaste")->isEnabled());
+        Harness::item(w, "popup_dpaste")->trigger();
         QCOMPARE(Harness::rows(w.lst_dtv), (QStringList{"1 Beta", "2 Delta", "3 Only"}));
         QCOMPARE(Harness::rows(w.lst_dtr), (QStringList{"12000 H", "11699 H", "5999 H"}));
         QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{0});
@@ -419,7 +423,7 @@ class ListEditingTest : public QObject {
         QCOMPARE(byte_at(t.d_tp[3][2], transponder::sat_index), 3u);
         // Again, before row 3: the same transponders serve, none is added.
         select_digital(w, w.lst_dtv, {2});
-        w.popup_dpaste->trigger();
+        Harness::item(w, "popup_dpaste")->trigger();
         QCOMPARE(Harness::rows(w.lst_dtv),
                  (QStringList{"1 Beta", "2 Delta", "3 Beta", "4 Delta", "5 Only"}));
         QCOMPARE(w.lst_dtr->count(), 3);
@@ -431,24 +435,25 @@ class ListEditingTest : public QObject {
         w.cmd_spr->click();
         select_digital(w, w.lst_dtv, {2});
         d.lst_dtvMouseDown(Qt::RightButton);
-        w.popup_ddupl->trigger();
+        Harness::item(w, "popup_ddupl")->trigger();
         QCOMPARE(Harness::rows(w.lst_dtv).mid(2, 2), (QStringList{"3 Beta", "4 Beta"}));
         QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{3});
         QCOMPARE(w.frm_dch_tv->title(), QString("6 TV channels"));
-        w.popup_dcopy->trigger(); // the copy, row 4
+        Harness::item(w, "popup_dcopy")->trigger(); // the copy, row 4
         QCOMPARE(w.model.state.digital_clipboard.entries.size(), std::size_t(1));
-        w.popup_dpaste->trigger();
+        Harness::item(w, "popup_dpaste")->trigger();
         QCOMPARE(w.frm_dch_tv->title(), QString("7 TV Kanäle"));
 
         // Cutting every row empties the list and the channel panel.
-        w.lst_dtv->selectAll();
-        w.popup_dcut->trigger();
+        QTest::keyClick(w.lst_dtv, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(Harness::selected(w.lst_dtv).size(), w.lst_dtv->count());
+        Harness::item(w, "popup_dcut")->trigger();
         QCOMPARE(w.lst_dtv->count(), 0);
         QCOMPARE(w.frm_dch_tv->title(), QString("0 TV Kanäle"));
         QVERIFY(w.lbl_dch_data->text().isEmpty() && !w.lbl_dch_data->isEnabled());
         QCOMPARE(t.tv_count(3), 0);
         // Paste into the empty list.
-        w.popup_dpaste->trigger();
+        Harness::item(w, "popup_dpaste")->trigger();
         QCOMPARE(w.lst_dtv->count(), 7);
         QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{0});
     }
@@ -488,8 +493,10 @@ class ListEditingTest : public QObject {
         QCOMPARE(clipboard.entries.size(), std::size_t(2));
         QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{0});
         // Del with a current row but none selected: nothing, the clipboard stays.
-        w.lst_dtv->clearSelection();
-        QVERIFY(w.lst_dtv->currentRow() >= 0);
+        // A Ctrl click on the selected row leaves it current and unselected.
+        Harness::click_row(w.lst_dtv, 0, Qt::ControlModifier);
+        QVERIFY(Harness::selected(w.lst_dtv).isEmpty());
+        QCOMPARE(w.lst_dtv->currentRow(), 0);
         QTest::keyClick(w.lst_dtv, Qt::Key_Delete);
         QCOMPARE(w.lst_dtv->count(), 3);
         QCOMPARE(clipboard.entries.size(), std::size_t(2));
@@ -590,8 +597,8 @@ class ListEditingTest : public QObject {
         // Paste keeps it too, and rebuilds the transponder list.
         select_digital(w, tv, {310});
         w.digital_editing->lst_dtvMouseDown(Qt::RightButton);
-        w.popup_dcopy->trigger();
-        w.popup_dpaste->trigger();
+        Harness::item(w, "popup_dcopy")->trigger();
+        Harness::item(w, "popup_dpaste")->trigger();
         QCOMPARE(top_row(tv), 300);
         QCOMPARE(w.lst_dtr->count(), 255);
         QVERIFY(h.prompts.messages.isEmpty());
@@ -615,7 +622,7 @@ class ListEditingTest : public QObject {
         const QString panel = w.lbl_dtr_data->text();
         const int transponder = w.lst_dtr->currentRow();
         w.digital_editing->lst_dtvMouseDown(Qt::RightButton);
-        w.popup_dselscrambled->trigger();
+        Harness::item(w, "popup_dselscrambled")->trigger();
         QCOMPARE(Harness::selected(w.lst_dtv), scrambled);
         if (!scrambled.isEmpty()) QCOMPARE(top_row(w.lst_dtv), scrambled.first());
         QCOMPARE(w.lbl_dtr_data->text(), panel);
@@ -658,7 +665,7 @@ class ListEditingTest : public QObject {
         for (bool answer : answers)
             h.prompts.ok_cancel_answers << answer;
         w.digital_editing->lst_dtvMouseDown(Qt::RightButton);
-        w.popup_fdupl->trigger();
+        Harness::item(w, "popup_fdupl")->trigger();
         QCOMPARE(h.prompts.questions.size(), boxes);
         QCOMPARE(h.prompts.questions.first(),
                  QString(german ? "Duplikate gefunden. " : "Found duplicates."));
@@ -692,7 +699,7 @@ class ListEditingTest : public QObject {
         QCOMPARE(w.lst_dra->count(), 1);
         QCOMPARE(w.model.rx.tables.tv_count(0), 600);
         // A new transponder beyond 255.
-        w.popup_dtr_new->trigger();
+        Harness::item(w, "popup_dtr_new")->trigger();
         QCOMPARE(h.prompts.messages.size(), 3);
         QVERIFY(h.prompts.messages[2].startsWith("Der Satellit hat bereits 255 Transponder"));
         QCOMPARE(w.lst_dtr->count(), 255);
@@ -706,7 +713,7 @@ class ListEditingTest : public QObject {
             t.a_ch[analog_tv][0][k] = analog_record("A" + std::to_string(k), 4400);
         t.a_chnumber[analog_tv][0] = 600;
         w.lists->lst_asatClick();
-        w.popup_acopy->trigger();
+        Harness::item(w, "popup_acopy")->trigger();
         QTest::keyClick(w.lst_ach, Qt::Key_Insert);
         QCOMPARE(h.prompts.messages.value(3),
                  QString("The list already holds 600 of at most 600 channels; nothing was "
@@ -728,21 +735,26 @@ class ListEditingTest : public QObject {
         TransponderEditing& e = *w.transponder_editing;
 
         const auto deletable = [&](int row) {
-            w.lst_dtr->setCurrentRow(row);
+            Harness::click_row(w.lst_dtr, row);
             e.lst_dtrMouseDown(Qt::RightButton);
-            return w.popup_dtr_del->isEnabled() && w.popup_dtr_new->isEnabled();
+            return Harness::item(w, "popup_dtr_del")->isEnabled() &&
+                   Harness::item(w, "popup_dtr_new")->isEnabled();
         };
         QVERIFY(!deletable(2)); // Gamma uses it
         QVERIFY(deletable(3));
-        w.lst_dtr->setCurrentRow(-1);
+        // A Ctrl click leaves the row current and unselected.
+        Harness::click_row(w.lst_dtr, 3, Qt::ControlModifier);
+        QVERIFY(Harness::selected(w.lst_dtr).isEmpty());
         e.lst_dtrMouseDown(Qt::RightButton);
-        QVERIFY(!w.popup_dtr_del->isEnabled());
+        QVERIFY(!Harness::item(w, "popup_dtr_del")->isEnabled());
 
         // New: a row "0 V" at the end, not selected; the panels stay.
         select_digital(w, w.lst_dtv, {2});
         const QString transponder_panel = w.lbl_dtr_data->text();
         const QString channel_panel = w.lbl_dch_data->text();
-        w.popup_dtr_new->trigger();
+        Harness::item(w, "popup_dtr_new")->trigger();
+        QCOMPARE(w.lbl_dtr_data->text(), transponder_panel);
+        QCOMPARE(w.lbl_dch_data->text(), channel_panel);
         QCOMPARE(w.lst_dtr->count(), 7);
         QCOMPARE(w.lst_dtr->item(6)->text(), QString("0 V"));
         QCOMPARE(Harness::selected(w.lst_dtr), QList<int>{2});
@@ -755,9 +767,11 @@ class ListEditingTest : public QObject {
         w.model.rx.tables.set_radio_count(0, 2);
 
         // Delete the fourth: the later references move down by one, the rows
-        // show exact MHz; channel selections and panels stay.
+        // show exact MHz; the selections the click on it left and the panels stay.
         QVERIFY(deletable(3));
-        w.popup_dtr_del->trigger();
+        const QList<int> tv_selected = Harness::selected(w.lst_dtv);
+        const QString deleted_panel = w.lbl_dtr_data->text();
+        Harness::item(w, "popup_dtr_del")->trigger();
         QCOMPARE(Harness::rows(w.lst_dtr),
                  (QStringList{"11700 H", "11699 H", "6000 H", "10714.4 V", "10714.6 V", "0 V"}));
         QCOMPARE(t.tp_count(0), 6);
@@ -765,9 +779,9 @@ class ListEditingTest : public QObject {
         QCOMPARE(rec_word(t.d_ch[0][capacity::radio_offset + 1], digital_channel::tp_index),
                  3u);                                                    // Radio B
         QCOMPARE(rec_word(t.d_ch[0][2], digital_channel::tp_index), 2u); // Gamma
-        QCOMPARE(Harness::selected(w.lst_dtv), QList<int>{2});
-        QCOMPARE(w.lbl_dtr_data->text(), transponder_panel);
-        QCOMPARE(w.lbl_dch_data->text(), channel_panel);
+        QCOMPARE(Harness::selected(w.lst_dtv), tv_selected);
+        QVERIFY(Harness::selected(w.lst_dtr).isEmpty());
+        QCOMPARE(w.lbl_dtr_data->text(), deleted_panel);
         // The next satellite selection rounds again.
         w.lists->lst_asatClick();
         QCOMPARE(w.lst_dtr->item(3)->text(), QString("10714 V"));
@@ -793,8 +807,8 @@ class ListEditingTest : public QObject {
         if (german) w.cmd_spr->click();
         (digital ? w.cmd_digitalsat : w.cmd_analogsat)->click();
         w.views->lst_asatmousedown(true);
-        QVERIFY(w.popup_delallch->isVisible());
-        w.popup_delallch->trigger();
+        QVERIFY(Harness::item(w, "popup_delallch")->isVisible());
+        Harness::item(w, "popup_delallch")->trigger();
         const EditTables& t = w.model.rx.tables;
         if (digital) {
             QCOMPARE(t.tv_count(0) + t.radio_count(0) + t.tp_count(0), 0);
@@ -814,7 +828,7 @@ class ListEditingTest : public QObject {
         // The view of all satellites hides the item.
         w.cmd_allsat->click();
         w.views->lst_asatmousedown(true);
-        QVERIFY(!w.popup_delallch->isVisible());
+        QVERIFY(!Harness::item(w, "popup_delallch")->isVisible());
     }
 
     void a_save_after_edits_holds_the_lists_shown() {
@@ -831,7 +845,7 @@ class ListEditingTest : public QObject {
         select_digital(w, w.lst_dtv, {1});
         w.lst_dra->dropped(w.lst_dtv, -1);
         send_control_character(w.lst_dra, 4);
-        w.popup_dtr_new->trigger();
+        Harness::item(w, "popup_dtr_new")->trigger();
         const QStringList tv = Harness::rows(w.lst_dtv);
         const QStringList radio = Harness::rows(w.lst_dra);
         const QStringList transponders = Harness::rows(w.lst_dtr);

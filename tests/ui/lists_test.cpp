@@ -3,13 +3,13 @@
 
 #include "window_harness.h"
 
-#include "ui/main/qt_convert.h"
 #include "image/codecs.h"
 #include "image/demo_image.h"
+#include "model/view_rules.h"
 #include "ui/lists/channel_lists.h"
 #include "ui/lists/list_delegates.h"
 #include "ui/lists/satellite_views.h"
-#include "model/view_rules.h"
+#include "ui/main/qt_convert.h"
 
 #include <QAction>
 #include <QApplication>
@@ -177,11 +177,11 @@ class ListsTest : public QObject {
         w.lists->lst_asatClick();
         w.views->lst_asatmousedown(true);
         QString seen;
-        seen += w.popup_addanalog->isVisible() ? 'a' : '-';
-        seen += w.popup_delanalog->isVisible() ? 'd' : '-';
-        seen += w.popup_adddigital->isVisible() ? 'A' : '-';
-        seen += w.popup_deldigital->isVisible() ? 'D' : '-';
-        seen += w.popup_delallch->isVisible() ? 'X' : '-';
+        seen += Harness::item(w, "popup_addanalog")->isVisible() ? 'a' : '-';
+        seen += Harness::item(w, "popup_delanalog")->isVisible() ? 'd' : '-';
+        seen += Harness::item(w, "popup_adddigital")->isVisible() ? 'A' : '-';
+        seen += Harness::item(w, "popup_deldigital")->isVisible() ? 'D' : '-';
+        seen += Harness::item(w, "popup_delallch")->isVisible() ? 'X' : '-';
         QCOMPARE(seen, shown);
     }
 
@@ -190,9 +190,9 @@ class ListsTest : public QObject {
         h.load(small_ad_receiver());
         h.w->cmd_spr->click();
         h.w->views->lst_asatmousedown(true);
-        QCOMPARE(h.w->popup_addanalog->text(), QString("analog aktivieren"));
-        QCOMPARE(h.w->popup_deldigital->text(), QString("digital deaktivieren"));
-        QCOMPARE(h.w->popup_delallch->text(), QString("delete all channels"));
+        QCOMPARE(Harness::item(*h.w, "popup_addanalog")->text(), QString("analog aktivieren"));
+        QCOMPARE(Harness::item(*h.w, "popup_deldigital")->text(), QString("digital deaktivieren"));
+        QCOMPARE(Harness::item(*h.w, "popup_delallch")->text(), QString("delete all channels"));
     }
 
     void activation_changes_the_orders() {
@@ -203,11 +203,11 @@ class ListsTest : public QObject {
         // All view: add analog for slot 5; the rows stay, the orders change.
         w.lst_asat->setCurrentRow(5);
         w.lists->lst_asatClick();
-        w.popup_addanalog->trigger();
+        Harness::item(w, "popup_addanalog")->trigger();
         QCOMPARE(byte_at(t.a_satdisp, 4), 5u);
         QCOMPARE(byte_at(t.a_satinfo[5], a_satinfo_field::band_control), 0xD0u);
         QCOMPARE(byte_at(t.a_satinfo2[5], a_satinfo2_field::switching), 0xD0u);
-        w.popup_adddigital->trigger();
+        Harness::item(w, "popup_adddigital")->trigger();
         QCOMPARE(byte_at(t.d_satdisp, 4), 5u);
         QCOMPARE(w.lst_asat->count(), 50);
 
@@ -216,7 +216,7 @@ class ListsTest : public QObject {
         QCOMPARE(w.lst_asat->count(), 5);
         w.lst_asat->setCurrentRow(4);
         w.lists->lst_asatClick();
-        w.popup_deldigital->trigger();
+        Harness::item(w, "popup_deldigital")->trigger();
         QCOMPARE(w.lst_asat->count(), 4);
         QCOMPARE(w.frm_sat->title(), QString("4 digital Sats"));
         QCOMPARE(w.lst_asat->currentRow(), 3);
@@ -224,11 +224,11 @@ class ListsTest : public QObject {
         // A middle row: the row at the same place is selected next.
         w.lst_asat->setCurrentRow(1);
         w.lists->lst_asatClick();
-        w.popup_deldigital->trigger();
+        Harness::item(w, "popup_deldigital")->trigger();
         QCOMPARE(Harness::rows(w.lst_asat), (QStringList{"1 Astra", "2 Sirius", "3 Thor"}));
         QCOMPARE(w.model.state.current_sat, 2);
         while (w.lst_asat->count() > 0)
-            w.popup_deldigital->trigger();
+            Harness::item(w, "popup_deldigital")->trigger();
         QCOMPARE(w.lst_asat->currentRow(), -1);
         QCOMPARE(w.frm_sat->title(), QString("0 digital Sats"));
         QCOMPARE(w.lst_dtv->count() + w.lst_dtr->count(), 0);

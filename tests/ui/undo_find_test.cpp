@@ -2,9 +2,9 @@
 
 #include "window_harness.h"
 
+#include "model/view_rules.h"
 #include "ui/find/find_window.h"
 #include "ui/main/window_history.h"
-#include "model/view_rules.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -56,7 +56,7 @@ class UndoFindTest : public QObject {
         QVERIFY(!w.menu_undo->isEnabled());
         QTest::mousePress(w.lst_dtv->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         QTest::mouseRelease(w.lst_dtv->viewport(), Qt::RightButton, {}, QPoint(5, 5));
-        w.popup_dcut->trigger();
+        Harness::item(w, "popup_dcut")->trigger();
         QCOMPARE(w.lst_dtv->count(), 3);
         QVERIFY(w.menu_undo->isEnabled());
         QVERIFY(!w.menu_redo->isEnabled());
@@ -250,7 +250,7 @@ class UndoFindTest : public QObject {
         // A cut takes the channel out of the results; its undo brings it back.
         QTest::mousePress(w.lst_achr->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         QTest::mouseRelease(w.lst_achr->viewport(), Qt::RightButton, {}, QPoint(5, 5));
-        w.popup_acut->trigger();
+        Harness::item(w, "popup_acut")->trigger();
         QCOMPARE(f.lst_found->model()->rowCount(), 2);
         w.menu_undo->trigger();
         QCOMPARE(f.lst_found->model()->rowCount(), 3);

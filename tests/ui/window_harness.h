@@ -152,6 +152,18 @@ struct Harness {
         return file;
     }
 
+    /// An item of one of the window's menus, found by its name.
+    static QAction* item(const QWidget& window, const char* name) {
+        QAction* found = window.findChild<QAction*>(name);
+        if (!found) qFatal("no menu item %s", name);
+        return found;
+    }
+    static QMenu* menu(const QWidget& window, const char* name) {
+        QMenu* found = window.findChild<QMenu*>(name);
+        if (!found) qFatal("no menu %s", name);
+        return found;
+    }
+
     /// Clicks a list row as the user does.
     static void click_row(RecordList* list, int row, Qt::KeyboardModifiers modifiers = {}) {
         list->scrollToItem(list->item(row));

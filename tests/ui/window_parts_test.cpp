@@ -145,7 +145,7 @@ class WindowPartsTest : public QObject {
         QTest::mousePress(w.lst_dtv->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         QTest::mouseRelease(w.lst_dtv->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         const int before_cut = changes;
-        w.popup_dcut->trigger();
+        Harness::item(w, "popup_dcut")->trigger();
         QCOMPARE(changes, before_cut + 1);
         w.menu_undo->trigger();
         w.menu_redo->trigger();

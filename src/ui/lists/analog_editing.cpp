@@ -1,50 +1,81 @@
 #include "ui/lists/analog_editing.h"
 
-#include "ui/main/main_window.h"
-#include "ui/main/qt_convert.h"
-#include "ui/main/window_history.h"
-#include "ui/lists/list_widget_state.h"
+#include "editing/edit_session.h"
+
 #include "model/step_names.h"
-#include "ui/lists/channel_lists.h"
-#include "ui/lists/record_list.h"
 #include "model/view_rules.h"
+#include "ui/lists/channel_lists.h"
+#include "ui/lists/list_menu.h"
+#include "ui/lists/list_widget_state.h"
+#include "ui/lists/record_list.h"
+#include "ui/main/qt_convert.h"
 
 #include <QAction>
-#include <QGroupBox>
 #include <QKeyEvent>
 
 namespace sendolin {
 
-AnalogEditing::AnalogEditing(TForm1& window, ChannelLists& lists) : w_(window), lists_(lists) {}
-
-RecordList* AnalogEditing::widget(int list) const {
-    return list == analog_radio ? w_.lst_achr : w_.lst_ach;
+AnalogEditing::AnalogEditing(AnalogEditingParts parts) : p_(parts) {
+    PopupMenu2 = new QMenu(p_.window);
+    PopupMenu2->setObjectName("PopupMenu2");
+    popup_acut = add_menu_item(*PopupMenu2, "popup_acut", "cut [Del]");
+    popup_acopy = add_menu_item(*PopupMenu2, "popup_acopy", "copy [Ctrl c]");
+    popup_apaste = add_menu_item(*PopupMenu2, "popup_apaste", "paste [Ins.]");
+    popup_adupl = add_menu_item(*PopupMenu2, "popup_adupl", "duplicate [Ctrl d]");
+    QObject::connect(popup_acut, &QAction::triggered, PopupMenu2, [this] { popup_acutClick(); });
+    QObject::connect(popup_acopy, &QAction::triggered, PopupMenu2, [this] { popup_acopyClick(); });
+    QObject::connect(popup_apaste, &QAction::triggered, PopupMenu2,
+                     [this] { popup_apasteClick(); });
+    QObject::connect(popup_adupl, &QAction::triggered, PopupMenu2, [this] { popup_aduplClick(); });
+    connect_list(analog_tv);
+    connect_list(analog_radio);
 }
 
-int AnalogEditing::selected_row(int list) const {
-    const RecordList* l = widget(list);
-    const int row = l->currentRow();
-    return row >= 0 && l->item(row)->isSelected() ? row : -1;
+void AnalogEditing::connect_list(int list) {
+    RecordList* l = widget(list);
+    l->popup = PopupMenu2;
+    QObject::connect(l, &RecordList::mouse_pressed, l,
+                     [this, list](Qt::MouseButton button, Qt::KeyboardModifiers) {
+                         lst_achMouseDown(list, button);
+                     });
+    l->key_handler = [this, list](QKeyEvent* event) { return key(list, *event); };
+    l->drag_allowed = [this, list] { return drag_allowed(list); };
+    // A menu opened from the keyboard had no press to prepare it.
+    l->popup_allowed = [this, list] {
+        lst_achMouseDown(list, Qt::RightButton);
+        return true;
+    };
+    l->drop_accepted = [this](QObject* source) { return lst_achDragOver(source); };
+    l->dropped = [this, list](QObject* source, int row) { lst_achDragDrop(list, source, row); };
+}
+
+RecordList* AnalogEditing::widget(int list) const {
+    return list == analog_radio ? p_.lst_achr : p_.lst_ach;
 }
 
 bool AnalogEditing::drag_allowed(int list) const {
-    return selected_row(list) >= 0;
+    // Asked right after the press, before its click reaches the session.
+    const RecordList* l = widget(list);
+    const int row = l->currentRow();
+    return row >= 0 && l->item(row)->isSelected();
 }
 
 void AnalogEditing::lst_achMouseDown(int list, Qt::MouseButton button) {
-    AppState& state = w_.model.state;
-    state.current_analog_list = list;
+    EditSession* session = p_.session.get();
+    if (!session) return;
+    session->press_list(analog_list(list), button == Qt::RightButton,
+                        shown_selection(*widget(list)));
     if (button != Qt::RightButton) return;
-    const ChannelMenuCaptions captions = channel_menu_captions(state.language);
-    w_.popup_acut->setText(captions.cut);
-    w_.popup_acopy->setText(captions.copy);
-    w_.popup_apaste->setText(captions.paste);
-    w_.popup_adupl->setText(captions.duplicate);
-    const AnalogMenuState menu = analog_menu_state(selected_row(list) >= 0, state.analog_clipboard);
-    w_.popup_acut->setEnabled(menu.cut);
-    w_.popup_acopy->setEnabled(menu.copy);
-    w_.popup_apaste->setEnabled(menu.paste);
-    w_.popup_adupl->setEnabled(menu.duplicate);
+    const ChannelMenuCaptions captions = channel_menu_captions(p_.model.state.language);
+    popup_acut->setText(captions.cut);
+    popup_acopy->setText(captions.copy);
+    popup_apaste->setText(captions.paste);
+    popup_adupl->setText(captions.duplicate);
+    const AnalogMenuState menu = session->shown_state().analog_menu;
+    popup_acut->setEnabled(menu.cut);
+    popup_acopy->setEnabled(menu.copy);
+    popup_apaste->setEnabled(menu.paste);
+    popup_adupl->setEnabled(menu.duplicate);
 }
 
 bool AnalogEditing::key(int list, const QKeyEvent& event) {
@@ -65,108 +96,65 @@ bool AnalogEditing::key(int list, const QKeyEvent& event) {
 
 bool AnalogEditing::lst_achKeyDown(int list, int key) {
     if (key != Qt::Key_Delete && key != Qt::Key_Insert) return false;
-    AppState& state = w_.model.state;
-    state.current_analog_list = list;
-    if (key == Qt::Key_Delete) {
-        if (selected_row(list) >= 0) popup_acutClick();
-    } else if (state.analog_clipboard.filled) {
-        popup_apasteClick();
-    }
+    // The key makes its list the current one before the step begins.
+    if (EditSession* session = p_.session.get())
+        session->press_list(analog_list(list), false, shown_selection(*widget(list)));
+    if (key == Qt::Key_Delete)
+        p_.lists.edit(step_name::cut(1), [&](EditSession& s) {
+            return s.channel_key(analog_list(list), ChannelKey::del);
+        });
+    else
+        p_.lists.edit(step_name::paste(1), [&](EditSession& s) {
+            return s.channel_key(analog_list(list), ChannelKey::ins);
+        });
     return true;
 }
 
 bool AnalogEditing::lst_achKeyPress(int list, char key) {
     if (key != 3 && key != 4) return false;
-    w_.model.state.current_analog_list = list;
-    if (selected_row(list) < 0) return true;
+    if (EditSession* session = p_.session.get())
+        session->press_list(analog_list(list), false, shown_selection(*widget(list)));
     if (key == 3)
-        popup_acopyClick();
+        p_.lists.edit(std::nullopt, [&](EditSession& s) {
+            return s.channel_key(analog_list(list), ChannelKey::copy);
+        });
     else
-        popup_aduplClick();
+        p_.lists.edit(step_name::duplicate(), [&](EditSession& s) {
+            return s.channel_key(analog_list(list), ChannelKey::duplicate);
+        });
     return true;
 }
 
 void AnalogEditing::popup_acutClick() {
-    w_.history->step(step_name::cut(1), [&] {
-        AppState& state = w_.model.state;
-        const int list = state.current_analog_list;
-        show(analog_cut(w_.model.rx.tables, state.analog_clipboard, state.current_sat, list,
-                        selected_row(list)));
-    });
+    p_.lists.edit(step_name::cut(1), [](EditSession& s) { return s.cut(); });
 }
 
 void AnalogEditing::popup_acopyClick() {
-    AppState& state = w_.model.state;
-    const int list = state.current_analog_list;
-    analog_copy(w_.model.rx.tables, state.analog_clipboard, state.current_sat, list,
-                selected_row(list));
+    p_.lists.edit(std::nullopt, [](EditSession& s) { return s.copy(); });
 }
 
 void AnalogEditing::popup_apasteClick() {
-    w_.history->step(step_name::paste(1), [&] {
-        AppState& state = w_.model.state;
-        const int list = state.current_analog_list;
-        if (!state.analog_clipboard.filled) return;
-        const AnalogEdit edit = analog_paste(w_.model.rx.tables, state.analog_clipboard,
-                                             state.current_sat, list, selected_row(list));
-        if (edit.changed) w_.lbl_ach_data->setEnabled(true);
-        show(edit);
-    });
+    p_.lists.edit(step_name::paste(1), [](EditSession& s) { return s.paste(); });
 }
 
 void AnalogEditing::popup_aduplClick() {
-    w_.history->step(step_name::duplicate(), [&] {
-        AppState& state = w_.model.state;
-        const int list = state.current_analog_list;
-        show(analog_duplicate(w_.model.rx.tables, state.current_sat, list, selected_row(list)));
-    });
+    p_.lists.edit(step_name::duplicate(), [](EditSession& s) { return s.duplicate(); });
 }
 
 bool AnalogEditing::lst_achDragOver(const QObject* source) const {
-    return source == w_.lst_ach || source == w_.lst_achr;
+    return source == p_.lst_ach || source == p_.lst_achr;
 }
 
 void AnalogEditing::lst_achDragDrop(int target_list, const QObject* source, int drop_row) {
-    w_.history->step(step_name::move_channel(), [&] {
-        if (!lst_achDragOver(source)) return;
-        const int source_list = source == w_.lst_achr ? analog_radio : analog_tv;
-        const int from_row = selected_row(source_list);
-        if (from_row < 0) return;
-        const AnalogEdit edit = analog_move(w_.model.rx.tables, w_.model.state.current_sat,
-                                            source_list, from_row, target_list, drop_row);
-        show(edit);
+    if (!lst_achDragOver(source)) return;
+    const int source_list = source == p_.lst_achr ? analog_radio : analog_tv;
+    // The press that started the drag selected the row it carries.
+    const RecordList* from = widget(source_list);
+    const int row = from->currentRow();
+    if (row < 0 || !from->item(row)->isSelected()) return;
+    p_.lists.edit(step_name::move_channel(), [&](EditSession& s) {
+        return s.move_channel(analog_list(source_list), row, analog_list(target_list), drop_row);
     });
-}
-
-void AnalogEditing::show(const AnalogEdit& edit) {
-    const AppState& state = w_.model.state;
-    if (edit.refusal) {
-        w_.prompts.message(&w_, text_of(edit.refusal->in(state.language)));
-        return;
-    }
-    if (!edit.changed) return;
-    const EditTables& t = w_.model.rx.tables;
-    const int slot = state.current_sat;
-    const Language l = state.language;
-    if (edit.tv_rebuilt) {
-        lists_.fill_analog_list(analog_tv);
-        if (edit.captions)
-            w_.frm_ach->setTitle(
-                text_of(analog_tv_caption(analog_list_length(t, slot, analog_tv), l)));
-    }
-    if (edit.radio_rebuilt) {
-        lists_.fill_analog_list(analog_radio);
-        if (edit.captions)
-            w_.frm_achr->setTitle(
-                text_of(analog_radio_caption(analog_list_length(t, slot, analog_radio), l, true)));
-    }
-    if (edit.row < 0) {
-        w_.lbl_ach_data->clear();
-        w_.lbl_ach_data->setEnabled(false);
-        return;
-    }
-    widget(edit.list)->setCurrentRow(edit.row);
-    lists_.lst_achClick(edit.list);
 }
 
 } // namespace sendolin

@@ -10,8 +10,9 @@
 #include "ui/editor/value_editor.h"
 #include "ui/lists/list_delegates.h"
 #include "ui/lists/list_widget_state.h"
+#include "ui/lists/panel_text.h"
 #include "ui/lists/record_list.h"
-#include "ui/main/main_window.h"
+#include "ui/main/prompts.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/window_history.h"
 
@@ -24,39 +25,35 @@
 
 namespace sendolin {
 
-ChannelLists::ChannelLists(TForm1& window) : w_(window) {
-    Model& model = w_.model;
-    w_.lst_ach->setItemDelegate(new ChannelRowDelegate(model, ListId::atv, w_.lst_ach));
-    w_.lst_achr->setItemDelegate(new ChannelRowDelegate(model, ListId::aradio, w_.lst_achr));
-    w_.lst_dtv->setItemDelegate(new ChannelRowDelegate(model, ListId::dtv, w_.lst_dtv));
-    w_.lst_dra->setItemDelegate(new ChannelRowDelegate(model, ListId::dradio, w_.lst_dra));
-    w_.lst_dtr->setItemDelegate(new PlainRowDelegate(w_.lst_dtr));
+ChannelLists::ChannelLists(ChannelListsParts parts) : p_(parts) {
+    Model& model = p_.model;
+    p_.lst_ach->setItemDelegate(new ChannelRowDelegate(model, ListId::atv, p_.lst_ach));
+    p_.lst_achr->setItemDelegate(new ChannelRowDelegate(model, ListId::aradio, p_.lst_achr));
+    p_.lst_dtv->setItemDelegate(new ChannelRowDelegate(model, ListId::dtv, p_.lst_dtv));
+    p_.lst_dra->setItemDelegate(new ChannelRowDelegate(model, ListId::dradio, p_.lst_dra));
+    p_.lst_dtr->setItemDelegate(new PlainRowDelegate(p_.lst_dtr));
 
-    QObject::connect(w_.lst_ach, &RecordList::user_clicked, w_.lst_ach, [this] {
-        w_.history->step(step_name::select_channels(), [this] { lst_achClick(0); });
-    });
-    QObject::connect(w_.lst_achr, &RecordList::user_clicked, w_.lst_achr, [this] {
-        w_.history->step(step_name::select_channels(), [this] { lst_achClick(1); });
-    });
-    QObject::connect(w_.lst_dtr, &RecordList::user_clicked, w_.lst_dtr, [this] {
-        w_.history->step(step_name::select_channels(), [this] { lst_dtrClick(true); });
-    });
-    QObject::connect(w_.lst_dtv, &RecordList::user_clicked, w_.lst_dtv, [this] {
-        w_.history->step(step_name::select_channels(), [this] { lst_dtvClick(); });
-    });
-    QObject::connect(w_.lst_dra, &RecordList::user_clicked, w_.lst_dra, [this] {
-        w_.history->step(step_name::select_channels(), [this] { lst_draClick(); });
-    });
-    QObject::connect(w_.cmd_dec, &QToolButton::clicked, w_.cmd_dec, [this] { cmd_decClick(); });
-    QObject::connect(w_.cmd_hex, &QToolButton::clicked, w_.cmd_hex, [this] { cmd_hexClick(); });
+    for (ListId list : all_lists) {
+        RecordList* widget = list_widget(list);
+        QObject::connect(widget, &RecordList::user_clicked, widget, [this, list, widget] {
+            // The step begins after the press has changed the list's selection,
+            // so that its place shows the row clicked.
+            if (EditSession* s = p_.session.get())
+                s->press_list(list, false, shown_selection(*widget));
+            p_.history.session_step(step_name::select_channels(),
+                                    [this, list] { list_clicked(list); });
+        });
+    }
+    QObject::connect(p_.cmd_dec, &QToolButton::clicked, p_.cmd_dec, [this] { cmd_decClick(); });
+    QObject::connect(p_.cmd_hex, &QToolButton::clicked, p_.cmd_hex, [this] { cmd_hexClick(); });
 }
 
 PanelContext ChannelLists::panel_context() const {
     PanelContext ctx;
-    ctx.view = w_.model.state.sat_view;
-    ctx.ci_flag = w_.model.rx.ci_flag;
-    ctx.receiver_type = w_.model.state.receiver_type;
-    ctx.language = w_.model.state.language;
+    ctx.view = p_.model.state.sat_view;
+    ctx.ci_flag = p_.model.rx.ci_flag;
+    ctx.receiver_type = p_.model.state.receiver_type;
+    ctx.language = p_.model.state.language;
     const QString separator = QLocale().decimalPoint();
     ctx.decimal_separator = separator.size() == 1 && separator[0].unicode() < 0x80
                                 ? static_cast<char>(separator[0].unicode())
@@ -64,14 +61,10 @@ PanelContext ChannelLists::panel_context() const {
     return ctx;
 }
 
-void ChannelLists::show_general_panel() {
-    w_.txt_general->set_panel_text(general_panel_text(w_.model.rx, panel_context()));
-}
-
 void ChannelLists::fill_analog_list(int list) {
-    const EditTables& t = w_.model.rx.tables;
-    const int slot = w_.model.state.current_sat;
-    RecordList* widget = list == analog_tv ? w_.lst_ach : w_.lst_achr;
+    const EditTables& t = p_.model.rx.tables;
+    const int slot = p_.model.state.current_sat;
+    RecordList* widget = list == analog_tv ? p_.lst_ach : p_.lst_achr;
     widget->clear();
     const auto& records = t.a_ch[list][slot];
     const int n = analog_list_length(t, slot, list);
@@ -79,20 +72,10 @@ void ChannelLists::fill_analog_list(int list) {
         widget->addItem(text_of(analog_channel_row_text(k, records[k])));
 }
 
-void ChannelLists::fill_transponder_list() {
-    const EditTables& t = w_.model.rx.tables;
-    const int slot = w_.model.state.current_sat;
-    w_.lst_dtr->clear();
-    const auto& records = t.d_tp[slot];
-    const int n = std::min(t.tp_count(slot), static_cast<int>(records.size()));
-    for (int k = 0; k < n; ++k)
-        w_.lst_dtr->addItem(text_of(transponder_row_text(records[k])));
-}
-
 void ChannelLists::fill_digital_list(bool radio) {
-    const EditTables& t = w_.model.rx.tables;
-    const int slot = w_.model.state.current_sat;
-    RecordList* widget = radio ? w_.lst_dra : w_.lst_dtv;
+    const EditTables& t = p_.model.rx.tables;
+    const int slot = p_.model.state.current_sat;
+    RecordList* widget = radio ? p_.lst_dra : p_.lst_dtv;
     widget->clear();
     const int n = digital_list_length(t, slot, radio);
     for (int k = 0; k < n; ++k)
@@ -100,16 +83,10 @@ void ChannelLists::fill_digital_list(bool radio) {
             text_of(digital_channel_row_text(k, t.d_ch[slot][digital_element(k, radio)])));
 }
 
-EditSession* ChannelLists::session() {
-    EditSession* session = w_.session.get();
-    if (session) session->follow_display(w_.cmd_hex->isChecked());
-    return session;
-}
-
 void ChannelLists::lst_asatClick() {
-    EditSession* s = session();
+    EditSession* s = p_.session.get();
     if (!s) return;
-    s->select_satellite_row_clicked(w_.lst_asat->currentRow());
+    s->select_satellite_row_clicked(p_.lst_asat->currentRow());
     show_satellite_selection();
 }
 
@@ -131,6 +108,33 @@ void show_rows(RecordList& list, const std::vector<std::string>& rows, const Lis
     select_only(list, shown.selected);
 }
 
+/// Rewrites the rows of `list` that read differently and appends the new
+/// ones, keeping its scroll position and selection.
+void rewrite_rows(RecordList& list, const std::vector<std::string>& rows) {
+    const int n = static_cast<int>(rows.size());
+    while (list.count() > n)
+        delete list.takeItem(list.count() - 1);
+    for (int k = 0; k < n; ++k) {
+        const QString text = text_of(rows[static_cast<std::size_t>(k)]);
+        if (k >= list.count())
+            list.addItem(text);
+        else if (list.item(k)->text() != text)
+            list.item(k)->setText(text);
+    }
+}
+
+/// Shows `shown` selected in `list` when it shows another selection.
+void show_selection(RecordList& list, const ListSelection& shown) {
+    const int current = shown.current >= 0 && shown.current < list.count() ? shown.current : -1;
+    if (list.currentRow() == current && selected_rows(list) == shown.selected) return;
+    if (current >= 0 && shown.selected == std::vector<int>{current}) {
+        list.setCurrentRow(current, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    list.setCurrentRow(current, QItemSelectionModel::NoUpdate);
+    select_only(list, shown.selected);
+}
+
 void show_panel(PanelText& panel, const PanelShown& shown) {
     if (shown.text.empty())
         panel.clear();
@@ -139,23 +143,28 @@ void show_panel(PanelText& panel, const PanelShown& shown) {
     panel.setEnabled(shown.enabled);
 }
 
+bool current_selected(const ListSelection& s) {
+    return s.current >= 0 &&
+           std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
+}
+
 } // namespace
 
 void ChannelLists::show_session_general_panel() {
-    if (const EditSession* s = w_.session.get())
-        show_panel(*w_.txt_general, s->shown_state().panels[static_cast<int>(Panel::general)]);
+    if (const EditSession* s = p_.session.get())
+        show_panel(*p_.txt_general, s->shown_state().panels[static_cast<int>(Panel::general)]);
 }
 
 void ChannelLists::show_satellite_selection() {
-    const EditSession* s = w_.session.get();
+    const EditSession* s = p_.session.get();
     if (!s) return;
     const SessionView v = s->shown_state();
-    const SatView view = w_.model.state.sat_view;
+    const SatView view = p_.model.state.sat_view;
     const bool satellite = v.panels[static_cast<int>(Panel::satellite)].enabled;
-    w_.frm_ach->setTitle(text_of(v.captions[0]));
-    w_.frm_achr->setTitle(text_of(v.captions[1]));
-    show_panel(*w_.txt_satdata, v.panels[static_cast<int>(Panel::satellite)]);
-    w_.cmd_import->setEnabled(v.import_enabled);
+    p_.frm_ach->setTitle(text_of(v.captions[0]));
+    p_.frm_achr->setTitle(text_of(v.captions[1]));
+    show_panel(*p_.txt_satdata, v.panels[static_cast<int>(Panel::satellite)]);
+    p_.cmd_import->setEnabled(v.import_enabled);
     // The lists and panels of the view shown; the hidden ones keep what they
     // showed, except that no satellite empties them all.
     show_view_lists(v, view == SatView::analog || !satellite,
@@ -165,16 +174,16 @@ void ChannelLists::show_satellite_selection() {
     Tform_change* editor = value_editor();
     if (!editor) return;
     editor->satellite_selected();
-    if (view == SatView::analog && w_.lbl_ach_data->isEnabled()) editor->analog_channel_selected();
+    if (view == SatView::analog && p_.lbl_ach_data->isEnabled()) editor->analog_channel_selected();
     if (view == SatView::digital) {
-        if (w_.lbl_dtr_data->isEnabled()) editor->transponder_selected();
-        if (w_.lbl_dch_data->isEnabled()) editor->digital_channel_selected(v.hex, true);
+        if (p_.lbl_dtr_data->isEnabled()) editor->transponder_selected();
+        if (p_.lbl_dch_data->isEnabled()) editor->digital_channel_selected(v.hex, true);
     }
 }
 
 void ChannelLists::show_session_lists() {
-    if (const EditSession* s = w_.session.get()) {
-        const SatView view = w_.model.state.sat_view;
+    if (const EditSession* s = p_.session.get()) {
+        const SatView view = p_.model.state.sat_view;
         show_view_lists(s->shown_state(), view == SatView::analog, view == SatView::digital);
     }
 }
@@ -183,125 +192,215 @@ void ChannelLists::show_view_lists(const SessionView& v, bool analog, bool digit
     for (ListId list : all_lists) {
         if (is_analog(list) ? !analog : !digital) continue;
         const int k = static_cast<int>(list);
-        show_rows(*w_.list_widget(list), v.rows[k], v.selections[k]);
+        show_rows(*list_widget(list), v.rows[k], v.selections[k]);
+        shown_fillings_[k] = v.fillings[k];
     }
+    show_panels(v, analog, digital);
+}
+
+void ChannelLists::show_panels(const SessionView& v, bool analog, bool digital) {
     if (analog) {
-        w_.frm_ach->setTitle(text_of(v.captions[0]));
-        w_.frm_achr->setTitle(text_of(v.captions[1]));
-        show_panel(*w_.lbl_ach_data, v.panels[static_cast<int>(Panel::analog_channel)]);
+        p_.frm_ach->setTitle(text_of(v.captions[0]));
+        p_.frm_achr->setTitle(text_of(v.captions[1]));
+        show_panel(*p_.lbl_ach_data, v.panels[static_cast<int>(Panel::analog_channel)]);
     }
     if (digital) {
-        w_.frm_dch_tv->setTitle(text_of(v.captions[2]));
-        w_.frm_dch_radio->setTitle(text_of(v.captions[3]));
-        show_panel(*w_.lbl_dtr_data, v.panels[static_cast<int>(Panel::transponder)]);
-        show_panel(*w_.lbl_dch_data, v.panels[static_cast<int>(Panel::digital_channel)]);
+        p_.frm_dch_tv->setTitle(text_of(v.captions[2]));
+        p_.frm_dch_radio->setTitle(text_of(v.captions[3]));
+        show_panel(*p_.lbl_dtr_data, v.panels[static_cast<int>(Panel::transponder)]);
+        show_panel(*p_.lbl_dch_data, v.panels[static_cast<int>(Panel::digital_channel)]);
     }
+}
+
+void ChannelLists::show_lists(const SessionView& v, bool rebuild_all,
+                              bool keep_transponder_scroll) {
+    const SatView view = p_.model.state.sat_view;
+    for (ListId list : all_lists) {
+        if (is_analog(list) ? view != SatView::analog : view != SatView::digital) continue;
+        const int k = static_cast<int>(list);
+        RecordList& widget = *list_widget(list);
+        const bool refilled = rebuild_all || v.fillings[k] != shown_fillings_[k];
+        shown_fillings_[k] = v.fillings[k];
+        if (!refilled) {
+            rewrite_rows(widget, v.rows[k]);
+            show_selection(widget, v.selections[k]);
+            continue;
+        }
+        // The digital lists (and the transponder list after a deletion) stay
+        // where they were scrolled, even past the row the edit selected.
+        const bool keep_scroll =
+            !rebuild_all && (is_digital(list) || (list == ListId::tp && keep_transponder_scroll));
+        const ScrollPosition scroll(widget);
+        show_rows(widget, v.rows[k], v.selections[k]);
+        if (keep_scroll) scroll.restore(widget);
+    }
+}
+
+void ChannelLists::show_selections() {
+    const EditSession* s = p_.session.get();
+    if (!s) return;
+    const SessionView v = s->shown_state();
+    const SatView view = p_.model.state.sat_view;
+    show_lists(v, false, false);
+    show_panels(v, view == SatView::analog, view == SatView::digital);
+}
+
+void ChannelLists::show_edit(bool transponder_deletion) {
+    const EditSession* s = p_.session.get();
+    if (!s) return;
+    const SessionView v = s->shown_state();
+    const SatView view = p_.model.state.sat_view;
+    bool refilled = false;
+    for (ListId list : all_lists) {
+        const int k = static_cast<int>(list);
+        if (v.fillings[k] != shown_fillings_[k]) refilled = true;
+    }
+    show_lists(v, false, transponder_deletion);
+    show_panels(v, view == SatView::analog, view == SatView::digital);
+    // An edit that changed a channel list selects the row it names, and the
+    // value editor's pages follow as after a click on it.
+    if (!refilled || transponder_deletion) return;
+    if (view == SatView::analog)
+        follow_in_editor(v, analog_list(p_.model.state.current_analog_list));
+    else if (view == SatView::digital)
+        follow_in_editor(v, ListId::dtv);
+}
+
+void ChannelLists::edit(const std::optional<Message>& step,
+                        const std::function<std::optional<Message>(EditSession&)>& change) {
+    EditSession* session = p_.session.get();
+    if (!session) return;
+    const auto run = [&] {
+        if (const auto refused = change(*session)) {
+            p_.prompts.message(p_.window, text_of(refused->in(p_.model.state.language)));
+            return;
+        }
+        show_edit();
+    };
+    if (step)
+        p_.history.session_step(*step, run);
+    else
+        run();
+}
+
+void ChannelLists::follow_in_editor(const SessionView& v, ListId list) {
+    Tform_change* editor = value_editor();
+    if (!editor) return;
+    const ListSelection& shown = v.selections[static_cast<int>(list)];
+    if (is_analog(list)) {
+        if (current_selected(shown)) editor->analog_channel_selected();
+        return;
+    }
+    if (list == ListId::tp) {
+        if (current_selected(shown)) editor->transponder_selected();
+        return;
+    }
+    // One channel chosen: its transponder's page and its own follow.
+    if (!v.panels[static_cast<int>(Panel::digital_channel)].enabled) return;
+    if (v.panels[static_cast<int>(Panel::transponder)].enabled) editor->transponder_selected();
+    if (p_.session->digital_channel_shown()) editor->digital_channel_selected(v.hex, true);
 }
 
 void ChannelLists::analog_list_grown(int list) {
-    const EditTables& t = w_.model.rx.tables;
-    const int slot = w_.model.state.current_sat;
-    const int n = t.a_chnumber[list][slot];
-    RecordList* widget = list == analog_tv ? w_.lst_ach : w_.lst_achr;
-    fill_analog_list(list);
-    const Language l = w_.model.state.language;
+    EditSession* s = p_.session.get();
+    if (!s) return;
+    s->analog_list_grown(list);
+    const SessionView v = s->shown_state();
+    show_lists(v, false, false);
     if (list == analog_tv)
-        w_.frm_ach->setTitle(text_of(analog_tv_caption(n, l)));
+        p_.frm_ach->setTitle(text_of(v.captions[0]));
     else
-        w_.frm_achr->setTitle(text_of(analog_radio_caption(n, l, true)));
-    widget->setCurrentRow(-1);
-    lst_achClick(list);
+        p_.frm_achr->setTitle(text_of(v.captions[1]));
+}
+
+void ChannelLists::list_clicked(ListId list) {
+    EditSession* s = p_.session.get();
+    if (!s) return;
+    const RecordList& widget = *list_widget(list);
+    if (s->click_rows(list, {selected_rows(widget), widget.currentRow()})) return;
+    show_selections();
+    follow_in_editor(s->shown_state(), list);
 }
 
 void ChannelLists::lst_achClick(int list) {
-    RecordList* widget = list == analog_tv ? w_.lst_ach : w_.lst_achr;
-    const int row = widget->currentRow();
-    if (row < 0 || !widget->item(row)->isSelected()) return;
-    AppState& state = w_.model.state;
-    state.current_analog_list = list;
-    const auto& records = w_.model.rx.tables.a_ch[list][state.current_sat];
-    if (row >= static_cast<int>(records.size())) return;
-    w_.lbl_ach_data->setEnabled(true);
-    w_.lbl_ach_data->set_panel_text(analog_channel_panel_text(records[row], panel_context()));
-    if (Tform_change* editor = value_editor()) editor->analog_channel_selected();
+    list_clicked(analog_list(list));
 }
 
-void ChannelLists::lst_dtrClick(bool by_user) {
-    const int row = w_.lst_dtr->currentRow();
-    // A Ctrl click can leave the current row unselected.
-    if (row < 0 || !w_.lst_dtr->item(row)->isSelected()) return;
-    const AppState& state = w_.model.state;
-    const int slot = state.current_sat;
-    const EditTables& t = w_.model.rx.tables;
-    w_.lbl_dtr_data->setEnabled(true);
-    w_.lbl_dtr_data->set_panel_text(
-        transponder_panel_text(w_.model.rx, slot, row, panel_context()));
-    if (by_user) {
-        for (bool radio : {false, true}) {
-            RecordList* list = radio ? w_.lst_dra : w_.lst_dtv;
-            list->clearSelection();
-            for (int k : rows_on_transponder(t, slot, row, radio))
-                if (k < list->count()) list->item(k)->setSelected(true);
-        }
-    }
-    if (Tform_change* editor = value_editor()) editor->transponder_selected();
-    w_.lbl_dch_data->clear();
-    w_.lbl_dch_data->setEnabled(false);
+void ChannelLists::lst_dtrClick() {
+    list_clicked(ListId::tp);
 }
 
 void ChannelLists::lst_dtvClick() {
-    digital_channel_selected(false);
+    list_clicked(ListId::dtv);
 }
+
 void ChannelLists::lst_draClick() {
-    digital_channel_selected(true);
+    list_clicked(ListId::dradio);
 }
 
-void ChannelLists::digital_channel_selected(bool radio) {
-    RecordList* list = radio ? w_.lst_dra : w_.lst_dtv;
-    RecordList* other = radio ? w_.lst_dtv : w_.lst_dra;
-    other->clearSelection();
-    w_.lbl_dch_data->setEnabled(false);
-    const std::vector<int> rows = selected_rows(*list);
-    const DigitalClickShown shown =
-        digital_channel_click(w_.model, radio, rows, list->currentRow(), w_.lst_dtr->count());
-    if (shown.one_channel) {
-        if (const int tp = shown.transponder_row; tp >= 0) {
-            w_.lst_dtr->setCurrentRow(tp);
-            lst_dtrClick(false);
-        } else {
-            // A channel on no transponder of the satellite: neither the list
-            // nor the panel may go on showing the one chosen before.
-            w_.lst_dtr->setCurrentRow(-1);
-            w_.lbl_dtr_data->clear();
-            w_.lbl_dtr_data->setEnabled(false);
-        }
-        w_.lbl_dch_data->setEnabled(true);
+void ChannelLists::analog_page_closed() {
+    EditSession* s = p_.session.get();
+    if (!s) return;
+    s->show_analog_channel();
+    show_selections();
+    follow_in_editor(s->shown_state(), analog_list(p_.model.state.current_analog_list));
+}
+
+void ChannelLists::transponder_page_closed() {
+    EditSession* s = p_.session.get();
+    if (!s) return;
+    s->show_transponder();
+    show_selections();
+    follow_in_editor(s->shown_state(), ListId::tp);
+}
+
+void ChannelLists::general_page_closed() {
+    EditSession* s = p_.session.get();
+    if (!s) return;
+    s->show_general_settings();
+    show_session_general_panel();
+}
+
+void ChannelLists::display_clicked(bool hex) {
+    EditSession* s = p_.session.get();
+    // The buttons are shown in the digital view only, which needs an image.
+    if (!s || s->set_display(hex)) return;
+    const SessionView v = s->shown_state();
+    p_.cmd_hex->setChecked(v.hex);
+    p_.cmd_dec->setChecked(!v.hex);
+    const PanelShown& panel = v.panels[static_cast<int>(Panel::digital_channel)];
+    show_panel(*p_.lbl_dch_data, panel);
+    // The hexadecimal refresh leaves the page's name box as it is.
+    if (s->digital_channel_shown())
+        if (Tform_change* editor = value_editor()) editor->digital_channel_selected(v.hex, !v.hex);
+}
+
+void ChannelLists::cmd_decClick() {
+    display_clicked(false);
+}
+
+void ChannelLists::cmd_hexClick() {
+    display_clicked(true);
+}
+
+RecordList* ChannelLists::list_widget(ListId list) const {
+    switch (list) {
+    case ListId::atv:
+        return p_.lst_ach;
+    case ListId::aradio:
+        return p_.lst_achr;
+    case ListId::dtv:
+        return p_.lst_dtv;
+    case ListId::dradio:
+        return p_.lst_dra;
+    case ListId::tp:
+        break;
     }
-    show_digital_channel_panel(true);
-    if (rows.size() > 1) w_.lbl_dch_data->clear();
-}
-
-void ChannelLists::show_digital_channel_panel(bool by_selection) {
-    if (!w_.lbl_dch_data->isEnabled()) return;
-    const AppState& state = w_.model.state;
-    const int slot = state.current_sat;
-    const auto& records = w_.model.rx.tables.d_ch[slot];
-    // The single selected radio row, else the single selected TV row.
-    int element = -1;
-    if (const auto radio_rows = selected_rows(*w_.lst_dra); radio_rows.size() == 1)
-        element = digital_element(radio_rows.front(), true);
-    else if (const auto tv_rows = selected_rows(*w_.lst_dtv); tv_rows.size() == 1)
-        element = tv_rows.front();
-    if (element < 0 || element >= static_cast<int>(records.size())) return;
-    const bool hex = w_.cmd_hex->isChecked();
-    w_.lbl_dch_data->set_panel_text(
-        digital_channel_panel_text(records[element], hex, panel_context()));
-    if (Tform_change* editor = value_editor())
-        editor->digital_channel_selected(hex, by_selection || !hex);
+    return p_.lst_dtr;
 }
 
 Tform_change* ChannelLists::value_editor() {
-    Tform_change* editor = w_.form_change;
+    Tform_change* editor = p_.form_change;
     // The value editor is created after the lists. It learns their hooks at
     // the first selection, which comes before any record page can open.
     if (editor && editor != attached_editor_) {
@@ -314,64 +413,35 @@ Tform_change* ChannelLists::value_editor() {
 void ChannelLists::attach_value_editor(Tform_change& editor) {
     ChannelListHooks hooks;
     hooks.selected_row = [this](ListId which) {
-        RecordList* list = w_.list_widget(which);
-        const int row = list->currentRow();
-        return row >= 0 && list->item(row)->isSelected() ? row : -1;
+        const EditSession* s = p_.session.get();
+        if (!s) return -1;
+        const ListSelection& shown = s->selection(which);
+        return current_selected(shown) ? shown.current : -1;
     };
-    hooks.transponder_rows = [this] { return w_.lst_dtr->count(); };
-    hooks.analog_row_changed = [this](int list, int row) {
-        RecordList* widget = list == analog_tv ? w_.lst_ach : w_.lst_achr;
-        const auto& records = w_.model.rx.tables.a_ch[list][w_.model.state.current_sat];
-        if (row >= 0 && row < widget->count() && row < static_cast<int>(records.size()))
-            widget->item(row)->setText(text_of(analog_channel_row_text(row, records[row])));
+    hooks.transponder_rows = [this] {
+        const EditSession* s = p_.session.get();
+        return s ? s->rows(ListId::tp) : 0;
     };
+    hooks.analog_row_changed = [this](int, int) { show_selections(); };
     hooks.transponder_row_changed = [this](int row, const std::string& text) {
-        if (row >= 0 && row < w_.lst_dtr->count()) w_.lst_dtr->item(row)->setText(text_of(text));
+        if (EditSession* s = p_.session.get()) s->transponder_row_written(row, text);
+        show_selections();
     };
-    hooks.digital_row_changed = [this](bool radio, int row) {
-        RecordList* widget = radio ? w_.lst_dra : w_.lst_dtv;
-        const auto& records = w_.model.rx.tables.d_ch[w_.model.state.current_sat];
-        const int element = digital_element(row, radio);
-        if (row < 0 || row >= widget->count() || element >= static_cast<int>(records.size()))
-            return;
-        widget->item(row)->setText(text_of(digital_channel_row_text(row, records[element])));
-        widget->item(row)->setSelected(true);
-    };
+    hooks.digital_row_changed = [this](bool, int) { show_selections(); };
     hooks.digital_refresh = [this] {
-        if (w_.cmd_hex->isChecked())
-            cmd_hexClick();
-        else
-            cmd_decClick();
+        if (const EditSession* s = p_.session.get()) display_clicked(s->hex_display());
     };
     hooks.transponder_moved = [this](int from, int to) {
-        RecordList* list = w_.lst_dtr;
-        const int n = list->count();
-        // The list takes one selected row; for the move it takes several.
-        const auto mode = list->selectionMode();
-        list->setSelectionMode(QAbstractItemView::MultiSelection);
-        if (from >= 0 && from < n) list->item(from)->setSelected(false);
-        if (to >= 0 && to < n) {
-            list->setCurrentRow(to, QItemSelectionModel::NoUpdate);
-            list->item(to)->setSelected(true);
-        }
-        list->setSelectionMode(mode);
-        w_.lbl_dtr_data->clear();
+        EditSession* s = p_.session.get();
+        if (!s) return;
+        s->move_transponder_selection(from, to);
+        show_selections();
         // The transponder page edits the row now selected: it must not keep
         // the values of the one before, or a commit of an unchanged box would
         // write them into this one.
         if (Tform_change* form = value_editor()) form->transponder_selected();
     };
     editor.set_list_hooks(std::move(hooks));
-}
-
-void ChannelLists::cmd_decClick() {
-    w_.cmd_dec->setChecked(true);
-    show_digital_channel_panel();
-}
-
-void ChannelLists::cmd_hexClick() {
-    w_.cmd_hex->setChecked(true);
-    show_digital_channel_panel();
 }
 
 } // namespace sendolin

@@ -2,24 +2,49 @@
 
 #include "editing/list_operations.h"
 
+#include "model/lists.h"
+
 #include <Qt>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
 class QKeyEvent;
+class QMenu;
 class QObject;
+class QWidget;
 
 namespace sendolin {
 
 class ChannelLists;
+class EditSession;
+class Prompts;
 class RecordList;
-class TForm1;
+struct Model;
+
+/// What the digital lists' editing works with.
+struct DigitalEditingParts {
+    const Model& model;
+    /// The window's session, made anew by every load.
+    const std::unique_ptr<EditSession>& session;
+    ChannelLists& lists;
+    Prompts& prompts;
+    RecordList* lst_dtv;
+    RecordList* lst_dra;
+    /// The window the menu and the questions belong to.
+    QWidget* window;
+};
 
 /// Cut, copy, paste, duplicate, drag and drop, select all scrambled and find
 /// duplicates on the digital TV list `lst_dtv` and radio list `lst_dra`,
-/// through their shared menu and keys. The menu acts on the list that
+/// through their shared menu `PopupMenu3` and keys. The menu acts on the list that
 /// `current_digital_list` names; keys and drops on the list they reach.
 class DigitalEditing {
   public:
-    DigitalEditing(TForm1& window, ChannelLists& lists);
+    /// Builds the menu and connects it and the lists' presses, keys and drops.
+    explicit DigitalEditing(DigitalEditingParts parts);
 
     /// A right press makes the list the current one and prepares the menu.
     void lst_dtvMouseDown(Qt::MouseButton button);
@@ -54,18 +79,22 @@ class DigitalEditing {
     void mouse_down(bool radio, Qt::MouseButton button);
     bool key_down(bool radio, int key);
     bool key_press(bool radio, char key);
-    /// The list the menu acts on; false when no digital list is current.
-    bool menu_list(bool& radio) const;
-    void cut(bool radio);
-    void copy(bool radio);
-    void paste(bool radio);
-    void duplicate(bool radio);
-    /// Rebuilds what the edit changed, keeps the scroll positions and selects
-    /// the row it names.
-    void show(const DigitalEdit& edit);
+    /// The list the menu acts on; none while no digital list is current.
+    std::optional<ListId> menu_list() const;
+    /// The steps' names: a cut counts the rows it takes, a paste the clipboard's.
+    Message cut_step(bool radio) const;
+    Message paste_step() const;
 
-    TForm1& w_;
-    ChannelLists& lists_;
+    void connect_list(bool radio);
+
+    DigitalEditingParts p_;
+    QMenu* PopupMenu3 = nullptr;
+    QAction* popup_dcut = nullptr;
+    QAction* popup_dcopy = nullptr;
+    QAction* popup_dpaste = nullptr;
+    QAction* popup_ddupl = nullptr;
+    QAction* popup_dselscrambled = nullptr;
+    QAction* popup_fdupl = nullptr;
 };
 
 } // namespace sendolin

@@ -35,6 +35,10 @@ std::vector<int> selected_rows(const QListWidget& list) {
     return rows;
 }
 
+ListSelection shown_selection(const QListWidget& list) {
+    return {selected_rows(list), list.currentRow()};
+}
+
 ScrollPosition::ScrollPosition(const QListWidget& list)
     : horizontal_(list.horizontalScrollBar()->value()),
       vertical_(list.verticalScrollBar()->value()) {}

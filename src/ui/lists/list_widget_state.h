@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/edit_session.h"
+
 #include <vector>
 
 class QKeyEvent;
@@ -14,6 +16,8 @@ EditKey edit_key_of(const QKeyEvent& event);
 
 /// Selected rows of a list, top to bottom.
 std::vector<int> selected_rows(const QListWidget& list);
+/// What a list shows selected: its selected rows and its current row.
+ListSelection shown_selection(const QListWidget& list);
 
 /// A list's scroll position, kept across a rebuild of its rows so that the
 /// same row stays at the top.

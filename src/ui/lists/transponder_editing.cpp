@@ -1,71 +1,67 @@
 #include "ui/lists/transponder_editing.h"
 
 #include "editing/edit_session.h"
-
-#include "editing/list_operations.h"
 #include "model/step_names.h"
 #include "model/view_rules.h"
 #include "ui/lists/channel_lists.h"
+#include "ui/lists/list_menu.h"
 #include "ui/lists/list_widget_state.h"
 #include "ui/lists/record_list.h"
-#include "ui/main/main_window.h"
+#include "ui/main/prompts.h"
 #include "ui/main/qt_convert.h"
 #include "ui/main/window_history.h"
 
-#include <QAction>
-#include <QGroupBox>
-
 namespace sendolin {
 
-TransponderEditing::TransponderEditing(TForm1& window, ChannelLists& lists)
-    : w_(window), lists_(lists) {}
-
-int TransponderEditing::selected_row() const {
-    const int row = w_.lst_dtr->currentRow();
-    return row >= 0 && w_.lst_dtr->item(row)->isSelected() ? row : -1;
+TransponderEditing::TransponderEditing(TransponderEditingParts parts) : p_(parts) {
+    PopupMenu4 = new QMenu(p_.window);
+    PopupMenu4->setObjectName("PopupMenu4");
+    popup_dtr_new = add_menu_item(*PopupMenu4, "popup_dtr_new", "new");
+    popup_dtr_del = add_menu_item(*PopupMenu4, "popup_dtr_del", "del");
+    QObject::connect(popup_dtr_new, &QAction::triggered, PopupMenu4,
+                     [this] { popup_dtr_newClick(); });
+    QObject::connect(popup_dtr_del, &QAction::triggered, PopupMenu4,
+                     [this] { popup_dtr_delClick(); });
+    RecordList* list = p_.lst_dtr;
+    list->popup = PopupMenu4;
+    QObject::connect(
+        list, &RecordList::mouse_pressed, list,
+        [this](Qt::MouseButton button, Qt::KeyboardModifiers) { lst_dtrMouseDown(button); });
+    // A menu opened from the keyboard had no press to prepare it.
+    list->popup_allowed = [this] {
+        lst_dtrMouseDown(Qt::RightButton);
+        return true;
+    };
 }
 
 void TransponderEditing::lst_dtrMouseDown(Qt::MouseButton button) {
-    if (button != Qt::RightButton) return;
-    const AppState& state = w_.model.state;
-    const TransponderMenuCaptions captions = transponder_menu_captions(state.language);
-    w_.popup_dtr_new->setText(captions.new_transponder);
-    w_.popup_dtr_del->setText(captions.delete_transponder);
-    w_.popup_dtr_new->setEnabled(true);
-    w_.popup_dtr_del->setEnabled(
-        transponder_deletable(w_.model.rx.tables, state.current_sat, selected_row()));
+    EditSession* session = p_.session.get();
+    if (button != Qt::RightButton || !session) return;
+    session->press_list(ListId::tp, true, shown_selection(*p_.lst_dtr));
+    const TransponderMenuCaptions captions = transponder_menu_captions(p_.model.state.language);
+    popup_dtr_new->setText(captions.new_transponder);
+    popup_dtr_del->setText(captions.delete_transponder);
+    popup_dtr_new->setEnabled(true);
+    popup_dtr_del->setEnabled(session->shown_state().transponder_delete);
 }
 
 void TransponderEditing::popup_dtr_newClick() {
-    w_.history->step(step_name::new_transponder(), [&] {
-        EditTables& t = w_.model.rx.tables;
-        const int slot = w_.model.state.current_sat;
-        if (const auto refusal = transponder_new(t, slot)) {
-            w_.prompts.message(&w_, text_of(refusal->in(w_.model.state.language)));
+    p_.history.session_step(step_name::new_transponder(), [&] {
+        EditSession* session = p_.session.get();
+        if (!session) return;
+        if (const auto refused = session->new_transponder()) {
+            p_.prompts.message(p_.window, text_of(refused->in(p_.model.state.language)));
             return;
         }
-        w_.lst_dtr->addItem(text_of(transponder_row_text(t.d_tp[slot][t.tp_count(slot) - 1])));
+        p_.lists.show_edit();
     });
 }
 
 void TransponderEditing::popup_dtr_delClick() {
-    w_.history->step(step_name::delete_transponder(), [&] {
-        EditTables& t = w_.model.rx.tables;
-        const int slot = w_.model.state.current_sat;
-        if (!transponder_delete(t, slot, selected_row())) return;
-        const ScrollPosition scroll(*w_.lst_dtr);
-        w_.lst_dtr->clear();
-        for (const std::string& row : transponder_rows_after_deletion(t, slot))
-            w_.lst_dtr->addItem(text_of(row));
-        scroll.restore(*w_.lst_dtr);
-    });
-}
-
-void TransponderEditing::popup_delallchClick() {
-    w_.history->step(step_name::delete_all_channels(), [&] {
-        EditSession* session = w_.session.get();
-        if (!session || session->delete_all_channels()) return;
-        lists_.show_session_lists();
+    p_.history.session_step(step_name::delete_transponder(), [&] {
+        EditSession* session = p_.session.get();
+        if (!session || session->delete_transponder()) return;
+        p_.lists.show_edit(true);
     });
 }
 

@@ -2,28 +2,50 @@
 
 #include <Qt>
 
+#include <memory>
+
+class QAction;
+class QMenu;
+class QWidget;
+
 namespace sendolin {
 
 class ChannelLists;
-class TForm1;
+class EditSession;
+class Prompts;
+class RecordList;
+class WindowHistory;
+struct Model;
 
-/// New and delete on the transponder list `lst_dtr` (its menu), and "delete
-/// all channels" of the satellite list's menu.
+/// What the transponder list's editing works with.
+struct TransponderEditingParts {
+    const Model& model;
+    /// The window's session, made anew by every load.
+    const std::unique_ptr<EditSession>& session;
+    WindowHistory& history;
+    ChannelLists& lists;
+    Prompts& prompts;
+    RecordList* lst_dtr;
+    /// The window the menu and the messages belong to.
+    QWidget* window;
+};
+
+/// New and delete on the transponder list `lst_dtr`, through its menu `PopupMenu4`.
 class TransponderEditing {
   public:
-    TransponderEditing(TForm1& window, ChannelLists& lists);
+    /// Builds the menu and connects it and the list's presses.
+    explicit TransponderEditing(TransponderEditingParts parts);
 
     /// A right press prepares the menu: captions and whether "del" is enabled.
     void lst_dtrMouseDown(Qt::MouseButton button);
     void popup_dtr_newClick();
     void popup_dtr_delClick();
-    void popup_delallchClick();
 
   private:
-    int selected_row() const;
-
-    TForm1& w_;
-    ChannelLists& lists_;
+    TransponderEditingParts p_;
+    QMenu* PopupMenu4 = nullptr;
+    QAction* popup_dtr_new = nullptr;
+    QAction* popup_dtr_del = nullptr;
 };
 
 } // namespace sendolin

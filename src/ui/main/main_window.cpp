@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace sendolin {
 
@@ -93,12 +94,6 @@ PanelText* make_panel(QGroupBox* frame, const char* name, QSize size) {
     return make<PanelText>(frame, name, QRect(QPoint(8, 16), size));
 }
 
-QAction* make_action(QMenu* menu, const char* name, const char* caption) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(name);
-    return action;
-}
-
 Message value_step_name(ValuePage page) {
     switch (page) {
     case ValuePage::satellite:
@@ -114,6 +109,26 @@ Message value_step_name(ValuePage page) {
         break;
     }
     return step_name::configuration();
+}
+
+/// The panel that opens `page`; none for the configuration page, which the
+/// "config" button opens and whose settings are no part of the model.
+std::optional<Panel> panel_of(ValuePage page) {
+    switch (page) {
+    case ValuePage::satellite:
+        return Panel::satellite;
+    case ValuePage::general:
+        return Panel::general;
+    case ValuePage::analog_channel:
+        return Panel::analog_channel;
+    case ValuePage::transponder:
+        return Panel::transponder;
+    case ValuePage::digital_channel:
+        return Panel::digital_channel;
+    case ValuePage::configuration:
+        break;
+    }
+    return std::nullopt;
 }
 
 void set_height(QWidget* widget, int height) {
@@ -151,7 +166,6 @@ TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
         " left: 7px; top: 0px; padding: 0px 1px; }");
 
     build_controls();
-    build_menus();
     build_main_menu();
 
     // The design layout needs its client area, the menu bar and the frame;
@@ -170,13 +184,55 @@ TForm1::TForm1(Prompts& prompts_in, StartOptions options, QWidget* parent)
 
     set_initial_state();
 
-    history = std::make_unique<WindowHistory>(*this);
+    history =
+        std::make_unique<WindowHistory>(WindowHistoryParts{model, session, [this] {
+                                                               views->show_session_view();
+                                                               lists->show_session_general_panel();
+                                                               // The general page's boxes are
+                                                               // filled only by a load; show the
+                                                               // restored settings there too.
+                                                               if (form_change)
+                                                                   form_change->general_loaded();
+                                                           }});
     history->set_menu_items(menu_undo, menu_redo);
-    views = std::make_unique<SatelliteViews>(*this);
-    lists = std::make_unique<ChannelLists>(*this);
-    analog_editing = std::make_unique<AnalogEditing>(*this, *lists);
-    digital_editing = std::make_unique<DigitalEditing>(*this, *lists);
-    transponder_editing = std::make_unique<TransponderEditing>(*this, *lists);
+    views = std::make_unique<SatelliteViews>(SatelliteViewsParts{
+        model,
+        session,
+        *history,
+        lists,
+        this,
+        lst_asat,
+        frm_sat,
+        cmd_allsat,
+        cmd_analogsat,
+        cmd_digitalsat,
+        cmd_dec,
+        cmd_hex,
+        cmd_zoom,
+        lst_ach,
+        frm_ach,
+        frm_achr,
+        frm_ach_data,
+        frm_dtr,
+        frm_dtr_data,
+        frm_dch_data,
+        frm_dch_tv,
+        frm_dch_radio,
+        lst_dtv,
+        lst_dra,
+        {frm_sat, cmd_load, cmd_save, cmd_read, cmd_write, cmd_backup, cmd_allsat, cmd_digitalsat,
+         cmd_analogsat, cmd_hex, cmd_dec, frm_generaldata, frm_satdata, cmd_help}});
+    lists = std::make_unique<ChannelLists>(ChannelListsParts{
+        model,        session,      *history,     prompts,       this,        form_change,
+        lst_asat,     lst_ach,      lst_achr,     lst_dtv,       lst_dra,     lst_dtr,
+        frm_ach,      frm_achr,     frm_dch_tv,   frm_dch_radio, txt_satdata, txt_general,
+        lbl_ach_data, lbl_dtr_data, lbl_dch_data, cmd_import,    cmd_dec,     cmd_hex});
+    analog_editing = std::make_unique<AnalogEditing>(
+        AnalogEditingParts{model, session, *lists, lst_ach, lst_achr, this});
+    digital_editing = std::make_unique<DigitalEditing>(
+        DigitalEditingParts{model, session, *lists, prompts, lst_dtv, lst_dra, this});
+    transponder_editing = std::make_unique<TransponderEditing>(
+        TransponderEditingParts{model, session, *history, *lists, prompts, lst_dtr, this});
     load_save = std::make_unique<LoadSaveCommands>(
         LoadSaveParts{model, prompts, this, *history, unsaved_changes, events, cmd_load, cmd_save,
                       [this] { set_value_editor_caption(); }, examples_dir()});
@@ -260,45 +316,6 @@ void TForm1::build_controls() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-}
-
-void TForm1::build_menus() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    popup_addanalog = make_action(PopupMenu1, "popup_addanalog", "add analog");
-    popup_delanalog = make_action(PopupMenu1, "popup_delanalog", "del analog");
-    popup_adddigital = make_action(PopupMenu1, "popup_adddigital", "add digital");
-    popup_deldigital = make_action(PopupMenu1, "popup_deldigital", "del digital");
-    popup_delallch = make_action(PopupMenu1, "popup_delallch", "delete all channels");
-    lst_asat->popup = PopupMenu1;
-
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName("PopupMenu2");
-    popup_acut = make_action(PopupMenu2, "popup_acut", "cut [Del]");
-    popup_acopy = make_action(PopupMenu2, "popup_acopy", "copy [Ctrl c]");
-    popup_apaste = make_action(PopupMenu2, "popup_apaste", "paste [Ins.]");
-    popup_adupl = make_action(PopupMenu2, "popup_adupl", "duplicate [Ctrl d]");
-    lst_ach->popup = PopupMenu2;
-    lst_achr->popup = PopupMenu2;
-
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName("PopupMenu3");
-    popup_dcut = make_action(PopupMenu3, "popup_dcut", "cut [Del]");
-    popup_dcopy = make_action(PopupMenu3, "popup_dcopy", "copy [Ctrl c]");
-    popup_dpaste = make_action(PopupMenu3, "popup_dpaste", "paste [Ins.]");
-    popup_ddupl = make_action(PopupMenu3, "popup_ddupl", "duplicate [Ctrl d]");
-    qq = PopupMenu3->addSeparator();
-    qq->setObjectName("qq");
-    popup_dselscrambled = make_action(PopupMenu3, "popup_dselscrambled", "select all scrambled");
-    popup_fdupl = make_action(PopupMenu3, "popup_fdupl", "find duplicates");
-    lst_dtv->popup = PopupMenu3;
-    lst_dra->popup = PopupMenu3;
-
-    PopupMenu4 = new QMenu(this);
-    PopupMenu4->setObjectName("PopupMenu4");
-    popup_dtr_new = make_action(PopupMenu4, "popup_dtr_new", "new");
-    popup_dtr_del = make_action(PopupMenu4, "popup_dtr_del", "del");
-    lst_dtr->popup = PopupMenu4;
 }
 
 void TForm1::build_main_menu() {
@@ -419,15 +436,16 @@ void TForm1::create_other_windows() {
     form3 = new TForm3(model, prompts, this);
     form_change = new Tform_change(model, prompts, this);
     ValueEditorHooks editor_hooks;
-    editor_hooks.satellite_renamed = [this](const Bytes& name) {
-        const int row = lst_asat->currentRow();
-        if (row >= 0 && row < lst_asat->count())
-            lst_asat->item(row)->setText(text_of(satellite_row_text(row, name)));
-    };
+    // The satellite page renames the satellite shown; its row shows the new name.
+    editor_hooks.satellite_renamed = [this](const Bytes&) { views->show_row_texts(); };
     // The digital TV list shows the new colours at once; the others at their next repaint.
     editor_hooks.colours_chosen = [this] { lst_dtv->viewport()->update(); };
+    // Each edit keeps only the record its page writes into.
     editor_hooks.edit_step = [this](ValuePage page, const std::function<void()>& edit) {
-        history->step(value_step_name(page), edit);
+        history->session_step(value_step_name(page), [&] {
+            if (const auto panel = panel_of(page); panel && session) session->cover_page(*panel);
+            edit();
+        });
     };
     form_change->set_hooks(std::move(editor_hooks));
     form_change->follow(events);
@@ -488,17 +506,16 @@ void TForm1::connect_controls() {
     connect(lbl_ach_data, &PanelText::clicked, this, &TForm1::lbl_ach_dataClick);
     connect(lbl_dtr_data, &PanelText::clicked, this, &TForm1::lbl_dtr_dataClick);
     connect(lbl_dch_data, &PanelText::clicked, this, &TForm1::lbl_dch_dataClick);
-    connect_list_editing();
 }
 
 void TForm1::follow_model() {
     history->on_change([this] { events.changed(); });
     // The save button (its command connected it first) and the value editor
-    // follow on their own; the general panel and the satellite views, which
-    // take the whole window, are connected here. The satellite views come
-    // last: their first selection fills the channel lists and panels.
+    // follow on their own; the panels and the satellite views, which take
+    // the whole window, are connected here. The satellite views come last:
+    // the load's new session fills the general panel, and its first
+    // selection the channel lists and panels.
     connect(&events, &ModelEvents::loaded, this, [this] {
-        lists->show_general_panel();
         for (QWidget* widget : std::initializer_list<QWidget*>{cmd_write, txt_satdata, txt_general})
             widget->setEnabled(true);
     });
@@ -510,6 +527,9 @@ void TForm1::show_loaded_satellites() {
     views->leave_enlarged_layout();
     // A load starts a session as an edit script does on its image; the views show it.
     session = std::make_unique<EditSession>(model, lists->panel_context().decimal_separator);
+    session->follow_display(cmd_hex->isChecked());
+    history->update_menu();
+    lists->show_session_general_panel();
     cmd_analogsat->setVisible(!ci);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{cmd_allsat, cmd_analogsat, cmd_digitalsat, lst_asat})
@@ -526,92 +546,6 @@ void TForm1::show_loaded_satellites() {
              frm_dtr, frm_dtr_data, frm_dch_data, frm_dch_tv, frm_dch_radio, cmd_dec, cmd_hex})
         widget->setVisible(false);
     views->show_loaded_list();
-}
-
-void TForm1::connect_list_editing() {
-    AnalogEditing& analog = *analog_editing;
-    for (int list : {analog_tv, analog_radio}) {
-        RecordList* widget = list == analog_tv ? lst_ach : lst_achr;
-        connect(widget, &RecordList::mouse_pressed, this,
-                [&analog, list](Qt::MouseButton button, Qt::KeyboardModifiers) {
-                    analog.lst_achMouseDown(list, button);
-                });
-        widget->key_handler = [&analog, list](QKeyEvent* event) {
-            return analog.key(list, *event);
-        };
-        widget->drag_allowed = [&analog, list] { return analog.drag_allowed(list); };
-        // A menu opened from the keyboard had no press to prepare it.
-        widget->popup_allowed = [&analog, list] {
-            analog.lst_achMouseDown(list, Qt::RightButton);
-            return true;
-        };
-        widget->drop_accepted = [&analog](QObject* source) {
-            return analog.lst_achDragOver(source);
-        };
-        widget->dropped = [&analog, list](QObject* source, int row) {
-            analog.lst_achDragDrop(list, source, row);
-        };
-    }
-    connect(popup_acut, &QAction::triggered, this, [&analog] { analog.popup_acutClick(); });
-    connect(popup_acopy, &QAction::triggered, this, [&analog] { analog.popup_acopyClick(); });
-    connect(popup_apaste, &QAction::triggered, this, [&analog] { analog.popup_apasteClick(); });
-    connect(popup_adupl, &QAction::triggered, this, [&analog] { analog.popup_aduplClick(); });
-
-    DigitalEditing& digital = *digital_editing;
-    connect(lst_dtv, &RecordList::mouse_pressed, this,
-            [&digital](Qt::MouseButton button, Qt::KeyboardModifiers) {
-                digital.lst_dtvMouseDown(button);
-            });
-    connect(lst_dra, &RecordList::mouse_pressed, this,
-            [&digital](Qt::MouseButton button, Qt::KeyboardModifiers) {
-                digital.lst_draMouseDown(button);
-            });
-    lst_dtv->drop_accepted = [&digital](QObject* source) {
-        return digital.lst_dtvDragOver(source);
-    };
-    lst_dra->drop_accepted = [&digital](QObject* source) {
-        return digital.lst_draDragOver(source);
-    };
-    for (bool radio : {false, true}) {
-        RecordList* widget = radio ? lst_dra : lst_dtv;
-        widget->key_handler = [&digital, radio](QKeyEvent* event) {
-            return digital.key(radio, *event);
-        };
-        widget->drag_allowed = [&digital, radio] { return digital.drag_allowed(radio); };
-        widget->popup_allowed = [&digital, radio] {
-            if (radio)
-                digital.lst_draMouseDown(Qt::RightButton);
-            else
-                digital.lst_dtvMouseDown(Qt::RightButton);
-            return true;
-        };
-        widget->dropped = [&digital, widget](QObject* source, int row) {
-            digital.lst_draDragDrop(widget, source, row);
-        };
-    }
-    connect(popup_dcut, &QAction::triggered, this, [&digital] { digital.popup_dcutClick(); });
-    connect(popup_dcopy, &QAction::triggered, this, [&digital] { digital.popup_dcopyClick(); });
-    connect(popup_dpaste, &QAction::triggered, this, [&digital] { digital.popup_dpasteClick(); });
-    connect(popup_ddupl, &QAction::triggered, this, [&digital] { digital.popup_dduplClick(); });
-    connect(popup_dselscrambled, &QAction::triggered, this,
-            [&digital] { digital.popup_dselscrambledClick(); });
-    connect(popup_fdupl, &QAction::triggered, this, [&digital] { digital.popup_fduplClick(); });
-
-    TransponderEditing& transponders = *transponder_editing;
-    connect(lst_dtr, &RecordList::mouse_pressed, this,
-            [&transponders](Qt::MouseButton button, Qt::KeyboardModifiers) {
-                transponders.lst_dtrMouseDown(button);
-            });
-    lst_dtr->popup_allowed = [&transponders] {
-        transponders.lst_dtrMouseDown(Qt::RightButton);
-        return true;
-    };
-    connect(popup_dtr_new, &QAction::triggered, this,
-            [&transponders] { transponders.popup_dtr_newClick(); });
-    connect(popup_dtr_del, &QAction::triggered, this,
-            [&transponders] { transponders.popup_dtr_delClick(); });
-    connect(popup_delallch, &QAction::triggered, this,
-            [&transponders] { transponders.popup_delallchClick(); });
 }
 
 QString TForm1::help_file() const {
@@ -818,23 +752,22 @@ void TForm1::open_value_page(ValuePage page, const std::function<void()>& refres
 void TForm1::txt_satdataClick() {
     // The refresh belongs to the step of the page's edits: on a CI image it
     // writes the remembered channel, and the step's place is the one it shows.
-    history->step(value_step_name(ValuePage::satellite), [this] {
+    history->session_step(value_step_name(ValuePage::satellite), [this] {
         open_value_page(ValuePage::satellite, [this] { lists->lst_asatClick(); });
     });
 }
 
 void TForm1::txt_generalClick() {
-    open_value_page(ValuePage::general, [this] { lists->show_general_panel(); });
+    open_value_page(ValuePage::general, [this] { lists->general_page_closed(); });
 }
 
 void TForm1::lbl_ach_dataClick() {
-    open_value_page(ValuePage::analog_channel,
-                    [this] { lists->lst_achClick(model.state.current_analog_list); });
+    open_value_page(ValuePage::analog_channel, [this] { lists->analog_page_closed(); });
 }
 
 void TForm1::lbl_dtr_dataClick() {
-    history->step(value_step_name(ValuePage::transponder), [this] {
-        open_value_page(ValuePage::transponder, [this] { lists->lst_dtrClick(); });
+    history->session_step(value_step_name(ValuePage::transponder), [this] {
+        open_value_page(ValuePage::transponder, [this] { lists->transponder_page_closed(); });
     });
 }
 

@@ -58,8 +58,9 @@ struct StartOptions {
 /// The main window: it builds the controls, owns the model and connects the
 /// controls to the classes of the subsystems that carry the handlers.
 ///
-/// The controls and collaborators below are public because the list classes
-/// and the window tests reach them; what only the window itself uses is private.
+/// The list classes get the controls and collaborators they use from it; the
+/// members below are public because the other windows (find, compare, the
+/// order commands), the screenshots and the window tests still reach them.
 class TForm1 : public QWidget {
     Q_OBJECT
   public:
@@ -139,29 +140,6 @@ class TForm1 : public QWidget {
     QGroupBox* frm_dch_radio = nullptr;
     RecordList* lst_dra = nullptr;
 
-    // Context menus: satellite list (the list's `popup`), analog lists,
-    // digital lists, transponder list.
-    QAction* popup_addanalog = nullptr;
-    QAction* popup_delanalog = nullptr;
-    QAction* popup_adddigital = nullptr;
-    QAction* popup_deldigital = nullptr;
-    QAction* popup_delallch = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* popup_acut = nullptr;
-    QAction* popup_acopy = nullptr;
-    QAction* popup_apaste = nullptr;
-    QAction* popup_adupl = nullptr;
-    QMenu* PopupMenu3 = nullptr;
-    QAction* popup_dcut = nullptr;
-    QAction* popup_dcopy = nullptr;
-    QAction* popup_dpaste = nullptr;
-    QAction* popup_ddupl = nullptr;
-    QAction* popup_dselscrambled = nullptr;
-    QAction* popup_fdupl = nullptr;
-    QMenu* PopupMenu4 = nullptr;
-    QAction* popup_dtr_new = nullptr;
-    QAction* popup_dtr_del = nullptr;
-
     // The other windows (after create_other_windows) and the handler classes.
     TForm3* form3 = nullptr;
     Tform_change* form_change = nullptr;
@@ -211,7 +189,6 @@ class TForm1 : public QWidget {
 
   private:
     void build_controls();
-    void build_menus();
     void build_main_menu();
     void place_client_area(int client_height);
     /// The compact layout in a client area `shrink` pixels lower than the
@@ -223,7 +200,6 @@ class TForm1 : public QWidget {
     void set_initial_state();
     void read_settings();
     void connect_controls();
-    void connect_list_editing();
     /// Connects the parts of the window to `events`.
     void follow_model();
     /// The satellite views' part of a load: the view buttons and the list
@@ -253,8 +229,6 @@ class TForm1 : public QWidget {
     void set_value_editor_caption();
 
     MainMenu* main_menu_ = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* qq = nullptr;
     std::unique_ptr<TransferFlows> transfer_;
 
     StartOptions options_;

@@ -1,5 +1,6 @@
 #include "ui/main/screenshots.h"
 
+#include "editing/edit_session.h"
 #include "image/codecs.h"
 #include "image/demo_image.h"
 #include "image/image_file.h"
@@ -155,7 +156,11 @@ bool save_menus(TForm1& w, const QDir& dir, const QString& prefix) {
     w.views->cmd_digitalsatClick();
     w.digital_editing->lst_dtvMouseDown(Qt::RightButton);
     ok = save_with_menu(w, *w.lst_dtv->popup, *w.lst_dtv, dir, name("-digital")) && ok;
-    if (w.lst_dtr->count() > 1) w.lst_dtr->setCurrentRow(w.lst_dtr->count() - 1);
+    // The press of a click on the last transponder, which the menu's "del" follows.
+    if (w.lst_dtr->count() > 1) {
+        w.lst_dtr->setCurrentRow(w.lst_dtr->count() - 1);
+        w.session->press_rows(ListId::tp, {w.lst_dtr->count() - 1});
+    }
     w.transponder_editing->lst_dtrMouseDown(Qt::RightButton);
     ok = save_with_menu(w, *w.lst_dtr->popup, *w.lst_dtr, dir, name("-transponders")) && ok;
     return ok;

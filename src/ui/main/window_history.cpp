@@ -2,85 +2,72 @@
 
 #include "editing/edit_session.h"
 #include "model/step_names.h"
-#include "model/view_rules.h"
-#include "ui/editor/value_editor.h"
-#include "ui/lists/channel_lists.h"
-#include "ui/lists/list_widget_state.h"
-#include "ui/lists/record_list.h"
-#include "ui/lists/satellite_views.h"
-#include "ui/main/main_window.h"
 #include "ui/main/qt_convert.h"
 
 #include <QAction>
-#include <QToolButton>
 
 namespace sendolin {
 
-WindowHistory::WindowHistory(TForm1& window) : w_(window) {}
+WindowHistory::WindowHistory(WindowHistoryParts parts) : p_(std::move(parts)) {}
 
 void WindowHistory::step(const Message& name, const std::function<void()>& edit) {
-    step(name, StepScope::lists_of(w_.model.state.current_sat), edit);
+    run(name, StepScope::lists_of(p_.model.state.current_sat), edit);
 }
 
 void WindowHistory::step(const Message& name, const StepScope& scope,
                          const std::function<void()>& edit) {
-    if (depth_ > 0 || showing_) {
+    run(name, scope, edit);
+}
+
+void WindowHistory::session_step(const Message& name, const std::function<void()>& edit) {
+    run(name, std::nullopt, edit);
+}
+
+void WindowHistory::run(const Message& name, const std::optional<StepScope>& scope,
+                        const std::function<void()>& edit) {
+    EditSession* session = p_.session.get();
+    if (depth_ > 0 || showing_ || !session) {
         edit();
         return;
     }
-    history_.begin(w_.model, scope, name, place());
+    if (scope)
+        session->begin_step(name, *scope);
+    else
+        session->begin_own_step(name);
     ++depth_;
     edit();
     --depth_;
-    if (history_.commit(w_.model, place())) changed();
+    // A load inside the step made a new session, which starts without it.
+    if (p_.session.get() == session && session->end_step()) changed();
 }
 
-StepPlace WindowHistory::place() const {
-    const AppState& state = w_.model.state;
-    const bool shown = slot_of_row(w_.model.rx, state.sat_view, state.receiver_type,
-                                   w_.lst_asat->currentRow()) >= 0;
-    return step_place(state, shown,
-                      [this](ListId list) { return selected_rows(*w_.list_widget(list)); });
-}
-
-void WindowHistory::show_place(const StepPlace& place) {
-    EditSession* session = w_.session.get();
-    if (!session) return;
-    session->follow_display(w_.cmd_hex->isChecked());
-    session->show_step_place(place);
-    w_.views->show_session_view();
-    w_.lists->show_session_general_panel();
-    // The general page's boxes are filled only by a load; show the restored settings there too.
-    if (w_.form_change) w_.form_change->general_loaded();
+const EditHistory& WindowHistory::history() const {
+    static const EditHistory none;
+    const EditSession* session = p_.session.get();
+    return session ? session->history() : none;
 }
 
 void WindowHistory::undo() {
-    if (depth_ > 0) return;
-    const StepInfo* step = history_.undo(w_.model);
-    if (!step) return;
-    const StepPlace place = step->before;
+    EditSession* session = p_.session.get();
+    if (depth_ > 0 || !session) return;
     showing_ = true;
-    show_place(place);
+    const bool undone = !session->undo();
+    if (undone) p_.show_session();
     showing_ = false;
-    // The refresh may have written the remembered channels of a CI image.
-    history_.settle(w_.model);
-    changed();
+    if (undone) changed();
 }
 
 void WindowHistory::redo() {
-    if (depth_ > 0) return;
-    const StepInfo* step = history_.redo(w_.model);
-    if (!step) return;
-    const StepPlace place = step->after;
+    EditSession* session = p_.session.get();
+    if (depth_ > 0 || !session) return;
     showing_ = true;
-    show_place(place);
+    const bool redone = !session->redo();
+    if (redone) p_.show_session();
     showing_ = false;
-    history_.settle(w_.model);
-    changed();
+    if (redone) changed();
 }
 
 void WindowHistory::clear() {
-    history_.clear();
     changed();
 }
 
@@ -92,9 +79,9 @@ void WindowHistory::set_menu_items(QAction* undo_item, QAction* redo_item) {
 
 void WindowHistory::update_menu() {
     if (!undo_item_ || !redo_item_) return;
-    const Language l = w_.model.state.language;
-    const StepInfo* undo = history_.next_undo();
-    const StepInfo* redo = history_.next_redo();
+    const Language l = p_.model.state.language;
+    const StepInfo* undo = history().next_undo();
+    const StepInfo* redo = history().next_redo();
     undo_item_->setEnabled(undo != nullptr);
     undo_item_->setText(undo ? text_of(step_name::undo_item(undo->name).in(l))
                              : pick(l, "undo", "rückgängig"));

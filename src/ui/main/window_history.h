@@ -4,31 +4,50 @@
 #include "model/edit_history.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
 
 namespace sendolin {
 
-class TForm1;
+class EditSession;
+struct Model;
 
-/// The main window's edit history. Each handler that changes the model runs
-/// its edit through `step`; the Edit menu's undo and redo items show the
-/// step's place afterwards as the user's clicks would.
+/// What the window's history works with.
+struct WindowHistoryParts {
+    const Model& model;
+    /// The window's session, made anew by every load, and its history with it.
+    const std::unique_ptr<EditSession>& session;
+    /// Shows what an undo or a redo left in the session: its view, lists and
+    /// panels, and the general page's settings.
+    std::function<void()> show_session;
+};
+
+/// The Edit menu's face of the window session's edit history. Each handler
+/// that changes the model runs its edit through `step` or `session_step`;
+/// undo and redo run on the session, and the window then shows the step's
+/// place as the session holds it.
 class WindowHistory {
   public:
-    explicit WindowHistory(TForm1& window);
+    explicit WindowHistory(WindowHistoryParts parts);
 
     /// Runs `edit` as one step over the lists of the current satellite (as
-    /// the step begins) and what every step covers. A step run inside
-    /// another belongs to the outer one, so that a handler calling another
-    /// makes one step.
+    /// the step begins) and what every step covers: for edits made outside
+    /// the session's methods, as the value editor's pages make them. A step
+    /// run inside another belongs to the outer one, so that a handler calling
+    /// another makes one step.
     void step(const Message& name, const std::function<void()>& edit);
     void step(const Message& name, const StepScope& scope, const std::function<void()>& edit);
+    /// Runs `edit`, whose every change of the model is made by the session's
+    /// own methods, as one step that keeps only the lists they change.
+    void session_step(const Message& name, const std::function<void()>& edit);
 
     void undo();
     void redo();
-    /// A load, a read from the receiver or a recovery starts over.
+    /// A load, a read from the receiver or a recovery starts over: its new
+    /// session brings a history of its own.
     void clear();
 
     /// The Edit menu's items, named after the steps they take.
@@ -38,17 +57,15 @@ class WindowHistory {
     /// Runs after every kept step, undo, redo and clear.
     void on_change(std::function<void()> listener);
 
-    /// The view, the satellite shown and the selected rows of the current
-    /// channel list, in `ListId` numbers as the script's session counts them.
-    StepPlace place() const;
-    const EditHistory& history() const { return history_; }
+    /// The session's history; an empty one before the first image.
+    const EditHistory& history() const;
 
   private:
-    void show_place(const StepPlace& place);
+    void run(const Message& name, const std::optional<StepScope>& scope,
+             const std::function<void()>& edit);
     void changed();
 
-    TForm1& w_;
-    EditHistory history_;
+    WindowHistoryParts p_;
     int depth_ = 0;
     /// True while an undo or a redo shows its place: the handlers it runs make no steps.
     bool showing_ = false;
