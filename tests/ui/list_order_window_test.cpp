@@ -23,22 +23,6 @@ QByteArray file_bytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-RecordList* list_widget(TForm1& w, ListId list) {
-    switch (list) {
-    case ListId::atv:
-        return w.lst_ach;
-    case ListId::aradio:
-        return w.lst_achr;
-    case ListId::dtv:
-        return w.lst_dtv;
-    case ListId::dradio:
-        return w.lst_dra;
-    case ListId::tp:
-        break;
-    }
-    return w.lst_dtr;
-}
-
 /// Plays the lines these tests use on the window's controls and menu bar.
 void play(Harness& h, const std::string& line) {
     TForm1& w = *h.w;
@@ -56,7 +40,7 @@ void play(Harness& h, const std::string& line) {
                                                  : ListId::dtv;
         const auto rows = parse_rows(words[2]);
         for (std::size_t k = 0; k < rows->size(); ++k)
-            Harness::click_row(list_widget(w, id), (*rows)[k],
+            Harness::click_row(w.list_widget(id), (*rows)[k],
                                k == 0 ? Qt::NoModifier : Qt::ControlModifier);
     } else if (c == "sort") {
         const QString name = QString("menu_sort_%1").arg(q(words[1]));
@@ -141,7 +125,7 @@ class ListOrderWindowTest : public QObject {
                              qPrintable(q(line)));
                 // What the user sees after every line: the rows and the selection.
                 for (ListId id : {ListId::atv, ListId::aradio, ListId::dtv, ListId::dradio}) {
-                    RecordList* list = list_widget(w, id);
+                    RecordList* list = w.list_widget(id);
                     if (!list->isVisible() || session.rows(id) == 0) continue;
                     QCOMPARE(list->count(), session.rows(id));
                     const std::vector<int>& rows = session.selection(id).selected;

@@ -349,7 +349,9 @@ void TForm1::build_main_menu() {
         CompareWindow::add_menu_item({model, prompts, jump_controls()}, this, m, file, cmd_save);
     };
     commands.add_edit_items = [this](MainMenu& m, QMenu* edit) {
-        new ListOrderCommands(*this, m, edit);
+        new ListOrderCommands({model, prompts, this, session, lists, history, cmd_save,
+                               [this] { show_current_satellite(); }},
+                              m, edit);
     };
     main_menu_ = new MainMenu(menu_bar, buttons, std::move(commands));
     menu_undo = main_menu_->undo_item();

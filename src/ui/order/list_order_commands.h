@@ -4,23 +4,46 @@
 
 #include <QObject>
 
-class QAction;
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
 class QMenu;
+class QWidget;
 
 namespace sendolin {
 
+class ChannelLists;
+class EditSession;
 class MainMenu;
-class RecordList;
-class TForm1;
+class Prompts;
+class WindowHistory;
+struct Model;
 
-/// The Edit menu's sort, move to position and order like a channel list items. Each acts on the
-/// list the channel menus act on, as one step of the window's history, through the same core
-/// functions as the script's `sort` and `move-to` lines.
+/// What the order commands work with.
+struct ListOrderParts {
+    Model& model;
+    Prompts& prompts;
+    QWidget* window;
+    /// The window's session, made anew by every load.
+    const std::unique_ptr<EditSession>& session;
+    /// Runs a session edit as a step and shows what it left. Both are made
+    /// after the menu bar that holds these items.
+    const std::unique_ptr<ChannelLists>& lists;
+    const std::unique_ptr<WindowHistory>& history;
+    /// The items are enabled while this button is ("save": an image is loaded).
+    QAbstractButton* follows;
+    /// Shows the current satellite again after an edit of every satellite.
+    std::function<void()> show_current_satellite;
+};
+
+/// The Edit menu's sort, move to position and order like a channel list
+/// items. Sort and move act on the list the channel menus act on, through
+/// the session's own methods, as the script's `sort` and `move-to` lines do.
 class ListOrderCommands : public QObject {
     Q_OBJECT
   public:
-    /// Adds the items to `edit`; they are enabled while an image is loaded.
-    ListOrderCommands(TForm1& window, MainMenu& menu, QMenu* edit);
+    ListOrderCommands(ListOrderParts parts, MainMenu& menu, QMenu* edit);
 
     void sort(SortKey key);
     /// Asks for the row, then moves the selection there.
@@ -31,14 +54,11 @@ class ListOrderCommands : public QObject {
     void order_like_list_file();
 
   private:
-    /// The list widget of `list`.
-    RecordList* widget(ListId list) const;
-    RowSelection selection_of(ListId list) const;
-    /// Shows the reordered list with the selection where its channels went.
-    void show(ListId list, const OrderEdit& edit);
     bool refused(const std::optional<Message>& refusal);
+    /// The list sort and move act on, or why there is none.
+    OrderTarget target() const;
 
-    TForm1& w_;
+    ListOrderParts p_;
 };
 
 } // namespace sendolin
