@@ -150,16 +150,35 @@ DecodeReport decode_image(Receiver& rx) {
 
     std::array<int, layout::satellite_slots> claimed_transponders{};
     std::array<int, layout::satellite_slots> transponders{};
+    // A slot's transponders stand together: its counts stay in registers
+    // for the run instead of being read back from memory for every record.
+    unsigned run_slot = layout::free_order_entry;
+    int run_claimed = 0;
+    int run_count = 0;
+    std::vector<Bytes>* run_records = nullptr;
     for (int n = 0; n < layout::transponder_slots_read; ++n) {
         const std::size_t at = layout::transponder_area + layout::transponder_size * n;
         const unsigned s = byte_at(image, at + transponder::sat_index);
         if (s >= layout::satellite_slots) continue;
-        ++claimed_transponders[s];
-        int& count = transponders[s];
-        if (count >= capacity::transponders) continue;
-        read_record<layout::transponder_size>(t.d_tp[s][static_cast<std::size_t>(count)], image,
-                                              at);
-        ++count;
+        if (s != run_slot) {
+            if (run_records) {
+                claimed_transponders[run_slot] = run_claimed;
+                transponders[run_slot] = run_count;
+            }
+            run_slot = s;
+            run_claimed = claimed_transponders[s];
+            run_count = transponders[s];
+            run_records = &t.d_tp[s];
+        }
+        ++run_claimed;
+        if (run_count >= capacity::transponders) continue;
+        read_record<layout::transponder_size>((*run_records)[static_cast<std::size_t>(run_count)],
+                                              image, at);
+        ++run_count;
+    }
+    if (run_records) {
+        claimed_transponders[run_slot] = run_claimed;
+        transponders[run_slot] = run_count;
     }
     for (int s = 0; s < layout::satellite_slots; ++s)
         t.set_tp_count(s, transponders[s]);
