@@ -124,7 +124,8 @@ template <class List> class PieceHashes {
 
 class StepWriter {
   public:
-    explicit StepWriter(Step& step) : step_(step) {}
+    /// The step's bytes gather in `data`, a buffer that outlives the step.
+    StepWriter(Step& step, Bytes& data) : step_(step), data_(data) {}
 
     void number(std::uint8_t what, int slot, long before, long after) {
         if (before == after) return;
@@ -137,10 +138,10 @@ class StepWriter {
                 std::string_view after) {
         step_.changes.push_back(
             {table, static_cast<std::uint8_t>(slot), static_cast<std::uint32_t>(index),
-             static_cast<std::uint32_t>(step_.data.size()),
-             static_cast<std::uint32_t>(before.size()), static_cast<std::uint32_t>(after.size())});
-        step_.data.append(before);
-        step_.data.append(after);
+             static_cast<std::uint32_t>(data_.size()), static_cast<std::uint32_t>(before.size()),
+             static_cast<std::uint32_t>(after.size())});
+        data_.append(before);
+        data_.append(after);
     }
 
     void record(std::uint8_t table, int slot, const Bytes& before, const Bytes& after) {
@@ -330,18 +331,19 @@ class StepWriter {
             }
             // Records of one size in a row share a segment.
             if (j > 0 && !out.empty() && out.back().from < 0 && out.back().size == record.size() &&
-                out.back().data_offset + out.back().count * out.back().size == step_.data.size())
+                out.back().data_offset + out.back().count * out.back().size == data_.size())
                 ++out.back().count;
             else
-                out.push_back({-1, 1, static_cast<std::uint32_t>(step_.data.size()),
+                out.push_back({-1, 1, static_cast<std::uint32_t>(data_.size()),
                                static_cast<std::uint32_t>(record.size())});
-            step_.data.append(record);
+            data_.append(record);
         }
     }
 
     static constexpr std::uint32_t none = ~std::uint32_t{0};
 
     Step& step_;
+    Bytes& data_;
 };
 
 std::vector<Bytes>* list_of(EditTables& t, std::uint8_t table, int slot) {
@@ -544,7 +546,8 @@ bool EditHistory::commit(const Model& model, StepPlace after) {
     if (!pending_) return false;
     pending_ = false;
     Step step;
-    StepWriter w(step);
+    scratch_.clear();
+    StepWriter w(step, scratch_);
     const EditTables& t = model.rx.tables;
     const Records& b = before_;
     for (int s = 0; s < layout::satellite_slots; ++s) {
@@ -578,7 +581,9 @@ bool EditHistory::commit(const Model& model, StepPlace after) {
     step.changes.shrink_to_fit();
     step.lists.shrink_to_fit();
     step.segments.shrink_to_fit();
-    step.data.shrink_to_fit();
+    // One copy of the size it needs: gathering the bytes in the step itself
+    // would grow it through fresh copies of ever larger buffers.
+    step.data.assign(scratch_);
     while (steps_.size() > done_) {
         memory_ -= steps_.back().memory();
         steps_.pop_back();
@@ -708,6 +713,8 @@ void EditHistory::clear() {
     pending_ = false;
     settle_ready_ = false;
     kept_.release();
+    scratch_.clear();
+    scratch_.shrink_to_fit();
     covered_.clear();
     covered_used_ = 0;
 }

@@ -244,6 +244,8 @@ class EditHistory {
     StepInfo pending_info_;
     Records before_;
     KeptLists kept_;
+    /// Where a commit gathers the new step's bytes; kept for the next step.
+    Bytes scratch_;
     /// The lists a step with lists on request covered; their buffers are
     /// kept for the next step.
     struct OneList {
