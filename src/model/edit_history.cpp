@@ -445,7 +445,8 @@ void EditHistory::KeptLists::add(std::uint8_t table, int slot, const std::vector
             std::memcpy(to, record.data(), layout::digital_channel_size);
             break;
         default:
-            std::memcpy(to, record.data(), size);
+            // Before the first record with bytes there is no buffer yet.
+            if (size > 0) std::memcpy(to, record.data(), size);
         }
         at += size;
         starts.push_back(static_cast<std::uint32_t>(at));
