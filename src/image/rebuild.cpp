@@ -170,8 +170,12 @@ std::optional<Message> rebuild(Receiver& rx, int receiver_type) {
         }
         std::fill(image.begin() + layout::analog_index_table,
                   image.begin() + layout::analog_index_table_end, '\xFF');
-        for (unsigned j = 0; j < next; ++j)
-            put_word(image, layout::analog_index_table + 2 * j, j);
+        // The records stand in index order: entry j names record j.
+        char* entry = image.data() + layout::analog_index_table;
+        for (unsigned j = 0; j < next; ++j, entry += 2) {
+            entry[0] = static_cast<char>(j >> 8);
+            entry[1] = static_cast<char>(j & 0xFFu);
+        }
     }
 
     std::fill(image.begin() + layout::satname_area, image.begin() + layout::satname_area_end, '\0');
