@@ -133,12 +133,12 @@ inline Receiver full_lists_receiver() {
     return decoded;
 }
 
-/// 1000 lines of list edits on slot 0 of `full_lists_receiver`: cuts and
+/// 1000 lines of list edits on slot 0 (satellite 1) of `full_lists_receiver`: cuts and
 /// pastes of 300 rows, moves to the end, field clicks, in both views.
 inline std::string thousand_line_script() {
     static const char* const cycle[] = {
         "view digital",
-        "sat 0",
+        "sat 1",
         "select dtv 1-300",
         "cut",
         "select dtv 1",
@@ -151,7 +151,7 @@ inline std::string thousand_line_script() {
         "click lbl_dpol",
         "click lbl_skewhor right",
         "view analog",
-        "sat 0",
+        "sat 1",
         "move atv 1 atv end",
         "select atv 5",
         "click lbl_achfav",

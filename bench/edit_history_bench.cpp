@@ -172,22 +172,24 @@ Bytes dvb_list(int satellites) {
     return file;
 }
 
+/// Replace all with the scope the editor gives it; the others over everything.
 struct WholeModelEdit {
     const char* name;
+    StepScope scope;
     std::function<void(Model&, const ImportTable&)> edit;
 };
 
 const WholeModelEdit whole_model_edits[] = {
-    {"replace all (50 satellites)",
+    {"replace all (50 satellites)", StepScope::digital_lists(),
      [](Model& m, const ImportTable& table) { replace_all(m.rx.tables, false, table, {}); }},
-    {"import 500 channels",
+    {"import 500 channels", StepScope::everything(),
      [](Model& m, const ImportTable& table) {
          std::vector<int> entries;
          for (int e = 1; e <= 500; ++e)
              entries.push_back(e);
          add_digital_channels(m.rx.tables, 3, table, entries, TargetList::radio, {});
      }},
-    {"delete all channels of every satellite",
+    {"delete all channels of every satellite", StepScope::everything(),
      [](Model& m, const ImportTable&) {
          for (int s = 0; s < layout::satellite_slots; ++s) {
              delete_all_digital(m.rx.tables, s);
@@ -226,7 +228,7 @@ void BM_WholeModelStep(benchmark::State& state) {
         const auto e1 = clock::now();
         state.ResumeTiming();
         const auto s0 = clock::now();
-        const bool changed = session.record_step(step_name::replace_all(), StepScope::everything(),
+        const bool changed = session.record_step(step_name::replace_all(), kind.scope,
                                                  [&](Model& m) { kind.edit(m, table); });
         const auto s1 = clock::now();
         if (!changed) state.SkipWithError("the edit changed nothing");

@@ -13,15 +13,6 @@ Bytes get_string(const Bytes& image, std::size_t offset) {
     return rec_text(get_field(image, offset, 16), 0);
 }
 
-unsigned get_word(const Bytes& image, std::size_t offset) {
-    return offset < image.size() ? rec_word(image, offset) : 0;
-}
-
-unsigned rec_word(const Bytes& record, std::size_t p) {
-    if (record.size() < p + 2) return 0;
-    return byte_at(record, p) * 256u + byte_at(record, p + 1);
-}
-
 unsigned rec_u24(const Bytes& record, std::size_t p) {
     unsigned value = 0;
     for (std::size_t i = p; i < p + 3; ++i)

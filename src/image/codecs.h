@@ -11,10 +11,17 @@ namespace sendolin {
 // a field that would reach past it is cut there.
 Bytes get_field(const Bytes& image, std::size_t offset, std::size_t width);
 Bytes get_string(const Bytes& image, std::size_t offset);
-unsigned get_word(const Bytes& image, std::size_t offset);
+inline unsigned get_word(const Bytes& image, std::size_t offset);
 
-// Reading from a record.
-unsigned rec_word(const Bytes& record, std::size_t p);
+// Reading from a record. The words inline: decode and every list edit read
+// them by the thousand.
+inline unsigned rec_word(const Bytes& record, std::size_t p) {
+    if (record.size() < p + 2) return 0;
+    return byte_at(record, p) * 256u + byte_at(record, p + 1);
+}
+inline unsigned get_word(const Bytes& image, std::size_t offset) {
+    return offset < image.size() ? rec_word(image, offset) : 0;
+}
 unsigned rec_u24(const Bytes& record, std::size_t p);
 Bytes rec_text(const Bytes& record, std::size_t p);
 

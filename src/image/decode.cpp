@@ -5,18 +5,28 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace sendolin {
 namespace {
 
 /// Copies a record of `width` bytes from the image into `into`, in place:
 /// the tables keep their records' storage from load to load, so a record of
-/// the same width is overwritten without a new string.
-template <std::size_t width> void read_record(Bytes& into, const Bytes& image, std::size_t at) {
+/// the same width is overwritten without a new string. The image comes as a
+/// view taken once per list: read through the string, its place and size
+/// would be read again after every copy into a record.
+template <std::size_t width> void read_record(Bytes& into, std::string_view image, std::size_t at) {
     if (into.size() == width && at + width <= image.size())
         std::memcpy(into.data(), image.data() + at, width);
     else
-        into.assign(image, at, width);
+        into.assign(image.substr(at, width));
+}
+
+/// `get_word` on such a view.
+unsigned word_at(std::string_view image, std::size_t offset) {
+    if (offset + 2 > image.size()) return 0;
+    return static_cast<std::uint8_t>(image[offset]) * 256u +
+           static_cast<std::uint8_t>(image[offset + 1]);
 }
 
 const char* list_name(DecodeCut::List list, Language language) {
@@ -58,17 +68,19 @@ void read_analog_list(Receiver& rx, int s, int list, unsigned start, DecodeRepor
                                claimed, count});
         t.a_chnumber[list][s] = count;
     }
+    const std::string_view image = rx.image;
+    Bytes* records = t.a_ch[list][s].data();
     for (int k = 0; k < count; ++k) {
         const unsigned e =
-            get_word(rx.image, layout::analog_index_table + 2 * (start + static_cast<unsigned>(k)));
+            word_at(image, layout::analog_index_table + 2 * (start + static_cast<unsigned>(k)));
         const std::size_t at = layout::analog_channel_area + layout::analog_channel_size * e;
         if (e == layout::analog_index_empty) {
-            t.a_ch[list][s][k] = invalid_analog_record();
+            records[k] = invalid_analog_record();
         } else if (at + layout::analog_channel_size > layout::image_buffer_size) {
-            t.a_ch[list][s][k] = invalid_analog_record();
+            records[k] = invalid_analog_record();
             ++report.analog_entries_past_buffer;
         } else {
-            read_record<layout::analog_channel_size>(t.a_ch[list][s][k], rx.image, at);
+            read_record<layout::analog_channel_size>(records[k], image, at);
         }
     }
 }
@@ -93,11 +105,10 @@ void read_digital_list(Receiver& rx, int s, bool radio, DecodeReport& report) {
         else
             t.set_tv_count(s, count);
     }
-    std::vector<Bytes>& records = t.d_ch[s];
-    const std::size_t element = static_cast<std::size_t>(digital_element(0, radio));
+    Bytes* records = t.d_ch[s].data() + digital_element(0, radio);
+    const std::string_view image = rx.image;
     for (int k = 0; k < count; ++k)
-        read_record<layout::digital_channel_size>(records[element + static_cast<std::size_t>(k)],
-                                                  rx.image,
+        read_record<layout::digital_channel_size>(records[k], image,
                                                   first + layout::digital_channel_size * k);
 }
 
@@ -150,16 +161,36 @@ DecodeReport decode_image(Receiver& rx) {
 
     std::array<int, layout::satellite_slots> claimed_transponders{};
     std::array<int, layout::satellite_slots> transponders{};
+    // A slot's transponders stand together: its counts stay in registers
+    // for the run instead of being read back from memory for every record.
+    unsigned run_slot = layout::free_order_entry;
+    int run_claimed = 0;
+    int run_count = 0;
+    std::vector<Bytes>* run_records = nullptr;
+    const std::string_view image_view = image;
     for (int n = 0; n < layout::transponder_slots_read; ++n) {
         const std::size_t at = layout::transponder_area + layout::transponder_size * n;
         const unsigned s = byte_at(image, at + transponder::sat_index);
         if (s >= layout::satellite_slots) continue;
-        ++claimed_transponders[s];
-        int& count = transponders[s];
-        if (count >= capacity::transponders) continue;
-        read_record<layout::transponder_size>(t.d_tp[s][static_cast<std::size_t>(count)], image,
-                                              at);
-        ++count;
+        if (s != run_slot) {
+            if (run_records) {
+                claimed_transponders[run_slot] = run_claimed;
+                transponders[run_slot] = run_count;
+            }
+            run_slot = s;
+            run_claimed = claimed_transponders[s];
+            run_count = transponders[s];
+            run_records = &t.d_tp[s];
+        }
+        ++run_claimed;
+        if (run_count >= capacity::transponders) continue;
+        read_record<layout::transponder_size>((*run_records)[static_cast<std::size_t>(run_count)],
+                                              image_view, at);
+        ++run_count;
+    }
+    if (run_records) {
+        claimed_transponders[run_slot] = run_claimed;
+        transponders[run_slot] = run_count;
     }
     for (int s = 0; s < layout::satellite_slots; ++s)
         t.set_tp_count(s, transponders[s]);

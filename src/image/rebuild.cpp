@@ -33,23 +33,36 @@ void write_record(Bytes& image, std::size_t at, const Bytes& record, std::size_t
     std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at + n), width - n, '\0');
 }
 
-/// The same for the many records of one width: a whole record is one copy
-/// of a known size.
-template <std::size_t width> void write_record(Bytes& image, std::size_t at, const Bytes& record) {
-    if (record.size() >= width)
-        std::memcpy(image.data() + at, record.data(), width);
-    else
-        write_record(image, at, record, width);
+/// The same for the many records of one width, written one after another
+/// from `out` on: a whole record is one copy of a known size. Returns where
+/// the next one goes. The image is written through a pointer taken once per
+/// list: through the string, its place would be read again after every
+/// record.
+template <std::size_t width> char* write_record(char* out, const Bytes& record) {
+    const std::size_t n = record.size() >= width ? width : record.size();
+    if (n == width) {
+        std::memcpy(out, record.data(), width);
+    } else {
+        std::memcpy(out, record.data(), n);
+        std::memset(out + n, 0, width - n);
+    }
+    return out + width;
 }
 
-/// A digital channel takes its slot's number as it is written; the table's
+/// Writes `count` digital channels from `records` on at `out`, one after
+/// another. A channel takes its slot's number as it is written; the table's
 /// record keeps it too. The record is copied before its byte is set, so the
-/// copy never waits on that one-byte write.
-void write_channel(Bytes& image, std::size_t at, Bytes& record, int slot) {
-    record.resize(layout::digital_channel_size, '\0');
-    write_record<layout::digital_channel_size>(image, at, record);
-    set_byte(image, at + digital_channel::sat_index, static_cast<unsigned>(slot));
-    set_byte(record, digital_channel::sat_index, static_cast<unsigned>(slot));
+/// copy never waits on that one-byte write; and the image is written through
+/// a pointer taken once, which the writes into the records cannot move.
+void write_channels(char* out, Bytes* records, int count, int slot) {
+    const char number = static_cast<char>(slot);
+    for (int k = 0; k < count; ++k, out += layout::digital_channel_size) {
+        Bytes& record = records[k];
+        record.resize(layout::digital_channel_size, '\0');
+        std::memcpy(out, record.data(), layout::digital_channel_size);
+        out[digital_channel::sat_index] = number;
+        record[digital_channel::sat_index] = number;
+    }
 }
 
 void zero(Bytes& image, std::size_t from, std::size_t to) {
@@ -146,18 +159,23 @@ std::optional<Message> rebuild(Receiver& rx, int receiver_type) {
             put_word(info, a_satinfo_field::radio_start, (longitude_high * 256u) | (next + tv));
             write_record(image, layout::a_satinfo_area + layout::sat_record_size * s, info,
                          layout::sat_record_size);
-            unsigned r = next;
-            for (int list : {analog_tv, analog_radio})
-                for (int k = 0; k < t.a_chnumber[list][s]; ++k, ++r)
-                    write_record<layout::analog_channel_size>(
-                        image, layout::analog_channel_area + layout::analog_channel_size * r,
-                        t.a_ch[list][s][k]);
+            char* out =
+                image.data() + layout::analog_channel_area + layout::analog_channel_size * next;
+            for (int list : {analog_tv, analog_radio}) {
+                const Bytes* records = t.a_ch[list][s].data();
+                for (int k = 0; k < t.a_chnumber[list][s]; ++k)
+                    out = write_record<layout::analog_channel_size>(out, records[k]);
+            }
             next += tv + radio;
         }
         std::fill(image.begin() + layout::analog_index_table,
                   image.begin() + layout::analog_index_table_end, '\xFF');
-        for (unsigned j = 0; j < next; ++j)
-            put_word(image, layout::analog_index_table + 2 * j, j);
+        // The records stand in index order: entry j names record j.
+        char* entry = image.data() + layout::analog_index_table;
+        for (unsigned j = 0; j < next; ++j, entry += 2) {
+            entry[0] = static_cast<char>(j >> 8);
+            entry[1] = static_cast<char>(j & 0xFFu);
+        }
     }
 
     std::fill(image.begin() + layout::satname_area, image.begin() + layout::satname_area_end, '\0');
@@ -174,12 +192,14 @@ std::optional<Message> rebuild(Receiver& rx, int receiver_type) {
 
     // The transponders first, then the free slots after them, then zeros:
     // each byte of the area is written once.
-    std::size_t next_transponder = layout::transponder_area;
+    char* out = image.data() + layout::transponder_area;
     for (int s = 0; s < layout::satellite_slots; ++s) {
         const int count = t.tp_count(s);
-        for (int tp = 0; tp < count; ++tp, next_transponder += layout::transponder_size)
-            write_record<layout::transponder_size>(image, next_transponder, t.d_tp[s][tp]);
+        const Bytes* records = t.d_tp[s].data();
+        for (int tp = 0; tp < count; ++tp)
+            out = write_record<layout::transponder_size>(out, records[tp]);
     }
+    const std::size_t next_transponder = static_cast<std::size_t>(out - image.data());
     const std::size_t free_slots_end =
         layout::transponder_area + layout::transponder_size * layout::transponder_slots_written;
     zero(image, next_transponder, layout::transponder_area_end);
@@ -198,13 +218,11 @@ std::optional<Message> rebuild(Receiver& rx, int receiver_type) {
         put_word(t.d_sat1[s], d_sat1_field::radio_start, radio_next);
         write_record(image, layout::d_sat1_area + layout::d_sat1_size * s, t.d_sat1[s],
                      layout::d_sat1_size);
-        std::vector<Bytes>& records = t.d_ch[s];
-        for (int k = 0; k < tv; ++k)
-            write_channel(image, layout::tv_area + layout::digital_channel_size * (tv_next + k),
-                          records[static_cast<std::size_t>(k)], s);
-        for (int k = 0; k < radio; ++k)
-            write_channel(image, radio_base + layout::digital_channel_size * (radio_next + k),
-                          records[static_cast<std::size_t>(digital_element(k, true))], s);
+        Bytes* records = t.d_ch[s].data();
+        write_channels(image.data() + layout::tv_area + layout::digital_channel_size * tv_next,
+                       records, tv, s);
+        write_channels(image.data() + radio_base + layout::digital_channel_size * radio_next,
+                       records + digital_element(0, true), radio, s);
         tv_next += static_cast<unsigned>(tv);
         radio_next += static_cast<unsigned>(radio);
     }

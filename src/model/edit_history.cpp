@@ -71,26 +71,61 @@ bool same_record(std::string_view a, std::string_view b) {
     return true;
 }
 
-/// A hash of a record's bytes, eight at a time: records are a few dozen bytes.
+/// A hash of a record's bytes, eight at a time: records are a few dozen
+/// bytes. Four lanes take the words in turn, so that the multiplications of
+/// one record do not wait on each other.
 std::uint64_t record_hash(std::string_view record) {
-    std::uint64_t h = 0x9E3779B97F4A7C15u ^ record.size();
+    static constexpr std::uint64_t lane_factor[4] = {0xFF51AFD7ED558CCDu, 0xC4CEB9FE1A85EC53u,
+                                                     0x9E3779B97F4A7C15u, 0xD6E8FEB86659FD93u};
+    std::uint64_t lane[4] = {record.size(), 1, 2, 3};
     const char* p = record.data();
     std::size_t n = record.size();
-    for (; n >= 8; n -= 8, p += 8) {
+    std::size_t k = 0;
+    for (; n >= 8; n -= 8, p += 8, k = (k + 1) & 3) {
         std::uint64_t word;
         std::memcpy(&word, p, 8);
-        h = (h ^ word) * 0xFF51AFD7ED558CCDu;
-        h ^= h >> 29;
+        lane[k] = (lane[k] ^ word) * lane_factor[k];
     }
     std::uint64_t last = 0;
     std::memcpy(&last, p, n);
-    h = (h ^ last) * 0xC4CEB9FE1A85EC53u;
+    lane[k] = (lane[k] ^ last) * lane_factor[k];
+    std::uint64_t h = lane[0] ^ (lane[1] >> 17 | lane[1] << 47) ^ (lane[2] >> 31 | lane[2] << 33) ^
+                      (lane[3] >> 43 | lane[3] << 21);
+    h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9u;
     return h ^ (h >> 32);
 }
 
+/// The hashes of one side of a changed piece, made all at once when a search
+/// first needs one: both searches of the piece share them, and a loop of
+/// nothing but hashes runs many records at a time.
+template <class List> class PieceHashes {
+  public:
+    PieceHashes(const List& list, std::size_t first, std::size_t count,
+                std::vector<std::uint64_t>& buffer)
+        : list_(list), first_(first), count_(count), buffer_(buffer) {}
+
+    std::uint64_t operator[](std::size_t i) {
+        if (!ready_) {
+            buffer_.resize(count_);
+            for (std::size_t k = 0; k < count_; ++k)
+                buffer_[k] = record_hash(list_[first_ + k]);
+            ready_ = true;
+        }
+        return buffer_[i];
+    }
+
+  private:
+    const List& list_;
+    std::size_t first_;
+    std::size_t count_;
+    std::vector<std::uint64_t>& buffer_;
+    bool ready_ = false;
+};
+
 class StepWriter {
   public:
-    explicit StepWriter(Step& step) : step_(step) {}
+    /// The step's bytes gather in `data`, a buffer that outlives the step.
+    StepWriter(Step& step, Bytes& data) : step_(step), data_(data) {}
 
     void number(std::uint8_t what, int slot, long before, long after) {
         if (before == after) return;
@@ -103,10 +138,10 @@ class StepWriter {
                 std::string_view after) {
         step_.changes.push_back(
             {table, static_cast<std::uint8_t>(slot), static_cast<std::uint32_t>(index),
-             static_cast<std::uint32_t>(step_.data.size()),
-             static_cast<std::uint32_t>(before.size()), static_cast<std::uint32_t>(after.size())});
-        step_.data.append(before);
-        step_.data.append(after);
+             static_cast<std::uint32_t>(data_.size()), static_cast<std::uint32_t>(before.size()),
+             static_cast<std::uint32_t>(after.size())});
+        data_.append(before);
+        data_.append(after);
     }
 
     void record(std::uint8_t table, int slot, const Bytes& before, const Bytes& after) {
@@ -212,19 +247,26 @@ class StepWriter {
                                        0,
                                        0,
                                        0};
+        // The buffers serve every piece of every step.
+        static thread_local std::vector<std::uint64_t> before_buffer;
+        static thread_local std::vector<std::uint64_t> after_buffer;
+        PieceHashes<Before> before_hashes(before, first, mb, before_buffer);
+        PieceHashes<After> after_hashes(after, first, ma, after_buffer);
         change.before_begin = static_cast<std::uint32_t>(step_.segments.size());
-        side(before, first, mb, after, first, ma);
+        side(before, first, mb, before_hashes, after, first, ma, after_hashes);
         change.after_begin = static_cast<std::uint32_t>(step_.segments.size());
-        side(after, first, ma, before, first, mb);
+        side(after, first, ma, after_hashes, before, first, mb, before_hashes);
         change.end = static_cast<std::uint32_t>(step_.segments.size());
         step_.lists.push_back(change);
     }
 
     /// Segments that build `target[t0, t0 + tn)` from `source[s0, s0 + sn)`:
     /// runs of records found there, and the records that are not.
-    template <class Target, class Source>
-    void side(const Target& target, std::size_t t0, std::size_t tn, const Source& source,
-              std::size_t s0, std::size_t sn) {
+    /// `target_hash[j]` is the hash of `target[t0 + j]`, `source_hash[i]`
+    /// that of `source[s0 + i]`.
+    template <class Target, class TargetHashes, class Source, class SourceHashes>
+    void side(const Target& target, std::size_t t0, std::size_t tn, TargetHashes& target_hash,
+              const Source& source, std::size_t s0, std::size_t sn, SourceHashes& source_hash) {
         // Each source record by its hash in an open table; equal hashes
         // chain from the first of them. Built only when a few plain searches
         // did not do: a cut, a paste or a move starts only two or three runs.
@@ -245,7 +287,7 @@ class StepWriter {
         bool built = false;
         int searches = 0;
         constexpr int plain_searches = 4;
-        const auto find = [&](std::string_view record) -> std::uint32_t {
+        const auto find = [&](std::string_view record, std::size_t j) -> std::uint32_t {
             if (!built && searches < plain_searches) {
                 ++searches;
                 for (std::size_t i = 0; i < sn; ++i)
@@ -257,7 +299,7 @@ class StepWriter {
                 key.resize(slots);
                 next.assign(sn, none);
                 for (std::size_t i = sn; i-- > 0;) {
-                    const std::uint64_t h = record_hash(source[s0 + i]);
+                    const std::uint64_t h = source_hash[i];
                     const std::size_t p = place_of(h);
                     next[i] = head[p];
                     head[p] = static_cast<std::uint32_t>(i);
@@ -265,7 +307,7 @@ class StepWriter {
                 }
                 built = true;
             }
-            for (std::uint32_t i = head[place_of(record_hash(record))]; i != none; i = next[i])
+            for (std::uint32_t i = head[place_of(target_hash[j])]; i != none; i = next[i])
                 if (same_record(source[s0 + i], record)) return i;
             return none;
         };
@@ -282,25 +324,26 @@ class StepWriter {
                 }
             }
             in_run = false;
-            if (const std::uint32_t i = sn == 0 ? none : find(record); i != none) {
+            if (const std::uint32_t i = sn == 0 ? none : find(record, j); i != none) {
                 out.push_back({static_cast<std::int32_t>(s0 + i), 1, 0, 0});
                 in_run = true;
                 continue;
             }
             // Records of one size in a row share a segment.
             if (j > 0 && !out.empty() && out.back().from < 0 && out.back().size == record.size() &&
-                out.back().data_offset + out.back().count * out.back().size == step_.data.size())
+                out.back().data_offset + out.back().count * out.back().size == data_.size())
                 ++out.back().count;
             else
-                out.push_back({-1, 1, static_cast<std::uint32_t>(step_.data.size()),
+                out.push_back({-1, 1, static_cast<std::uint32_t>(data_.size()),
                                static_cast<std::uint32_t>(record.size())});
-            step_.data.append(record);
+            data_.append(record);
         }
     }
 
     static constexpr std::uint32_t none = ~std::uint32_t{0};
 
     Step& step_;
+    Bytes& data_;
 };
 
 std::vector<Bytes>* list_of(EditTables& t, std::uint8_t table, int slot) {
@@ -375,18 +418,23 @@ std::size_t EditHistory::Step::memory() const {
 EditHistory::EditHistory(std::size_t memory_budget) : budget_(memory_budget) {}
 
 void EditHistory::KeptLists::add(std::uint8_t table, int slot, const std::vector<Bytes>& list) {
-    lists.push_back({table, slot, ends.size(), list.size()});
-    std::size_t size = bytes.size();
-    for (const Bytes& record : list)
-        size += record.size();
-    std::size_t at = bytes.size();
-    bytes.resize(size);
-    ends.reserve(ends.size() + list.size());
+    lists.push_back({table, slot, starts.size() - 1, list.size()});
+    starts.reserve(starts.size() + list.size());
+    std::size_t at = used;
+    // One pass over the records: their headers are spread over megabytes.
     for (const Bytes& record : list) {
+        const std::size_t size = record.size();
+        if (at + size > capacity) {
+            const std::size_t grown = std::max(2 * capacity, at + size + (1u << 16));
+            auto larger = std::make_unique_for_overwrite<char[]>(grown);
+            if (at > 0) std::memcpy(larger.get(), bytes.get(), at);
+            bytes = std::move(larger);
+            capacity = grown;
+        }
         // The widths of the channel and transponder records as copies of a
         // known size, without a call each.
-        char* to = bytes.data() + at;
-        switch (record.size()) {
+        char* to = bytes.get() + at;
+        switch (size) {
         case layout::transponder_size:
             std::memcpy(to, record.data(), layout::transponder_size);
             break;
@@ -397,23 +445,26 @@ void EditHistory::KeptLists::add(std::uint8_t table, int slot, const std::vector
             std::memcpy(to, record.data(), layout::digital_channel_size);
             break;
         default:
-            std::memcpy(to, record.data(), record.size());
+            // Before the first record with bytes there is no buffer yet.
+            if (size > 0) std::memcpy(to, record.data(), size);
         }
-        at += record.size();
-        ends.push_back(static_cast<std::uint32_t>(at));
+        at += size;
+        starts.push_back(static_cast<std::uint32_t>(at));
     }
+    used = at;
 }
 
 void EditHistory::KeptLists::clear() {
     lists.clear();
-    bytes.clear();
-    ends.clear();
+    used = 0;
+    starts.resize(1);
 }
 
 void EditHistory::KeptLists::release() {
     clear();
-    bytes.shrink_to_fit();
-    ends.shrink_to_fit();
+    bytes.reset();
+    capacity = 0;
+    starts.shrink_to_fit();
 }
 
 namespace {
@@ -466,7 +517,8 @@ void EditHistory::begin(const Model& model, const StepScope& scope, Message name
     kept_.clear();
     for (const int s : slots)
         for (std::uint8_t table : {t_a_ch_tv, t_a_ch_radio, t_d_tp, t_d_ch})
-            kept_.add(table, s, list_of(t, table, s));
+            if (scope.analog_lists || (table != t_a_ch_tv && table != t_a_ch_radio))
+                kept_.add(table, s, list_of(t, table, s));
 }
 
 void EditHistory::cover(const Model& model, int slot, StepList list) {
@@ -495,7 +547,8 @@ bool EditHistory::commit(const Model& model, StepPlace after) {
     if (!pending_) return false;
     pending_ = false;
     Step step;
-    StepWriter w(step);
+    scratch_.clear();
+    StepWriter w(step, scratch_);
     const EditTables& t = model.rx.tables;
     const Records& b = before_;
     for (int s = 0; s < layout::satellite_slots; ++s) {
@@ -529,7 +582,9 @@ bool EditHistory::commit(const Model& model, StepPlace after) {
     step.changes.shrink_to_fit();
     step.lists.shrink_to_fit();
     step.segments.shrink_to_fit();
-    step.data.shrink_to_fit();
+    // One copy of the size it needs: gathering the bytes in the step itself
+    // would grow it through fresh copies of ever larger buffers.
+    step.data.assign(scratch_);
     while (steps_.size() > done_) {
         memory_ -= steps_.back().memory();
         steps_.pop_back();
@@ -659,6 +714,8 @@ void EditHistory::clear() {
     pending_ = false;
     settle_ready_ = false;
     kept_.release();
+    scratch_.clear();
+    scratch_.shrink_to_fit();
     covered_.clear();
     covered_used_ = 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ struct StepScope {
     /// `cover_image` name them, each just before an edit changes it: for
     /// steps whose every such edit is known.
     bool lists_on_request = false;
+    /// False leaves the analog lists out, for edits that change only
+    /// transponders and digital channels: half the records a step over
+    /// every slot would copy and compare.
+    bool analog_lists = true;
 
     static StepScope lists_of(int slot) { return {{slot}, false}; }
     static StepScope on_request() { return {{}, false, true}; }
@@ -35,6 +40,9 @@ struct StepScope {
     static StepScope records() { return {}; }
     /// Everything the model holds, as a replace all needs.
     static StepScope everything() { return {{}, true}; }
+    /// The transponders and digital channels of every slot, and what every
+    /// step covers: what a replace all can change.
+    static StepScope digital_lists() { return {{}, true, false, false}; }
 };
 
 /// One list of a slot, as `EditHistory::cover` names it.
@@ -195,14 +203,18 @@ class EditHistory {
             std::size_t size() const { return list->count; }
             std::string_view operator[](std::size_t i) const {
                 const std::size_t k = list->first + i;
-                const std::size_t begin = k == 0 ? 0 : kept->ends[k - 1];
-                return {kept->bytes.data() + begin, kept->ends[k] - begin};
+                return {kept->bytes.get() + kept->starts[k], kept->starts[k + 1] - kept->starts[k]};
             }
         };
         std::vector<List> lists;
-        Bytes bytes;
-        /// Where each record ends in `bytes`.
-        std::vector<std::uint32_t> ends;
+        /// The records' bytes, `used` of `capacity`: a buffer of its own, as
+        /// a string would first fill with zeros what the copy then writes.
+        std::unique_ptr<char[]> bytes;
+        std::size_t used = 0;
+        std::size_t capacity = 0;
+        /// Where each record starts in `bytes`, and after the last one where
+        /// it ends.
+        std::vector<std::uint32_t> starts{0};
 
         void add(std::uint8_t table, int slot, const std::vector<Bytes>& list);
         View view(const List& list) const { return {this, &list}; }
@@ -232,6 +244,8 @@ class EditHistory {
     StepInfo pending_info_;
     Records before_;
     KeptLists kept_;
+    /// Where a commit gathers the new step's bytes; kept for the next step.
+    Bytes scratch_;
     /// The lists a step with lists on request covered; their buffers are
     /// kept for the next step.
     struct OneList {

@@ -129,9 +129,13 @@ TEST(Decode, ListsLongerThanTheTablesAreCutAndReported) {
     rx.image.replace(header(1) + d_sat1_field::tv_count, 2, word_str(650));
     rx.image.replace(header(2) + d_sat1_field::radio_start, 2, word_str(3150));
     rx.image.replace(header(2) + d_sat1_field::radio_count, 2, word_str(20));
-    // Slot 3: 260 transponders.
-    for (int n = 0; n < 260; ++n)
-        set_byte(rx.image, layout::transponder_area + 12 * n + 11, 3);
+    // Slot 3: 260 transponders, in runs that ten of slot 7 break; each
+    // transponder's frequency is its place among its slot's.
+    for (int n = 0, of_3 = 0, of_7 = 0; n < 270; ++n) {
+        const bool seven = n % 27 == 26;
+        Bytes tp = testing::transponder_record(10000 + (seven ? of_7++ : of_3++), seven ? 7 : 3);
+        rx.image.replace(layout::transponder_area + 12 * n, 12, tp);
+    }
     // Slot 4: analog TV list starting at index entry 700 with 10 entries.
     rx.image.replace(analog_info(4) + a_satinfo_field::tv_start, 2, word_str(700));
     set_byte(rx.image, analog_info(4) + a_satinfo_field::tv_count, 10);
@@ -145,6 +149,9 @@ TEST(Decode, ListsLongerThanTheTablesAreCutAndReported) {
     EXPECT_EQ(t.tv_count(1), 600);
     EXPECT_EQ(t.radio_count(2), 15);
     EXPECT_EQ(t.tp_count(3), 255);
+    EXPECT_EQ(t.tp_count(7), 10);
+    EXPECT_EQ(rec_u24(t.d_tp[3][254], transponder::frequency), 10254u);
+    EXPECT_EQ(rec_u24(t.d_tp[7][9], transponder::frequency), 10009u);
     EXPECT_EQ(t.a_chnumber[analog_tv][4], 4);
     EXPECT_EQ(t.a_ch[analog_radio][5][0], invalid_analog_record());
     ASSERT_EQ(report.cuts.size(), 4u);

@@ -216,9 +216,9 @@ bool run(EditSession& session, const std::string& line, Generator& g) {
     }
     if (line == "replace-all") {
         const ImportTable table = import_list(false);
-        session.record_step(step_name::replace_all(), StepScope::everything(), [&](Model& model) {
-            replace_all(model.rx.tables, model.rx.ci_flag, table, {});
-        });
+        session.record_step(
+            step_name::replace_all(), StepScope::digital_lists(),
+            [&](Model& model) { replace_all(model.rx.tables, model.rx.ci_flag, table, {}); });
         return true;
     }
     return !run_script(session, line);

@@ -70,6 +70,14 @@ TEST(EditHistory, EachKindOfChangeComesBackOnUndoAndGoesAgainOnRedo) {
              for (int s = 0; s < layout::satellite_slots; ++s)
                  m.rx.tables.d_ch[s][s] = Bytes(40, static_cast<char>('A' + s % 26));
          }},
+        {"every slot's transponders and digital channels", StepScope::digital_lists(),
+         [](Model& m) {
+             for (int s = 0; s < layout::satellite_slots; ++s) {
+                 m.rx.tables.d_tp[s][0] = Bytes(12, static_cast<char>('a' + s % 26));
+                 m.rx.tables.d_ch[s].resize(1199 - s);
+                 m.rx.tables.set_tv_count(s, s);
+             }
+         }},
     };
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.what);

@@ -389,7 +389,7 @@ void Tform_import::cmd_replaceClick() {
     if (!go || table_.view != SatView::digital || model_.state.sat_view != SatView::digital) return;
 
     ReplaceResult result;
-    as_step(step_name::replace_all(), StepScope::everything(), [&] {
+    as_step(step_name::replace_all(), StepScope::digital_lists(), [&] {
         prompts_.busy(true);
         result = replace_all(model_.rx.tables, model_.rx.ci_flag, table_, digital_options());
         prompts_.busy(false);
