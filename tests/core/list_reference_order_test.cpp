@@ -123,7 +123,7 @@ TEST(OrderLikeList, NamesAloneMatchEachReferenceRowOnce) {
 
 TEST(OrderLikeList, CsvNumbersSatellitesFromOneAndEarlierExportsFromZero) {
     const char* rest = ",Astra,TV,1,ARD,11836.000,H,27500,3/4,28106\r\n";
-    for (const auto& [header, first, slot] :
+    for (const auto& [header, first, group_slot] :
          {std::tuple{"sat", "4", 3}, std::tuple{"slot", "4", 4}}) {
         SCOPED_TRACE(header);
         Message refusal;
@@ -134,7 +134,7 @@ TEST(OrderLikeList, CsvNumbersSatellitesFromOneAndEarlierExportsFromZero) {
             refusal);
         ASSERT_TRUE(list) << refusal.en;
         ASSERT_EQ(list->groups.size(), 1u);
-        EXPECT_EQ(list->groups[0].slot, std::optional<int>(slot));
+        EXPECT_EQ(list->groups[0].slot, std::optional<int>(group_slot));
     }
 }
 
