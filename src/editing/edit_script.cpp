@@ -111,14 +111,7 @@ std::optional<Message> run_select(EditSession& session, const Words& w) {
     // after the press has changed the list's selection, so its place shows
     // the row clicked.
     session.cancel_step();
-    std::vector<int> clicked;
-    for (int row : *rows) {
-        clicked.push_back(row);
-        session.press_rows(*list, clicked);
-        if (clicked.size() == 1) session.begin_step(step_name::select_channels());
-        if (auto refused = session.select_rows(*list, clicked)) return refused;
-    }
-    return std::nullopt;
+    return session.click_rows_in_turn(*list, *rows, step_name::select_channels());
 }
 
 std::optional<Message> run_move(EditSession& session, const Words& w) {

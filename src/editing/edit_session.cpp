@@ -9,6 +9,7 @@
 #include "model/view_rules.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace sendolin {
@@ -518,6 +519,22 @@ void EditSession::transponder_selection_by_user() {
     }
 }
 
+namespace {
+
+/// `rows` as a selection: ascending, each once. A script's multi-row select
+/// grows its rows one click at a time, already in order, so that case sorts
+/// nothing: a select of 300 rows would otherwise sort 300 times.
+void take_rows(std::vector<int>& selected, const std::vector<int>& rows) {
+    selected = rows;
+    if (std::adjacent_find(selected.begin(), selected.end(), std::greater_equal<int>()) ==
+        selected.end())
+        return;
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+}
+
+} // namespace
+
 std::optional<Message> EditSession::check_rows(ListId list, const std::vector<int>& wanted) const {
     if (auto refused = check_shown(list)) return refused;
     const Message name = list_name(list);
@@ -539,9 +556,7 @@ void EditSession::press_rows(ListId list, const std::vector<int>& wanted) {
     if (wanted.empty() || check_rows(list, wanted)) return;
     if (is_analog(list)) model_.state.current_analog_list = analog_index(list);
     ListSelection& s = sel(list);
-    s.selected = wanted;
-    std::sort(s.selected.begin(), s.selected.end());
-    s.selected.erase(std::unique(s.selected.begin(), s.selected.end()), s.selected.end());
+    take_rows(s.selected, wanted);
     s.current = wanted.back();
 }
 
@@ -558,11 +573,27 @@ std::optional<Message> EditSession::select_rows(ListId list, const std::vector<i
         if (is_digital(list)) state.current_digital_list = digital_list_number(list);
         return std::nullopt;
     }
-    s.selected = wanted;
-    std::sort(s.selected.begin(), s.selected.end());
-    s.selected.erase(std::unique(s.selected.begin(), s.selected.end()), s.selected.end());
+    take_rows(s.selected, wanted);
     s.current = wanted.back();
     run_selection(list);
+    return std::nullopt;
+}
+
+std::optional<Message> EditSession::click_rows_in_turn(ListId list, const std::vector<int>& rows,
+                                                       const Message& step) {
+    if (auto refused = check_rows(list, rows)) return refused;
+    ListSelection& s = sel(list);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const int row = rows[k];
+        if (k == 0) s.selected.clear();
+        // The rows clicked so far, ascending; in order they only append.
+        const auto at = std::lower_bound(s.selected.begin(), s.selected.end(), row);
+        if (at == s.selected.end() || *at != row) s.selected.insert(at, row);
+        s.current = row;
+        if (is_analog(list)) model_.state.current_analog_list = analog_index(list);
+        if (k == 0) begin_own_step(step);
+        run_selection(list);
+    }
     return std::nullopt;
 }
 
@@ -579,11 +610,10 @@ bool EditSession::shown_rows_taken(ListId list, const ListSelection& reported) {
     if (!shown(list)) return false;
     const int n = rows(list);
     ListSelection& s = sel(list);
-    s.selected.clear();
+    std::vector<int> rows_shown;
     for (int row : reported.selected)
-        if (row >= 0 && row < n) s.selected.push_back(row);
-    std::sort(s.selected.begin(), s.selected.end());
-    s.selected.erase(std::unique(s.selected.begin(), s.selected.end()), s.selected.end());
+        if (row >= 0 && row < n) rows_shown.push_back(row);
+    take_rows(s.selected, rows_shown);
     s.current = reported.current >= 0 && reported.current < n ? reported.current : -1;
     return true;
 }

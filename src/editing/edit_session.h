@@ -116,6 +116,12 @@ class EditSession {
     /// press on an analog list makes it current; the selection itself runs
     /// in `select_rows`. A window step begins between the two.
     void press_rows(ListId list, const std::vector<int>& rows);
+    /// A script's select line: a click on each of `rows` in turn, the first
+    /// plain and the others with Ctrl, each pressing and then running the
+    /// selection as `press_rows` and `select_rows` do with the rows clicked so
+    /// far. Step `step` begins after the first press, as the window's does.
+    std::optional<Message> click_rows_in_turn(ListId list, const std::vector<int>& rows,
+                                              const Message& step);
     /// Why `select_rows` would refuse `rows`, or nothing.
     std::optional<Message> check_rows(ListId list, const std::vector<int>& rows) const;
     /// A click on a channel list or the transponder list as the list reports
