@@ -503,7 +503,6 @@ void EditHistory::begin(const Model& model, const StepScope& scope, Message name
     each_record_field(
         model, before_, [](const auto& from, auto& to) { to = from; }, image_covered_);
     on_request_ = scope.lists_on_request;
-    covered_used_ = 0;
     std::vector<int> slots;
     if (scope.all_slots) {
         for (int s = 0; s < layout::satellite_slots; ++s)
@@ -524,13 +523,9 @@ void EditHistory::begin(const Model& model, const StepScope& scope, Message name
 void EditHistory::cover(const Model& model, int slot, StepList list) {
     if (!pending_ || !on_request_ || !layout::valid_slot(slot)) return;
     const std::uint8_t table = table_of(list);
-    for (std::size_t k = 0; k < covered_used_; ++k)
-        if (covered_[k].table == table && covered_[k].slot == slot) return;
-    if (covered_.size() <= covered_used_) covered_.resize(covered_used_ + 1);
-    OneList& copy = covered_[covered_used_++];
-    copy.table = table;
-    copy.slot = slot;
-    copy.records = list_of(model.rx.tables, table, slot);
+    for (const KeptLists::List& kept : kept_.lists)
+        if (kept.table == table && kept.slot == slot) return;
+    kept_.add(table, slot, list_of(model.rx.tables, table, slot));
 }
 
 void EditHistory::cover_image(const Model& model) {
@@ -568,11 +563,6 @@ bool EditHistory::commit(const Model& model, StepPlace after) {
     w.number(n_limit_west, 0, b.limits.west, model.state.limits.west);
     for (const KeptLists::List& kept : kept_.lists)
         w.list(kept.table, kept.slot, kept_.view(kept), list_of(t, kept.table, kept.slot));
-    for (std::size_t k = 0; k < covered_used_; ++k) {
-        const OneList& copy = covered_[k];
-        w.list(copy.table, copy.slot, copy.records, list_of(t, copy.table, copy.slot));
-    }
-    covered_used_ = 0;
     kept_.clear();
     if (step.changes.empty() && step.numbers.empty() && step.lists.empty()) return false;
 
@@ -716,8 +706,6 @@ void EditHistory::clear() {
     kept_.release();
     scratch_.clear();
     scratch_.shrink_to_fit();
-    covered_.clear();
-    covered_used_ = 0;
 }
 
 } // namespace sendolin

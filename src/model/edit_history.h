@@ -186,7 +186,7 @@ class EditHistory {
     };
 
   private:
-    /// The lists a step covers from its start, as they stood then: their
+    /// The lists a step covers from its start or on request, as they stood then: their
     /// records one after another in one buffer, which the next step reuses,
     /// so that a step over every list copies bytes, not strings.
     struct KeptLists {
@@ -246,17 +246,10 @@ class EditHistory {
     KeptLists kept_;
     /// Where a commit gathers the new step's bytes; kept for the next step.
     Bytes scratch_;
-    /// The lists a step with lists on request covered; their buffers are
-    /// kept for the next step.
-    struct OneList {
-        std::uint8_t table = 0;
-        int slot = -1;
-        std::vector<Bytes> records;
-    };
+    /// A step with lists on request keeps each list it is told of in
+    /// `kept_` too, as it stands then.
     bool on_request_ = false;
     bool image_covered_ = true;
-    std::vector<OneList> covered_;
-    std::size_t covered_used_ = 0;
     /// The covered records right after the last undo or redo, for `settle`.
     Records settled_;
     bool settle_ready_ = false;
