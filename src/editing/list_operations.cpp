@@ -4,8 +4,9 @@
 #include "image/records.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <iterator>
-#include <unordered_map>
 
 namespace sendolin {
 
@@ -55,11 +56,57 @@ Bytes remove_record(std::vector<Bytes>& table, int base, int n, int at) {
     return record;
 }
 
-Bytes transponder_key(const Bytes& transponder) {
-    Bytes key = left_bytes(transponder, transponder_key_size);
-    key.resize(transponder_key_size, '\0');
+/// The bytes that make two transponders the same one, zero-filled past a
+/// short record.
+using TransponderKey = std::array<char, transponder_key_size>;
+
+TransponderKey transponder_key(const Bytes& transponder) {
+    TransponderKey key{};
+    std::memcpy(key.data(), transponder.data(), std::min(transponder.size(), key.size()));
     return key;
 }
+
+/// Transponder rows by key, the last row of each key: sorted once, so that
+/// a paste of hundreds of channels finds each link by a binary search
+/// instead of a hash table built per paste.
+class TransponderKeys {
+  public:
+    TransponderKeys(const std::vector<Bytes>& transponders, int count) {
+        keys_.reserve(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k)
+            keys_.push_back({transponder_key(transponders[static_cast<std::size_t>(k)]), k});
+        // Of equal keys the last row stays, as later rows win.
+        std::stable_sort(keys_.begin(), keys_.end(),
+                         [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        std::vector<Entry> last;
+        last.reserve(keys_.size());
+        for (const Entry& e : keys_) {
+            if (!last.empty() && last.back().key == e.key)
+                last.back() = e;
+            else
+                last.push_back(e);
+        }
+        keys_ = std::move(last);
+    }
+
+    /// The row with `transponder`'s key, or `row` added for it (then fresh).
+    std::pair<int, bool> find_or_add(const Bytes& transponder, int row) {
+        const TransponderKey key = transponder_key(transponder);
+        const auto at =
+            std::lower_bound(keys_.begin(), keys_.end(), key,
+                             [](const Entry& e, const TransponderKey& k) { return e.key < k; });
+        if (at != keys_.end() && at->key == key) return {at->row, false};
+        keys_.insert(at, {key, row});
+        return {row, true};
+    }
+
+  private:
+    struct Entry {
+        TransponderKey key;
+        int row;
+    };
+    std::vector<Entry> keys_;
+};
 
 /// The transponder a channel refers to, as the clipboard keeps it; a
 /// reference to no transponder of the satellite gives a zero transponder, so
@@ -261,16 +308,14 @@ DigitalEdit digital_paste(EditTables& t, DigitalClipboard& clipboard, int slot, 
     const int tp_count = std::min(t.tp_count(slot), static_cast<int>(t.d_tp[slot].size()));
     // The last transponder with each key: a paste of many channels looks
     // each one up, not along every transponder.
-    std::unordered_map<Bytes, int> last_with_key;
-    for (int k = 0; k < tp_count; ++k)
-        last_with_key[transponder_key(t.d_tp[slot][k])] = k;
+    TransponderKeys last_with_key(t.d_tp[slot], tp_count);
     int new_count = tp_count;
     std::vector<int> links;
     std::vector<int> added; // entries whose copy becomes a new transponder
     for (int e = 0; e < m; ++e) {
-        const auto [at, fresh] =
-            last_with_key.try_emplace(transponder_key(clipboard.entries[e].transponder), new_count);
-        links.push_back(at->second);
+        const auto [link, fresh] =
+            last_with_key.find_or_add(clipboard.entries[e].transponder, new_count);
+        links.push_back(link);
         if (fresh) {
             ++new_count;
             added.push_back(e);
