@@ -471,8 +471,7 @@ std::optional<Message> transponder_new(EditTables& t, int slot) {
 }
 
 int channels_using_transponder(const EditTables& t, int slot, int row) {
-    return static_cast<int>(rows_on_transponder(t, slot, row, false).size() +
-                            rows_on_transponder(t, slot, row, true).size());
+    return count_on_transponder(t, slot, row, false) + count_on_transponder(t, slot, row, true);
 }
 
 bool transponder_deletable(const EditTables& t, int slot, int row) {

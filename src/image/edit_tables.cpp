@@ -61,17 +61,34 @@ int analog_list_length(const EditTables& t, int s, int list) {
     return std::max(0, std::min({t.a_chnumber[l][s], capacity::analog_list, room}));
 }
 
-std::vector<int> rows_on_transponder(const EditTables& t, int slot, int tp_row, bool radio) {
-    std::vector<int> rows;
-    if (!layout::valid_slot(slot)) return rows;
+namespace {
+
+/// Calls `each(k)` for every row of the TV or radio list of `slot` on
+/// transponder row `tp_row`.
+template <class Each>
+void each_on_transponder(const EditTables& t, int slot, int tp_row, bool radio, Each each) {
+    if (!layout::valid_slot(slot)) return;
     const int n = digital_list_length(t, slot, radio);
     for (int k = 0; k < n; ++k) {
         const Bytes& record = t.d_ch[slot][static_cast<std::size_t>(digital_element(k, radio))];
         if (record.size() >= digital_channel::tp_index + 2 &&
             static_cast<int>(rec_word(record, digital_channel::tp_index)) == tp_row)
-            rows.push_back(k);
+            each(k);
     }
+}
+
+} // namespace
+
+std::vector<int> rows_on_transponder(const EditTables& t, int slot, int tp_row, bool radio) {
+    std::vector<int> rows;
+    each_on_transponder(t, slot, tp_row, radio, [&](int k) { rows.push_back(k); });
     return rows;
+}
+
+int count_on_transponder(const EditTables& t, int slot, int tp_row, bool radio) {
+    int count = 0;
+    each_on_transponder(t, slot, tp_row, radio, [&](int) { ++count; });
+    return count;
 }
 
 const Bytes& invalid_analog_record() {

@@ -81,6 +81,8 @@ int analog_list_length(const EditTables& t, int s, int list);
 /// Rows (0-based) of the TV (`radio` false) or radio list of `slot` whose
 /// channels use transponder row `tp_row`.
 std::vector<int> rows_on_transponder(const EditTables& t, int slot, int tp_row, bool radio);
+/// How many rows `rows_on_transponder` would give, without making them.
+int count_on_transponder(const EditTables& t, int slot, int tp_row, bool radio);
 
 /// The placeholder record that stands in for an analog index entry 0xFFFF.
 const Bytes& invalid_analog_record();

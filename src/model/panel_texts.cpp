@@ -357,10 +357,11 @@ std::string transponder_panel_text(const Receiver& rx, int slot, int row, const 
         byte_or_zero(tp, transponder::polarity) != 0 ? "\rPolarity = hor." : "\rPolarity = vert.";
     text += "\rSR = " + std::to_string(rec_word(tp, transponder::symbol_rate));
     text += "\rFEC =" + fec_text(byte_or_zero(tp, transponder::fec));
-    text += "\r" + std::to_string(rows_on_transponder(rx.tables, slot, row, false).size()) +
-            " TV channels";
-    text += "\r" + std::to_string(rows_on_transponder(rx.tables, slot, row, true).size()) +
-            " Radio channels";
+    text += "\r";
+    text += std::to_string(count_on_transponder(rx.tables, slot, row, false));
+    text += " TV channels\r";
+    text += std::to_string(count_on_transponder(rx.tables, slot, row, true));
+    text += " Radio channels";
     return text;
 }
 

@@ -344,10 +344,11 @@ TEST_F(SettingsFileOnDisk, AFileTheReaderSkippedPartsOfIsKeptBeforeItIsRewritten
         const SettingsReadResult read = read_settings_file(path, state);
         ASSERT_TRUE(read.error);
         EXPECT_TRUE(read.keep_original);
-        if (original == huge)
+        if (original == huge) {
             EXPECT_EQ(read.error->en, path + " is larger than 1048576 bytes, so it is no settings "
                                              "file: the defaults are used, and the file is kept as "
                                              "vorlak.reg.bak when the settings are written.");
+        }
         ASSERT_FALSE(write_settings_file(path, state));
         EXPECT_EQ(file_text(path + ".bak"), original);
         EXPECT_EQ(file_text(path), write_settings_text(state));
