@@ -92,16 +92,36 @@ struct Case {
     int transponders = 255;
 };
 
-void select(RecordList* list, std::initializer_list<int> rows) {
+/// The click that reports a list's selection to the session, which the
+/// edits act on.
+void clicked(const bench::BenchWindow& f, RecordList* list) {
+    if (list == f.lst_ach)
+        f.lists->lst_achClick(analog_tv);
+    else if (list == f.lst_dtv)
+        f.lists->lst_dtvClick();
+    else if (list == f.lst_dra)
+        f.lists->lst_draClick();
+    else if (list == f.lst_dtr)
+        f.lists->lst_dtrClick();
+}
+
+void select(const bench::BenchWindow& f, RecordList* list, std::initializer_list<int> rows) {
     list->clearSelection();
     for (int row : rows)
         list->setCurrentRow(row, QItemSelectionModel::Select);
+    clicked(f, list);
 }
 
-void select_range(RecordList* list, int first, int count) {
+void select_range(const bench::BenchWindow& f, RecordList* list, int first, int count) {
     list->clearSelection();
     for (int row = first; row < first + count; ++row)
         list->setCurrentRow(row, QItemSelectionModel::Select);
+    clicked(f, list);
+}
+
+void set_current(const bench::BenchWindow& f, RecordList* list, int row) {
+    list->setCurrentRow(row);
+    clicked(f, list);
 }
 
 } // namespace
@@ -117,68 +137,68 @@ int main(int argc, char* argv[]) {
 
     const std::vector<Case> cases = {
         {"analog cut (600)", 0, 0, 600, false,
-         [](const bench::BenchWindow& f) { f.lst_ach->setCurrentRow(300); },
+         [](const bench::BenchWindow& f) { set_current(f, f.lst_ach, 300); },
          [](const bench::BenchWindow& f) { f.analog_editing->popup_acutClick(); }},
         {"analog paste (599)", 0, 0, 599, false,
          [](const bench::BenchWindow& f) {
-             f.lst_ach->setCurrentRow(300);
+             set_current(f, f.lst_ach, 300);
              f.analog_editing->popup_acopyClick();
          },
          [](const bench::BenchWindow& f) { f.analog_editing->popup_apasteClick(); }},
         {"analog duplicate (599)", 0, 0, 599, false,
-         [](const bench::BenchWindow& f) { f.lst_ach->setCurrentRow(300); },
+         [](const bench::BenchWindow& f) { set_current(f, f.lst_ach, 300); },
          [](const bench::BenchWindow& f) { f.analog_editing->popup_aduplClick(); }},
         {"analog drag TV -> radio (600 -> 599)", 0, 0, 599, false,
          [](const bench::BenchWindow& f) {
              f.model.rx.tables.a_chnumber[analog_tv][slot] = 600;
              f.lists->analog_list_grown(analog_tv);
-             f.lst_ach->setCurrentRow(10);
+             set_current(f, f.lst_ach, 10);
          },
          [](const bench::BenchWindow& f) {
              f.analog_editing->lst_achDragDrop(analog_radio, f.lst_ach, 500);
          }},
         {"analog menu preparation", 0, 0, 600, false,
-         [](const bench::BenchWindow& f) { f.lst_ach->setCurrentRow(300); },
+         [](const bench::BenchWindow& f) { set_current(f, f.lst_ach, 300); },
          [](const bench::BenchWindow& f) {
              f.analog_editing->lst_achMouseDown(analog_tv, Qt::RightButton);
          }},
         {"digital cut 1 row (600)", 600, 600, 0, true,
-         [](const bench::BenchWindow& f) { select(f.lst_dtv, {300}); },
+         [](const bench::BenchWindow& f) { select(f, f.lst_dtv, {300}); },
          [](const bench::BenchWindow& f) { f.digital_editing->popup_dcutClick(); }},
         {"digital cut 300 rows (600)", 600, 600, 0, true,
-         [](const bench::BenchWindow& f) { select_range(f.lst_dtv, 100, 300); },
+         [](const bench::BenchWindow& f) { select_range(f, f.lst_dtv, 100, 300); },
          [](const bench::BenchWindow& f) { f.digital_editing->popup_dcutClick(); }},
         {"digital copy 300 rows", 600, 600, 0, true,
-         [](const bench::BenchWindow& f) { select_range(f.lst_dtv, 100, 300); },
+         [](const bench::BenchWindow& f) { select_range(f, f.lst_dtv, 100, 300); },
          [](const bench::BenchWindow& f) { f.digital_editing->popup_dcopyClick(); }},
         {"digital paste 300 (300 -> 600)", 300, 600, 0, true,
          [](const bench::BenchWindow& f) {
-             select_range(f.lst_dtv, 0, 300);
+             select_range(f, f.lst_dtv, 0, 300);
              f.digital_editing->popup_dcopyClick();
-             select(f.lst_dtv, {150});
+             select(f, f.lst_dtv, {150});
          },
          [](const bench::BenchWindow& f) { f.digital_editing->popup_dpasteClick(); }},
         {"digital paste 1 (599)", 599, 600, 0, true,
          [](const bench::BenchWindow& f) {
-             select(f.lst_dtv, {300});
+             select(f, f.lst_dtv, {300});
              f.digital_editing->popup_dcopyClick();
          },
          [](const bench::BenchWindow& f) { f.digital_editing->popup_dpasteClick(); }},
         {"digital duplicate (599)", 599, 600, 0, true,
-         [](const bench::BenchWindow& f) { select(f.lst_dtv, {300}); },
+         [](const bench::BenchWindow& f) { select(f, f.lst_dtv, {300}); },
          [](const bench::BenchWindow& f) { f.digital_editing->popup_dduplClick(); }},
         {"digital drag TV -> radio (600 -> 599)", 600, 599, 0, true,
-         [](const bench::BenchWindow& f) { select(f.lst_dtv, {10}); },
+         [](const bench::BenchWindow& f) { select(f, f.lst_dtv, {10}); },
          [](const bench::BenchWindow& f) {
              f.digital_editing->lst_draDragDrop(f.lst_dra, f.lst_dtv, 500);
          }},
         {"digital drag inside TV (600)", 600, 600, 0, true,
-         [](const bench::BenchWindow& f) { select(f.lst_dtv, {10}); },
+         [](const bench::BenchWindow& f) { select(f, f.lst_dtv, {10}); },
          [](const bench::BenchWindow& f) {
              f.digital_editing->lst_draDragDrop(f.lst_dtv, f.lst_dtv, 590);
          }},
         {"digital duplicate refused (600)", 600, 600, 0, true,
-         [](const bench::BenchWindow& f) { select(f.lst_dtv, {300}); },
+         [](const bench::BenchWindow& f) { select(f, f.lst_dtv, {300}); },
          [](const bench::BenchWindow& f) { f.digital_editing->popup_dduplClick(); }},
         {"select all scrambled (600)", 600, 600, 0, true, [](const bench::BenchWindow&) {},
          [](const bench::BenchWindow& f) { f.digital_editing->popup_dselscrambledClick(); }},
@@ -190,7 +210,7 @@ int main(int argc, char* argv[]) {
          },
          [](const bench::BenchWindow& f) { f.digital_editing->popup_fduplClick(); }},
         {"digital menu preparation (300 selected)", 600, 600, 0, true,
-         [](const bench::BenchWindow& f) { select_range(f.lst_dtv, 100, 300); },
+         [](const bench::BenchWindow& f) { select_range(f, f.lst_dtv, 100, 300); },
          [](const bench::BenchWindow& f) { f.digital_editing->lst_dtvMouseDown(Qt::RightButton); }},
         {"transponder new (254)", 600, 600, 0, true, [](const bench::BenchWindow&) {},
          [](const bench::BenchWindow& f) { f.transponder_editing->popup_dtr_newClick(); }, 254},
@@ -202,7 +222,7 @@ int main(int argc, char* argv[]) {
                  for (int base : {0, capacity::radio_offset})
                      if (rec_word(t.d_ch[slot][base + k], digital_channel::tp_index) == 254)
                          put_word(t.d_ch[slot][base + k], digital_channel::tp_index, 0);
-             f.lst_dtr->setCurrentRow(254);
+             set_current(f, f.lst_dtr, 254);
          },
          [](const bench::BenchWindow& f) { f.transponder_editing->popup_dtr_delClick(); }},
         {"delete all channels, digital", 600, 600, 0, true, [](const bench::BenchWindow&) {},
