@@ -104,7 +104,7 @@ template <typename Control> Control* control(const QObject& window, const char* 
 /// The window as a test drives it: its controls, found by their object names,
 /// and its model and part objects.
 struct TestWindow : WindowInternals {
-    // Not explicit: a helper that takes the window takes the main window as well.
+    // Both ways implicit, so that a helper taking either accepts both.
     TestWindow(TForm1& window) : WindowInternals(window), form(window) {}
     operator TForm1&() const { return form; }
 
@@ -194,7 +194,8 @@ struct Harness {
         w->create_other_windows();
     }
 
-    /// The window's controls and parts, for the window made last.
+    /// The controls and parts of `w`, looked up anew at every call, so that
+    /// they always belong to the window the harness holds now.
     TestWindow ui() const { return *w; }
 
     QString path(const QString& name) const { return dir.filePath(name); }

@@ -92,11 +92,6 @@ class TForm1 : public QWidget {
     /// For screenshots: the first activation neither asks nor opens anything.
     void skip_first_activation() { activated_ = true; }
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
   private:
     friend struct WindowInternals;
 
@@ -189,6 +184,12 @@ class TForm1 : public QWidget {
     /// what an edit of every satellite's lists shows afterwards.
     void show_current_satellite();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
     void build_controls();
     void build_main_menu();
     void place_client_area(int client_height);
