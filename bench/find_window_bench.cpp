@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     bench::OffscreenWindow window;
-    TForm1& w = window.w;
+    const bench::BenchWindow& w = window.w;
 
     std::printf("%-34s %10s %10s %10s %8s\n", "keystroke", "frame", "frame max", "handler",
                 "found");
@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     bool all_within = true;
     for (bool every_name_matches : {false, true}) {
         bench::fill_to_capacity(w.model.rx.tables, every_name_matches);
-        w.find_channelClick();
+        w.menu_find->trigger();
         QApplication::processEvents();
         FindWindow& find = *w.find_window;
         struct Typing {

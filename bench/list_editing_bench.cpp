@@ -86,22 +86,42 @@ struct Case {
     int tv, radio, analog;
     bool digital_view;
     /// Selections and clipboards, untimed.
-    std::function<void(TForm1&)> prepare;
+    std::function<void(const bench::BenchWindow&)> prepare;
     /// The edit, timed with the frame that shows it.
-    std::function<void(TForm1&)> edit;
+    std::function<void(const bench::BenchWindow&)> edit;
     int transponders = 255;
 };
 
-void select(RecordList* list, std::initializer_list<int> rows) {
+/// The click that reports a list's selection to the session, which the
+/// edits act on.
+void clicked(const bench::BenchWindow& f, RecordList* list) {
+    if (list == f.lst_ach)
+        f.lists->lst_achClick(analog_tv);
+    else if (list == f.lst_dtv)
+        f.lists->lst_dtvClick();
+    else if (list == f.lst_dra)
+        f.lists->lst_draClick();
+    else if (list == f.lst_dtr)
+        f.lists->lst_dtrClick();
+}
+
+void select(const bench::BenchWindow& f, RecordList* list, std::initializer_list<int> rows) {
     list->clearSelection();
     for (int row : rows)
         list->setCurrentRow(row, QItemSelectionModel::Select);
+    clicked(f, list);
 }
 
-void select_range(RecordList* list, int first, int count) {
+void select_range(const bench::BenchWindow& f, RecordList* list, int first, int count) {
     list->clearSelection();
     for (int row = first; row < first + count; ++row)
         list->setCurrentRow(row, QItemSelectionModel::Select);
+    clicked(f, list);
+}
+
+void set_current(const bench::BenchWindow& f, RecordList* list, int row) {
+    list->setCurrentRow(row);
+    clicked(f, list);
 }
 
 } // namespace
@@ -110,94 +130,105 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     bench::OffscreenWindow window;
-    TForm1& w = window.w;
+    const bench::BenchWindow& w = window.w;
     ScriptedPrompts& prompts = window.prompts;
     w.model.state.receiver_type = 3;
     const Receiver demo = demo_receiver(DemoVariant::ad);
 
     const std::vector<Case> cases = {
-        {"analog cut (600)", 0, 0, 600, false, [](TForm1& f) { f.lst_ach->setCurrentRow(300); },
-         [](TForm1& f) { f.analog_editing->popup_acutClick(); }},
+        {"analog cut (600)", 0, 0, 600, false,
+         [](const bench::BenchWindow& f) { set_current(f, f.lst_ach, 300); },
+         [](const bench::BenchWindow& f) { f.analog_editing->popup_acutClick(); }},
         {"analog paste (599)", 0, 0, 599, false,
-         [](TForm1& f) {
-             f.lst_ach->setCurrentRow(300);
+         [](const bench::BenchWindow& f) {
+             set_current(f, f.lst_ach, 300);
              f.analog_editing->popup_acopyClick();
          },
-         [](TForm1& f) { f.analog_editing->popup_apasteClick(); }},
+         [](const bench::BenchWindow& f) { f.analog_editing->popup_apasteClick(); }},
         {"analog duplicate (599)", 0, 0, 599, false,
-         [](TForm1& f) { f.lst_ach->setCurrentRow(300); },
-         [](TForm1& f) { f.analog_editing->popup_aduplClick(); }},
+         [](const bench::BenchWindow& f) { set_current(f, f.lst_ach, 300); },
+         [](const bench::BenchWindow& f) { f.analog_editing->popup_aduplClick(); }},
         {"analog drag TV -> radio (600 -> 599)", 0, 0, 599, false,
-         [](TForm1& f) {
+         [](const bench::BenchWindow& f) {
              f.model.rx.tables.a_chnumber[analog_tv][slot] = 600;
-             f.lists->fill_analog_lists();
-             f.lst_ach->setCurrentRow(10);
+             f.lists->analog_list_grown(analog_tv);
+             set_current(f, f.lst_ach, 10);
          },
-         [](TForm1& f) { f.analog_editing->lst_achDragDrop(analog_radio, f.lst_ach, 500); }},
+         [](const bench::BenchWindow& f) {
+             f.analog_editing->lst_achDragDrop(analog_radio, f.lst_ach, 500);
+         }},
         {"analog menu preparation", 0, 0, 600, false,
-         [](TForm1& f) { f.lst_ach->setCurrentRow(300); },
-         [](TForm1& f) { f.analog_editing->lst_achMouseDown(analog_tv, Qt::RightButton); }},
-        {"digital cut 1 row (600)", 600, 600, 0, true, [](TForm1& f) { select(f.lst_dtv, {300}); },
-         [](TForm1& f) { f.digital_editing->popup_dcutClick(); }},
+         [](const bench::BenchWindow& f) { set_current(f, f.lst_ach, 300); },
+         [](const bench::BenchWindow& f) {
+             f.analog_editing->lst_achMouseDown(analog_tv, Qt::RightButton);
+         }},
+        {"digital cut 1 row (600)", 600, 600, 0, true,
+         [](const bench::BenchWindow& f) { select(f, f.lst_dtv, {300}); },
+         [](const bench::BenchWindow& f) { f.digital_editing->popup_dcutClick(); }},
         {"digital cut 300 rows (600)", 600, 600, 0, true,
-         [](TForm1& f) { select_range(f.lst_dtv, 100, 300); },
-         [](TForm1& f) { f.digital_editing->popup_dcutClick(); }},
+         [](const bench::BenchWindow& f) { select_range(f, f.lst_dtv, 100, 300); },
+         [](const bench::BenchWindow& f) { f.digital_editing->popup_dcutClick(); }},
         {"digital copy 300 rows", 600, 600, 0, true,
-         [](TForm1& f) { select_range(f.lst_dtv, 100, 300); },
-         [](TForm1& f) { f.digital_editing->popup_dcopyClick(); }},
+         [](const bench::BenchWindow& f) { select_range(f, f.lst_dtv, 100, 300); },
+         [](const bench::BenchWindow& f) { f.digital_editing->popup_dcopyClick(); }},
         {"digital paste 300 (300 -> 600)", 300, 600, 0, true,
-         [](TForm1& f) {
-             select_range(f.lst_dtv, 0, 300);
+         [](const bench::BenchWindow& f) {
+             select_range(f, f.lst_dtv, 0, 300);
              f.digital_editing->popup_dcopyClick();
-             select(f.lst_dtv, {150});
+             select(f, f.lst_dtv, {150});
          },
-         [](TForm1& f) { f.digital_editing->popup_dpasteClick(); }},
+         [](const bench::BenchWindow& f) { f.digital_editing->popup_dpasteClick(); }},
         {"digital paste 1 (599)", 599, 600, 0, true,
-         [](TForm1& f) {
-             select(f.lst_dtv, {300});
+         [](const bench::BenchWindow& f) {
+             select(f, f.lst_dtv, {300});
              f.digital_editing->popup_dcopyClick();
          },
-         [](TForm1& f) { f.digital_editing->popup_dpasteClick(); }},
-        {"digital duplicate (599)", 599, 600, 0, true, [](TForm1& f) { select(f.lst_dtv, {300}); },
-         [](TForm1& f) { f.digital_editing->popup_dduplClick(); }},
+         [](const bench::BenchWindow& f) { f.digital_editing->popup_dpasteClick(); }},
+        {"digital duplicate (599)", 599, 600, 0, true,
+         [](const bench::BenchWindow& f) { select(f, f.lst_dtv, {300}); },
+         [](const bench::BenchWindow& f) { f.digital_editing->popup_dduplClick(); }},
         {"digital drag TV -> radio (600 -> 599)", 600, 599, 0, true,
-         [](TForm1& f) { select(f.lst_dtv, {10}); },
-         [](TForm1& f) { f.digital_editing->lst_draDragDrop(f.lst_dra, f.lst_dtv, 500); }},
+         [](const bench::BenchWindow& f) { select(f, f.lst_dtv, {10}); },
+         [](const bench::BenchWindow& f) {
+             f.digital_editing->lst_draDragDrop(f.lst_dra, f.lst_dtv, 500);
+         }},
         {"digital drag inside TV (600)", 600, 600, 0, true,
-         [](TForm1& f) { select(f.lst_dtv, {10}); },
-         [](TForm1& f) { f.digital_editing->lst_draDragDrop(f.lst_dtv, f.lst_dtv, 590); }},
+         [](const bench::BenchWindow& f) { select(f, f.lst_dtv, {10}); },
+         [](const bench::BenchWindow& f) {
+             f.digital_editing->lst_draDragDrop(f.lst_dtv, f.lst_dtv, 590);
+         }},
         {"digital duplicate refused (600)", 600, 600, 0, true,
-         [](TForm1& f) { select(f.lst_dtv, {300}); },
-         [](TForm1& f) { f.digital_editing->popup_dduplClick(); }},
-        {"select all scrambled (600)", 600, 600, 0, true, [](TForm1&) {},
-         [](TForm1& f) { f.digital_editing->popup_dselscrambledClick(); }},
+         [](const bench::BenchWindow& f) { select(f, f.lst_dtv, {300}); },
+         [](const bench::BenchWindow& f) { f.digital_editing->popup_dduplClick(); }},
+        {"select all scrambled (600)", 600, 600, 0, true, [](const bench::BenchWindow&) {},
+         [](const bench::BenchWindow& f) { f.digital_editing->popup_dselscrambledClick(); }},
         {"find duplicates, 60 boxes answered OK (600)", 600, 600, 0, true,
-         [&prompts](TForm1&) {
+         [&prompts](const bench::BenchWindow&) {
              prompts.ok_cancel_answers.clear();
              for (int k = 0; k < 60; ++k)
                  prompts.ok_cancel_answers << true;
          },
-         [](TForm1& f) { f.digital_editing->popup_fduplClick(); }},
+         [](const bench::BenchWindow& f) { f.digital_editing->popup_fduplClick(); }},
         {"digital menu preparation (300 selected)", 600, 600, 0, true,
-         [](TForm1& f) { select_range(f.lst_dtv, 100, 300); },
-         [](TForm1& f) { f.digital_editing->lst_dtvMouseDown(Qt::RightButton); }},
-        {"transponder new (254)", 600, 600, 0, true, [](TForm1&) {},
-         [](TForm1& f) { f.transponder_editing->popup_dtr_newClick(); }, 254},
+         [](const bench::BenchWindow& f) { select_range(f, f.lst_dtv, 100, 300); },
+         [](const bench::BenchWindow& f) { f.digital_editing->lst_dtvMouseDown(Qt::RightButton); }},
+        {"transponder new (254)", 600, 600, 0, true, [](const bench::BenchWindow&) {},
+         [](const bench::BenchWindow& f) { f.transponder_editing->popup_dtr_newClick(); }, 254},
         {"transponder delete (255)", 600, 600, 0, true,
-         [](TForm1& f) {
+         [](const bench::BenchWindow& f) {
              // Channels use transponders 0..254 in turn; free the last one.
              EditTables& t = f.model.rx.tables;
              for (int k = 0; k < 600; ++k)
                  for (int base : {0, capacity::radio_offset})
                      if (rec_word(t.d_ch[slot][base + k], digital_channel::tp_index) == 254)
                          put_word(t.d_ch[slot][base + k], digital_channel::tp_index, 0);
-             f.lst_dtr->setCurrentRow(254);
+             set_current(f, f.lst_dtr, 254);
          },
-         [](TForm1& f) { f.transponder_editing->popup_dtr_delClick(); }},
-        {"delete all channels, digital", 600, 600, 0, true, [](TForm1&) {},
-         [](TForm1& f) { f.transponder_editing->popup_delallchClick(); }},
-        {"delete all channels, analog", 0, 0, 600, false, [](TForm1&) {},
-         [](TForm1& f) { f.transponder_editing->popup_delallchClick(); }},
+         [](const bench::BenchWindow& f) { f.transponder_editing->popup_dtr_delClick(); }},
+        {"delete all channels, digital", 600, 600, 0, true, [](const bench::BenchWindow&) {},
+         [](const bench::BenchWindow& f) { f.views->popup_delallchClick(); }},
+        {"delete all channels, analog", 0, 0, 600, false, [](const bench::BenchWindow&) {},
+         [](const bench::BenchWindow& f) { f.views->popup_delallchClick(); }},
     };
 
     std::printf("%-46s %10s %10s %10s  %s\n", "operation", "handler", "frame", "frame max",

@@ -5,14 +5,14 @@
 
 #include "window_harness.h"
 
-#include "ui/main/qt_convert.h"
+#include "image/codecs.h"
+#include "image/demo_image.h"
+#include "image/records.h"
 #include "ui/editor/analog_channel_page.h"
 #include "ui/editor/digital_channel_page.h"
 #include "ui/editor/transponder_page.h"
 #include "ui/editor/value_controls.h"
-#include "image/codecs.h"
-#include "image/demo_image.h"
-#include "image/records.h"
+#include "ui/main/qt_convert.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -57,7 +57,7 @@ unsigned byte_of(const Bytes& record, std::size_t i) {
 /// The tables of the image the window saves, loaded again.
 Receiver saved_and_reloaded(Harness& h) {
     h.prompts.save_answers << h.path("saved.bin");
-    h.w->cmd_save->click();
+    h.ui().cmd_save->click();
     Receiver rx;
     if (read_image_file(rx, h.path("saved.bin").toStdString())) qFatal("no saved image");
     decode_image(rx);
@@ -168,7 +168,7 @@ class ChannelPagesTest : public QObject {
         QFETCH(QString, german);
         Harness h;
         h.load(demo_receiver(DemoVariant::ad));
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         Tform_change& form = *w.form_change;
         const QSize size = box == "frm_ach_audio" ? QSize(217, 41) : QSize(105, 41);
         for (const QString& caption : {english, german}) {
@@ -193,7 +193,7 @@ class ChannelPagesTest : public QObject {
         for (const Case& c : cases) {
             Harness h;
             h.load(demo_receiver(DemoVariant::ad));
-            TForm1& w = *h.w;
+            TestWindow w = h.ui();
             (c.page == ValuePage::analog_channel ? w.cmd_analogsat : w.cmd_digitalsat)->click();
             PanelText* panel = c.page == ValuePage::analog_channel ? w.lbl_ach_data
                                : c.page == ValuePage::transponder  ? w.lbl_dtr_data
@@ -217,7 +217,7 @@ class ChannelPagesTest : public QObject {
     void analog_fields_write_their_bits_and_show_what_was_stored() {
         Harness h;
         h.load(analog_demo());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_analogsat->click();
         const Bytes& r = w.model.rx.tables.a_ch[analog_tv][0][0];
         Tform_change& form = *w.form_change;
@@ -275,7 +275,7 @@ class ChannelPagesTest : public QObject {
     void audio_presets_set_every_audio_field_in_order() {
         Harness h;
         h.load(analog_demo());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_analogsat->click();
         const Bytes& r = w.model.rx.tables.a_ch[analog_tv][0][0];
         for (int opening = 0; opening < 2; ++opening) {
@@ -332,7 +332,7 @@ class ChannelPagesTest : public QObject {
     void analog_page_edits_the_list_the_channel_came_from() {
         Harness h;
         h.load(demo_receiver(DemoVariant::ad));
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_analogsat->click();
         Harness::click_row(w.lst_achr, 1);
         const EditTables before = w.model.rx.tables;
@@ -350,7 +350,7 @@ class ChannelPagesTest : public QObject {
     void transponder_fields_and_the_list_row() {
         Harness h;
         h.load(digital_demo());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         Harness::click_row(w.lst_dtr, 1);
         const Bytes& tp = w.model.rx.tables.d_tp[0][1];
@@ -404,7 +404,7 @@ class ChannelPagesTest : public QObject {
     void digital_numbers_in_either_display() {
         Harness h;
         h.load(digital_demo());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         Harness::click_row(w.lst_dtv, 2);
         const Bytes& ch = w.model.rx.tables.d_ch[0][2];
@@ -445,7 +445,7 @@ class ChannelPagesTest : public QObject {
     void digital_name_flags_and_the_row() {
         Harness h;
         h.load(digital_demo());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         Harness::click_row(w.lst_dtv, 2);
         const Bytes& ch = w.model.rx.tables.d_ch[0][2];
@@ -487,7 +487,7 @@ class ChannelPagesTest : public QObject {
     void transponder_choice_moves_the_selection() {
         Harness h;
         h.load(digital_demo());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         Harness::click_row(w.lst_dtv, 2); // on transponder 6 of 8
         const Bytes& ch = w.model.rx.tables.d_ch[0][2];

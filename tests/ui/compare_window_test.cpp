@@ -18,7 +18,7 @@ class CompareWindowTest : public QObject {
     /// demo-ad.bin loaded, its first digital TV channel dragged to the end and
     /// compared with the file as it was.
     static CompareWindow* compared(Harness& h, const QString& image) {
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         h.prompts.open_answers << image;
         w.cmd_load->click();
         w.cmd_digitalsat->click();
@@ -28,14 +28,14 @@ class CompareWindowTest : public QObject {
         QAction* item = w.menu_bar->findChild<QAction*>("menu_compare");
         if (!item || !item->isEnabled()) return nullptr;
         item->trigger();
-        return w.findChild<CompareWindow*>("compare_window");
+        return w.form.findChild<CompareWindow*>("compare_window");
     }
 
   private slots:
     void it_lists_what_diff_prints_and_each_channel_that_differs() {
         const QString image = QString(SENDOLIN_SOURCE_DIR "/examples/demo-ad.bin");
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         CompareWindow* c = compared(h, image);
         QVERIFY(c);
         QVERIFY(c->isVisible());
@@ -84,7 +84,7 @@ class CompareWindowTest : public QObject {
 
     void its_texts_follow_the_language() {
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         CompareWindow* c = compared(h, QString(SENDOLIN_SOURCE_DIR "/examples/demo-ad.bin"));
         QVERIFY(c);
         QCOMPARE(c->cmd_compare_close->text(), QString("Close"));

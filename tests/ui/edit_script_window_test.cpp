@@ -198,7 +198,7 @@ class WindowPlayer {
 
     void channel_menu(const std::string& command) {
         const bool analog = w_.model.state.sat_view == SatView::analog;
-        RecordList* list = w_.list_widget(current_list(w_.model.state).value_or(ListId::dtv));
+        RecordList* list = w_.form.list_widget(current_list(w_.model.state).value_or(ListId::dtv));
         right_press(list);
         const std::map<std::string, QAction*> items =
             analog
@@ -221,7 +221,7 @@ class WindowPlayer {
 
   private:
     Harness& h_;
-    TForm1& w_;
+    TestWindow w_;
 };
 
 QStringList texts(const std::vector<std::string>& rows) {
@@ -247,7 +247,7 @@ const char* const list_words[] = {"atv", "aradio", "dtv", "dradio", "tp"};
 /// The first difference between what the session says the window shows and
 /// what its widgets show, or an empty text. Hidden lists and panels are not
 /// compared: the user does not see them.
-QString visible_difference(TForm1& w, const EditSession& session) {
+QString visible_difference(const TestWindow& w, const EditSession& session) {
     const SessionView v = session.shown_state();
     QStringList out;
     const auto differ = [&](const QString& what, const QString& window, const QString& script) {
@@ -258,7 +258,7 @@ QString visible_difference(TForm1& w, const EditSession& session) {
     const auto flag = [&](const QString& what, bool window, bool script) {
         differ(what, window ? "true" : "false", script ? "true" : "false");
     };
-    const auto shown = [&](const QWidget* widget) { return widget->isVisibleTo(&w); };
+    const auto shown = [&](const QWidget* widget) { return widget->isVisibleTo(&w.form); };
 
     differ("frm_sat", w.frm_sat->title(), text_of(v.satellite_caption));
     differ("lst_asat rows", Harness::rows(w.lst_asat).join(" | "),
@@ -266,7 +266,7 @@ QString visible_difference(TForm1& w, const EditSession& session) {
     differ("lst_asat row", QString::number(w.lst_asat->currentRow()),
            QString::number(v.satellite_row));
     for (ListId list : all_lists) {
-        RecordList* widget = w.list_widget(list);
+        RecordList* widget = w.form.list_widget(list);
         if (!shown(widget)) continue;
         const int k = static_cast<int>(list);
         const QString name = widget->objectName();
@@ -315,8 +315,8 @@ QString visible_difference(TForm1& w, const EditSession& session) {
     flag("popup_delallch shown", Harness::item(w, "popup_delallch")->isVisible(),
          v.activation.delete_all_channels);
     const std::optional<ListId> current = current_list(w.model.state);
-    if (current && is_analog(*current) && shown(w.list_widget(*current))) {
-        WindowPlayer::press_for_menu(w.list_widget(*current));
+    if (current && is_analog(*current) && shown(w.form.list_widget(*current))) {
+        WindowPlayer::press_for_menu(w.form.list_widget(*current));
         flag("popup_acut enabled", Harness::item(w, "popup_acut")->isEnabled(), v.analog_menu.cut);
         flag("popup_acopy enabled", Harness::item(w, "popup_acopy")->isEnabled(),
              v.analog_menu.copy);
@@ -325,8 +325,8 @@ QString visible_difference(TForm1& w, const EditSession& session) {
         flag("popup_adupl enabled", Harness::item(w, "popup_adupl")->isEnabled(),
              v.analog_menu.duplicate);
     }
-    if (current && is_digital(*current) && shown(w.list_widget(*current))) {
-        WindowPlayer::press_for_menu(w.list_widget(*current));
+    if (current && is_digital(*current) && shown(w.form.list_widget(*current))) {
+        WindowPlayer::press_for_menu(w.form.list_widget(*current));
         flag("popup_dcut enabled", Harness::item(w, "popup_dcut")->isEnabled(), v.digital_menu.cut);
         flag("popup_dcopy enabled", Harness::item(w, "popup_dcopy")->isEnabled(),
              v.digital_menu.copy);
@@ -345,7 +345,7 @@ QString visible_difference(TForm1& w, const EditSession& session) {
 
 /// The first difference between the satellite list and the window's own
 /// session, which alone decides the list's rows, current row and caption.
-QString satellite_list_difference(TForm1& w) {
+QString satellite_list_difference(const TestWindow& w) {
     const SessionView v = w.session->shown_state();
     if (w.frm_sat->title() != text_of(v.satellite_caption))
         return "frm_sat: \"" + w.frm_sat->title() + "\"";
@@ -789,7 +789,7 @@ class EditScriptWindowTest : public QObject {
             QVERIFY2(QFile::exists(image), qPrintable(image));
 
             Harness h(QByteArray("receiver=") + QByteArray::number(c.receiver_type) + "\r\n");
-            TForm1& w = *h.w;
+            TestWindow w = h.ui();
             h.prompts.open_answers << image;
             w.cmd_load->click();
             WindowPlayer player(h);
@@ -866,7 +866,7 @@ class EditScriptWindowTest : public QObject {
             QVERIFY(!rebuild(rx, receiver_type));
 
             Harness h(QByteArray("receiver=") + QByteArray::number(receiver_type) + "\r\n");
-            TForm1& w = *h.w;
+            TestWindow w = h.ui();
             const QString image = h.load(rx, "random.bin");
             QVERIFY(!image.isEmpty());
             Model model;
@@ -951,7 +951,7 @@ class EditScriptWindowTest : public QObject {
             set_byte(rx.image, layout::satellite_count, 50);
             QVERIFY(!rebuild(rx, 3));
             Harness h("receiver=3\r\n");
-            TForm1& w = *h.w;
+            TestWindow w = h.ui();
             QVERIFY(!h.load(rx, "random.bin").isEmpty());
             const auto below = [&](int n) { return static_cast<int>(random() % std::max(n, 1)); };
             for (int action = 0; action < 60; ++action) {

@@ -39,10 +39,10 @@ class FirstStartTest : public QObject {
         options.screen_height = 800;
         options.locale = QLocale(locale);
         h.w = std::make_unique<TForm1>(h.prompts, options);
-        QCOMPARE(h.w->model.state.language, german ? Language::german : Language::english);
+        QCOMPARE(h.ui().model.state.language, german ? Language::german : Language::english);
         // The captions follow, as after the "deutsch" button.
-        QCOMPARE(h.w->cmd_spr->text(), german ? QString("english") : QString("deutsch"));
-        QCOMPARE(h.w->cmd_load->text(), german ? QString("laden") : QString("load"));
+        QCOMPARE(h.ui().cmd_spr->text(), german ? QString("english") : QString("deutsch"));
+        QCOMPARE(h.ui().cmd_load->text(), german ? QString("laden") : QString("load"));
         // What the first start took is kept as the user's choice.
         h.w->close();
         QVERIFY(h.read_file("vorlak.reg").contains(german ? "language=0" : "language=1"));
@@ -63,7 +63,7 @@ class FirstStartTest : public QObject {
                          german ? QString("CI-Image (133248 Bytes)")
                                 : QString("CI image (133248 bytes)"));
             };
-            h.w->cmd_config->click();
+            h.ui().cmd_config->click();
             QCOMPARE(h.pages_opened.size(), 1);
         }
     }

@@ -35,7 +35,7 @@ QString help_part(Language language) {
 }
 
 /// The menus' titles and their items' captions, as the user reads them.
-QStringList menu_bar_captions(const TForm1& w) {
+QStringList menu_bar_captions(const TestWindow& w) {
     QStringList captions;
     for (const QAction* bar_item : w.menu_bar->actions()) {
         const QMenu* menu = bar_item->menu();
@@ -56,7 +56,7 @@ class HelpTextTest : public QObject {
     void every_menu_bar_caption_is_in_the_help_of_its_language() {
         Harness h;
         for (const Language language : {Language::english, Language::german}) {
-            if (h.w->model.state.language != language) h.w->cmd_spr->click();
+            if (h.ui().model.state.language != language) h.ui().cmd_spr->click();
             const QString help = help_part(language);
             QVERIFY(!help.isEmpty());
             const QStringList captions = menu_bar_captions(*h.w);
@@ -83,14 +83,14 @@ class HelpTextTest : public QObject {
         QFile::copy(SENDOLIN_SOURCE_DIR "/help/vorlak.hlp", h.path("vorlak.hlp"));
         h.w->resize(h.w->size()); // the viewer scrolls within its own size
         for (const Language language : {Language::english, Language::german}) {
-            if (h.w->model.state.language != language) h.w->cmd_spr->click();
-            h.w->cmd_help->click();
-            QTextBrowser* browser = h.w->help_viewer->browser;
-            QVERIFY(h.w->help_viewer->isVisible());
+            if (h.ui().model.state.language != language) h.ui().cmd_spr->click();
+            h.ui().cmd_help->click();
+            QTextBrowser* browser = h.ui().help_viewer->browser;
+            QVERIFY(h.ui().help_viewer->isVisible());
             // The first line in view is the part's heading.
             const QString top = browser->cursorForPosition(QPoint(4, 4)).block().text();
             QCOMPARE(top, language == Language::german ? QString("Deutsch") : QString("Sendolin"));
-            h.w->help_viewer->close();
+            h.ui().help_viewer->close();
         }
         QDir::setCurrent(QDir::tempPath());
     }

@@ -3,9 +3,9 @@
 
 #include "window_harness.h"
 
+#include "port/start_folder.h"
 #include "ui/help/help_viewer.h"
 #include "ui/main/qt_prompts.h"
-#include "port/start_folder.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -128,24 +128,25 @@ class InstalledStartTest : public QObject {
         options.start_dir = folders.start_dir;
         options.data_dir = folders.data_dir;
         options.screen_height = 800;
-        auto w = std::make_unique<TForm1>(prompts, options);
-        w->create_other_windows();
-        QCOMPARE(q(w->model.state.start_dir), own);
-        QCOMPARE(q(w->model.state.filepath), own);
-        QCOMPARE(q(w->model.state.dvb_path), own);
+        auto window = std::make_unique<TForm1>(prompts, options);
+        const TestWindow w(*window);
+        w.form.create_other_windows();
+        QCOMPARE(q(w.model.state.start_dir), own);
+        QCOMPARE(q(w.model.state.filepath), own);
+        QCOMPARE(q(w.model.state.dvb_path), own);
 
         // No help file of its own: the installed one opens.
-        QCOMPARE(w->help_file(), root + "/prefix/share/sendolin/vorlak.hlp");
-        w->cmd_help->click();
+        QCOMPARE(w.form.help_file(), root + "/prefix/share/sendolin/vorlak.hlp");
+        w.cmd_help->click();
         QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.join('\n')));
-        QVERIFY(w->help_viewer && w->help_viewer->isVisible());
-        w->help_viewer->close();
+        QVERIFY(w.help_viewer && w.help_viewer->isVisible());
+        w.help_viewer->close();
         // One of the user's own wins.
         QFile::copy(SENDOLIN_SOURCE_DIR "/help/vorlak.hlp", own + "/vorlak.hlp");
-        QCOMPARE(w->help_file(), own + "/vorlak.hlp");
+        QCOMPARE(w.form.help_file(), own + "/vorlak.hlp");
 
-        w->model.state.receiver_type = 4;
-        QVERIFY(w->close());
+        w.model.state.receiver_type = 4;
+        QVERIFY(w.form.close());
         QFile settings(own + "/vorlak.reg");
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QVERIFY(settings.readAll().contains("receiver=4\r\n"));
@@ -166,8 +167,8 @@ class InstalledStartTest : public QObject {
         QVERIFY(texts_of_modal(question).contains("&Yes"));
         QVERIFY(texts_of_modal(confirm).contains("Cancel"));
 
-        h.w->cmd_spr->click();
-        QCOMPARE(h.w->cmd_spr->text(), QString("english"));
+        h.ui().cmd_spr->click();
+        QCOMPARE(h.ui().cmd_spr->text(), QString("english"));
         const QStringList yes_no = texts_of_modal(question);
         QVERIFY2(yes_no.contains("&Ja") && yes_no.contains("&Nein"), qPrintable(yes_no.join('|')));
         QVERIFY(texts_of_modal(confirm).contains("Abbrechen"));
@@ -178,14 +179,14 @@ class InstalledStartTest : public QObject {
         const QStringList colour_dialog = texts_of_modal(colour);
         QVERIFY2(colour_dialog.contains("Grundfar&ben"), qPrintable(colour_dialog.join('|')));
 
-        h.w->cmd_spr->click();
+        h.ui().cmd_spr->click();
         QVERIFY(texts_of_modal(question).contains("&Yes"));
         QVERIFY(texts_of_modal(open).contains("Look in:"));
 
         // A window started in German from its settings speaks German from the start.
         Harness german("receiver=3\r\nlanguage=0\r\n");
         QVERIFY(texts_of_modal([&] { qt.yes_no(german.w.get(), "?", "Notice"); }).contains("&Ja"));
-        german.w->cmd_spr->click();
+        german.ui().cmd_spr->click();
     }
 };
 

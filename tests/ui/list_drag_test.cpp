@@ -23,7 +23,7 @@ class ListDragTest : public QObject {
     void digital_tv_row_onto_a_radio_row() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QVERIFY(shown(w));
         w.cmd_digitalsat->click();
         drag_row(w, w.lst_dtv, 0, w.lst_dra, 1);
@@ -42,7 +42,7 @@ class ListDragTest : public QObject {
         rx.tables.a_chnumber[analog_tv][0] = 3;
         QVERIFY(!rebuild(rx, 3));
         h.load(rx);
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QVERIFY(shown(w));
         w.cmd_analogsat->click();
         drag_row(w, w.lst_ach, 0, w.lst_ach, 2);
@@ -54,7 +54,7 @@ class ListDragTest : public QObject {
     void a_digital_press_with_two_rows_selected_starts_no_drag() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QVERIFY(shown(w));
         w.cmd_digitalsat->click();
         Harness::click_row(w.lst_dtv, 2, Qt::ControlModifier);
@@ -63,7 +63,7 @@ class ListDragTest : public QObject {
         // would start inside the move and run its loop there; should one start
         // anyway, the poll ends it with a release over the radio list, so the
         // test fails instead of waiting.
-        QWindow* window = w.windowHandle();
+        QWindow* window = w.form.windowHandle();
         const QPoint from = row_centre(w, w.lst_dtv, 3);
         const QPoint to = row_centre(w, w.lst_dra, 0);
         bool drag_started = false;

@@ -40,7 +40,7 @@ int top_row(const RecordList* list) {
 }
 
 /// Selects `rows` of a digital list as Ctrl clicks would, then runs its selection.
-void select_digital(TForm1& w, RecordList* list, std::initializer_list<int> rows) {
+void select_digital(const TestWindow& w, RecordList* list, std::initializer_list<int> rows) {
     list->clearSelection();
     bool first = true;
     for (int row : rows) {
@@ -70,7 +70,7 @@ QStringList captions_of(const QMenu* menu) {
 
 /// Slot 0 with `tv` TV and `radio` radio channels and `transponders`
 /// transponders, channel k on transponder k % transponders; shown in the digital view.
-void fill_long_lists(TForm1& w, int tv, int radio, int transponders) {
+void fill_long_lists(const TestWindow& w, int tv, int radio, int transponders) {
     EditTables& t = w.model.rx.tables;
     for (int k = 0; k < transponders; ++k)
         t.d_tp[0][k] = transponder_record(10700000 + 1000u * k, 0, k % 2);
@@ -106,7 +106,7 @@ class ListEditingTest : public QObject {
     void analog_menu_follows_selection_clipboard_and_language() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_analogsat->click();
         AnalogEditing& a = *w.analog_editing;
         // Order of the items: cut, copy, paste, duplicate.
@@ -152,7 +152,7 @@ class ListEditingTest : public QObject {
         QFETCH(QString, enabled);
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         if (clipboard)
             w.model.state.digital_clipboard.entries.push_back({Bytes(40, '\0'), Bytes(12, '\0')});
@@ -171,7 +171,7 @@ class ListEditingTest : public QObject {
     void digital_and_transponder_menu_captions() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         w.digital_editing->lst_draMouseDown(Qt::RightButton);
         QCOMPARE(w.model.state.current_digital_list, 2);
@@ -193,15 +193,15 @@ class ListEditingTest : public QObject {
     void a_real_right_click_opens_the_prepared_menu() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QVERIFY(shown(w));
         w.cmd_digitalsat->click();
         w.cmd_spr->click();
         const QPoint row = w.lst_dra->visualItemRect(w.lst_dra->item(1)).center();
         const auto seen = menu_opened_by(
             [&] {
-                QTest::mouseClick(w.windowHandle(), Qt::RightButton, {},
-                                  w.lst_dra->viewport()->mapTo(&w, row));
+                QTest::mouseClick(w.form.windowHandle(), Qt::RightButton, {},
+                                  w.lst_dra->viewport()->mapTo(&w.form, row));
             },
             [](QAction* item) -> std::optional<QString> {
                 if (item->isSeparator()) return std::nullopt;
@@ -219,7 +219,7 @@ class ListEditingTest : public QObject {
     void a_menu_opened_from_the_keyboard_is_prepared_too() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QVERIFY(shown(w));
         w.cmd_digitalsat->click();
         w.cmd_spr->click();
@@ -240,7 +240,7 @@ class ListEditingTest : public QObject {
     void analog_keys() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_analogsat->click();
         const AnalogClipboard& clipboard = w.model.state.analog_clipboard;
 
@@ -302,7 +302,7 @@ class ListEditingTest : public QObject {
     void analog_paste_moves_a_channel_to_another_satellite_and_image() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_analogsat->click();
         Harness::item(w, "popup_acut")->trigger(); // "Vert", TV row 1 of slot 0
         Harness::click_row(w.lst_asat, 1);
@@ -367,7 +367,7 @@ class ListEditingTest : public QObject {
         QVERIFY(!rebuild(rx, 3));
         Harness h;
         h.load(rx);
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_analogsat->click();
         RecordList* source = from_list == 0 ? w.lst_ach : w.lst_achr;
         RecordList* target = to_list == 0 ? w.lst_ach : w.lst_achr;
@@ -391,8 +391,8 @@ class ListEditingTest : public QObject {
     void digital_cut_copy_paste_duplicate_by_menu() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
-        w.show();
+        TestWindow w = h.ui();
+        w.form.show();
         w.cmd_digitalsat->click();
         EditTables& t = w.model.rx.tables;
         DigitalEditing& d = *w.digital_editing;
@@ -461,7 +461,7 @@ class ListEditingTest : public QObject {
     void digital_keys() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         const DigitalClipboard& clipboard = w.model.state.digital_clipboard;
 
@@ -536,7 +536,7 @@ class ListEditingTest : public QObject {
         QFETCH(int, selected);
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         w.cmd_spr->click();
         RecordList* source = from_radio ? w.lst_dra : w.lst_dtv;
@@ -572,7 +572,7 @@ class ListEditingTest : public QObject {
     void digital_edits_keep_the_scroll_position() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QVERIFY(shown(w));
         fill_long_lists(w, 590, 400, 255);
         RecordList* tv = w.lst_dtv;
@@ -613,7 +613,7 @@ class ListEditingTest : public QObject {
         QFETCH(QList<int>, scrambled);
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QVERIFY(shown(w));
         fill_long_lists(w, 600, 0, 255);
         for (int row : scrambled)
@@ -647,7 +647,7 @@ class ListEditingTest : public QObject {
         QFETCH(QList<int>, selected);
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         EditTables& t = w.model.rx.tables;
         const unsigned tps[] = {1, 2, 1, 2, 1, 1};
@@ -679,7 +679,7 @@ class ListEditingTest : public QObject {
     void refusals_at_the_limits_change_nothing() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         fill_long_lists(w, 600, 1, 255);
         select_digital(w, w.lst_dtv, {10});
         QTest::keyClick(w.lst_dtv, Qt::Key_D, Qt::ControlModifier);
@@ -729,7 +729,7 @@ class ListEditingTest : public QObject {
         QVERIFY(!rebuild(rx, 3));
         Harness h;
         h.load(rx);
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         EditTables& t = w.model.rx.tables;
         TransponderEditing& e = *w.transponder_editing;
@@ -803,7 +803,7 @@ class ListEditingTest : public QObject {
         QFETCH(QString, captions);
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         if (german) w.cmd_spr->click();
         (digital ? w.cmd_digitalsat : w.cmd_analogsat)->click();
         w.views->lst_asatmousedown(true);
@@ -834,7 +834,7 @@ class ListEditingTest : public QObject {
     void a_save_after_edits_holds_the_lists_shown() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         // Copy from slot 0 to slot 3 (new transponders), drag, duplicate, new transponder.
         select_digital(w, w.lst_dtv, {1, 2});

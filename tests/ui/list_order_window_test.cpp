@@ -25,7 +25,7 @@ QByteArray file_bytes(const QString& path) {
 
 /// Plays the lines these tests use on the window's controls and menu bar.
 void play(Harness& h, const std::string& line) {
-    TForm1& w = *h.w;
+    TestWindow w = h.ui();
     std::istringstream in(line);
     std::vector<std::string> words;
     for (std::string word; in >> word;)
@@ -40,7 +40,7 @@ void play(Harness& h, const std::string& line) {
                                                  : ListId::dtv;
         const auto rows = parse_rows(words[2]);
         for (std::size_t k = 0; k < rows->size(); ++k)
-            Harness::click_row(w.list_widget(id), (*rows)[k],
+            Harness::click_row(w.form.list_widget(id), (*rows)[k],
                                k == 0 ? Qt::NoModifier : Qt::ControlModifier);
     } else if (c == "sort") {
         const QString name = QString("menu_sort_%1").arg(q(words[1]));
@@ -98,7 +98,7 @@ class ListOrderWindowTest : public QObject {
         for (const Case& c : cases) {
             const QString image = QString(SENDOLIN_SOURCE_DIR "/examples/") + c.image;
             Harness h;
-            TForm1& w = *h.w;
+            TestWindow w = h.ui();
             h.prompts.open_answers << image;
             w.cmd_load->click();
 
@@ -125,7 +125,7 @@ class ListOrderWindowTest : public QObject {
                              qPrintable(q(line)));
                 // What the user sees after every line: the rows and the selection.
                 for (ListId id : {ListId::atv, ListId::aradio, ListId::dtv, ListId::dradio}) {
-                    RecordList* list = w.list_widget(id);
+                    RecordList* list = w.form.list_widget(id);
                     if (!list->isVisible() || session.rows(id) == 0) continue;
                     QCOMPARE(list->count(), session.rows(id));
                     const std::vector<int>& rows = session.selection(id).selected;
@@ -148,7 +148,7 @@ class ListOrderWindowTest : public QObject {
         const QString image = QString(SENDOLIN_SOURCE_DIR "/examples/demo-ad.bin");
         const QString list = QString(SENDOLIN_SOURCE_DIR "/examples/channels.dvb");
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         h.prompts.open_answers << image;
         w.cmd_load->click();
         const EditTables before = w.model.rx.tables;
@@ -175,7 +175,7 @@ class ListOrderWindowTest : public QObject {
 
     void a_row_past_the_end_is_refused_with_the_rows_there_are() {
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         h.prompts.open_answers << QString(SENDOLIN_SOURCE_DIR "/examples/demo-ad.bin");
         w.cmd_load->click();
         play(h, "view digital");

@@ -44,7 +44,7 @@ class ListsTest : public QObject {
     void views_show_their_orders() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_analogsat->click();
         QCOMPARE(w.frm_sat->title(), QString("4 analog Sats"));
         QCOMPARE(Harness::rows(w.lst_asat),
@@ -108,7 +108,7 @@ class ListsTest : public QObject {
         QFETCH(int, selected);
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         (digital ? w.cmd_digitalsat : w.cmd_analogsat)->click();
         w.lst_asat->setCurrentRow(dragged - 1);
         w.views->lst_asatDragDrop(w.lst_asat, onto - 1);
@@ -135,8 +135,8 @@ class ListsTest : public QObject {
         rx.tables.d_satdisp = order_of({3});
         QVERIFY(!rebuild(rx, 3));
         h.load(rx);
-        TForm1& w = *h.w;
-        w.show();
+        TestWindow w = h.ui();
+        w.form.show();
         QVERIFY(!w.views->drag_allowed()); // view of all satellites
         w.cmd_digitalsat->click();
         QCOMPARE(w.lst_asat->count(), 1);
@@ -170,7 +170,7 @@ class ListsTest : public QObject {
         QFETCH(QString, shown);
         Harness h;
         h.load(ci ? demo_receiver(DemoVariant::ci) : small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QToolButton* buttons[] = {w.cmd_allsat, w.cmd_analogsat, w.cmd_digitalsat};
         buttons[view]->click();
         w.lst_asat->setCurrentRow(row);
@@ -188,8 +188,8 @@ class ListsTest : public QObject {
     void activation_captions_follow_the_language() {
         Harness h;
         h.load(small_ad_receiver());
-        h.w->cmd_spr->click();
-        h.w->views->lst_asatmousedown(true);
+        h.ui().cmd_spr->click();
+        h.ui().views->lst_asatmousedown(true);
         QCOMPARE(Harness::item(*h.w, "popup_addanalog")->text(), QString("analog aktivieren"));
         QCOMPARE(Harness::item(*h.w, "popup_deldigital")->text(), QString("digital deaktivieren"));
         QCOMPARE(Harness::item(*h.w, "popup_delallch")->text(), QString("delete all channels"));
@@ -198,7 +198,7 @@ class ListsTest : public QObject {
     void activation_changes_the_orders() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         EditTables& t = w.model.rx.tables;
         // All view: add analog for slot 5; the rows stay, the orders change.
         w.lst_asat->setCurrentRow(5);
@@ -239,7 +239,7 @@ class ListsTest : public QObject {
     void analog_lists() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_analogsat->click();
         QCOMPARE(Harness::rows(w.lst_ach), (QStringList{"1 Vert", "2 Hor"}));
         QCOMPARE(Harness::rows(w.lst_achr), QStringList{"1 Radio"});
@@ -265,8 +265,8 @@ class ListsTest : public QObject {
     void transponder_and_channel_selection_rules() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
-        w.show();
+        TestWindow w = h.ui();
+        w.form.show();
         w.cmd_digitalsat->click();
         QCOMPARE(Harness::rows(w.lst_dtr),
                  (QStringList{"11700 H", "11699 H", "6000 H", "5999 H", "10714 V", "10715 V"}));
@@ -340,8 +340,8 @@ class ListsTest : public QObject {
         QVERIFY(!rebuild(rx, 3));
         Harness h;
         h.load(rx);
-        TForm1& w = *h.w;
-        w.show();
+        TestWindow w = h.ui();
+        w.form.show();
         w.cmd_digitalsat->click();
         QCOMPARE(Harness::lines(w.lbl_dtr_data).value(0), QString("Transponder 1"));
 
@@ -361,7 +361,7 @@ class ListsTest : public QObject {
     void context_menu_keeps_the_selection() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QVERIFY(shown(w));
         w.cmd_digitalsat->click();
         Harness::click_row(w.lst_asat, 1);
@@ -372,8 +372,8 @@ class ListsTest : public QObject {
                                      : QPoint(20, 5);
             const auto items = menu_opened_by(
                 [&] {
-                    QTest::mouseClick(w.windowHandle(), Qt::RightButton, {},
-                                      w.lst_asat->viewport()->mapTo(&w, point));
+                    QTest::mouseClick(w.form.windowHandle(), Qt::RightButton, {},
+                                      w.lst_asat->viewport()->mapTo(&w.form, point));
                 },
                 [](QAction* item) {
                     return item->isVisible() ? std::optional(item->text()) : std::nullopt;
@@ -392,7 +392,7 @@ class ListsTest : public QObject {
     void dec_and_hex() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         QCOMPARE(Harness::lines(w.lbl_dch_data).value(1), QString("S ID: 6699"));
         w.cmd_hex->click();
@@ -408,8 +408,8 @@ class ListsTest : public QObject {
         Harness h;
         const Receiver demo = demo_receiver(DemoVariant::ci);
         h.load(demo);
-        TForm1& w = *h.w;
-        w.show();
+        TestWindow w = h.ui();
+        w.form.show();
         const int slot = w.model.state.current_sat;
         QVERIFY(w.lst_dra->count() >= 2 && w.lst_dtv->count() >= 3);
         const Bytes& info = w.model.rx.tables.a_satinfo2[slot];
@@ -427,8 +427,8 @@ class ListsTest : public QObject {
     void satellite_row_colours() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
-        w.show();
+        TestWindow w = h.ui();
+        w.form.show();
         EditTables& t = w.model.rx.tables;
         del_digital(t, 1);
         del_analog(t, 2);
@@ -451,14 +451,14 @@ class ListsTest : public QObject {
         Harness ci;
         ci.load(demo_receiver(DemoVariant::ci));
         ci.w->show();
-        ci.w->cmd_allsat->click();
-        EditTables& ct = ci.w->model.rx.tables;
+        ci.ui().cmd_allsat->click();
+        EditTables& ct = ci.ui().model.rx.tables;
         for (int s = 0; s < 50; ++s)
             ct.a_satdisp[s] = static_cast<char>(s);
-        ci.w->lst_asat->setCurrentRow(49);
+        ci.ui().lst_asat->setCurrentRow(49);
         for (int row = 0; row < 40; ++row) {
-            ci.w->lst_asat->scrollToItem(ci.w->lst_asat->item(row));
-            const QColor seen = right_end(ci.w->lst_asat, row);
+            ci.ui().lst_asat->scrollToItem(ci.ui().lst_asat->item(row));
+            const QColor seen = right_end(ci.ui().lst_asat, row);
             const QColor expected = in_order(ct.d_satdisp, row) ? colour_of(c.col_dig) : base;
             QCOMPARE(seen, expected);
         }
@@ -467,8 +467,8 @@ class ListsTest : public QObject {
     void channel_row_colours() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
-        w.show();
+        TestWindow w = h.ui();
+        w.form.show();
         w.cmd_digitalsat->click();
         Harness::click_row(w.lst_dtv, 4);
         const Colours& c = w.model.state.colours;

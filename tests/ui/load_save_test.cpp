@@ -5,9 +5,9 @@
 
 #include "image/codecs.h"
 #include "image/demo_image.h"
-#include "ui/files/load_save_commands.h"
 #include "image/text_encoding.h"
 #include "model/view_rules.h"
+#include "ui/files/load_save_commands.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,7 +56,7 @@ class LoadSaveTest : public QObject {
     void load_ad_image() {
         Harness h;
         const QString file = h.load(small_ad_receiver(), "ad.bin");
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QCOMPARE(h.prompts.filters,
                  QStringList{"Quorin Files (*.bin)|*.bin|Alle Dateien (*.*)|*.*"});
         QCOMPARE(h.prompts.folders, QStringList{h.dir.path()});
@@ -97,9 +97,9 @@ class LoadSaveTest : public QObject {
         QVERIFY(!rebuild(rx, 3));
         Harness h;
         h.load(rx);
-        QCOMPARE(h.w->lst_asat->item(4)->text(), QString::fromUtf8("5 München €\u0081"));
-        Harness::click_row(h.w->lst_asat, 4);
-        QCOMPARE(Harness::lines(h.w->txt_satdata).value(0), QString::fromUtf8("München €\u0081"));
+        QCOMPARE(h.ui().lst_asat->item(4)->text(), QString::fromUtf8("5 München €\u0081"));
+        Harness::click_row(h.ui().lst_asat, 4);
+        QCOMPARE(Harness::lines(h.ui().txt_satdata).value(0), QString::fromUtf8("München €\u0081"));
     }
 
     void load_demo_images() {
@@ -110,7 +110,7 @@ class LoadSaveTest : public QObject {
             Harness h;
             const Receiver demo = demo_receiver(ci ? DemoVariant::ci : DemoVariant::ad);
             h.load(demo);
-            TForm1& w = *h.w;
+            TestWindow w = h.ui();
             QVERIFY(h.prompts.messages.isEmpty());
             QCOMPARE(w.model.rx.ci_flag, ci);
             QCOMPARE(w.cmd_analogsat->isHidden(), ci);
@@ -156,7 +156,7 @@ class LoadSaveTest : public QObject {
             QVERIFY(!rebuild(rx, 3));
             Harness h;
             h.load(rx, "random.bin");
-            TForm1& w = *h.w;
+            TestWindow w = h.ui();
             // Names travel through the window's text conversion untouched: an
             // unedited image saves byte for byte as it was loaded. A CI image
             // opens on its first digital satellite's first channel, which the
@@ -215,7 +215,7 @@ class LoadSaveTest : public QObject {
     void load_refusals() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         const Bytes before = w.model.rx.image;
 
         w.cmd_load->click(); // cancelled: empty answer
@@ -246,7 +246,7 @@ class LoadSaveTest : public QObject {
     void read_decodes_the_image_as_it_stands() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_spr->click();
         w.cmd_digitalsat->click();
         // As a serial read leaves it: a CI image in the buffer, no file.
@@ -274,13 +274,13 @@ class LoadSaveTest : public QObject {
         Harness h;
         h.load(rx);
         QCOMPARE(h.prompts.messages, QStringList{q(expected.en)});
-        QCOMPARE(h.w->model.rx.tables.tv_count(3), 600);
+        QCOMPARE(h.ui().model.rx.tables.tv_count(3), 600);
     }
 
     void save_with_overwrite_question() {
         Harness h;
         h.load(small_ad_receiver(), "source.bin");
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         // What the save must write: the same tables rebuilt by the core.
         Receiver expected = w.model.rx;
         QVERIFY(!rebuild(expected, w.model.state.receiver_type));
@@ -330,11 +330,11 @@ class LoadSaveTest : public QObject {
             resave.start(tool, {"resave", h.path("in.bin"), h.path("tool.bin"), "--receiver", "1"});
             QVERIFY(resave.waitForFinished(30000));
             QCOMPARE(resave.exitCode(), 0);
-            h.w->model.state.receiver_type = 1;
+            h.ui().model.state.receiver_type = 1;
             h.prompts.open_answers << h.path("in.bin");
-            h.w->cmd_load->click();
+            h.ui().cmd_load->click();
             h.prompts.save_answers << h.path("window.bin");
-            h.w->cmd_save->click();
+            h.ui().cmd_save->click();
             QVERIFY(!h.read_file("window.bin").isEmpty());
             QCOMPARE(h.read_file("window.bin"), h.read_file("tool.bin"));
         }
@@ -343,7 +343,7 @@ class LoadSaveTest : public QObject {
     void save_failures_are_reported() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
 
         const QString nowhere = h.path("no-such-folder/out.bin");
         h.prompts.save_answers << nowhere;

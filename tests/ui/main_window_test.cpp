@@ -26,14 +26,14 @@ class MainWindowTest : public QObject {
   private slots:
     void start_up_state() {
         Harness h;
-        TForm1& w = *h.w;
-        QCOMPARE(w.windowTitle(), QString("Sendolin version 1.03"));
+        TestWindow w = h.ui();
+        QCOMPARE(w.form.windowTitle(), QString("Sendolin version 1.03"));
         // The fixed client area sits below the menu bar; the window grows by the bar.
         QCOMPARE(w.client_area->size(), QSize(571, 545));
         QVERIFY(w.menu_bar->height() > 0);
         QCOMPARE(w.client_area->pos(), QPoint(0, w.menu_bar->height()));
-        QCOMPARE(w.size(), QSize(571, 545 + w.menu_bar->height()));
-        QCOMPARE(w.font().pixelSize(), 11);
+        QCOMPARE(w.form.size(), QSize(571, 545 + w.menu_bar->height()));
+        QCOMPARE(w.form.font().pixelSize(), 11);
         QCOMPARE(w.cmd_config->geometry(), QRect(363, 8, 70, 17));
         QCOMPARE(w.frm_dch_radio->geometry(), QRect(416, 304, 145, 233));
         QCOMPARE(w.lst_dtr->geometry(), QRect(8, 16, 121, 265));
@@ -64,7 +64,7 @@ class MainWindowTest : public QObject {
         QTest::addColumn<bool>("compact");
         // The design layout needs its 545 pixels, the menu bar and the frame
         // (27 pixels assumed before the window is shown).
-        const int bar = Harness().w->menu_bar->sizeHint().height();
+        const int bar = Harness().ui().menu_bar->sizeHint().height();
         const int needed = 545 + bar + TForm1::assumed_frame_height;
         QTest::newRow("one pixel short of the design layout") << needed - 1 << true;
         QTest::newRow("just enough for the design layout") << needed << false;
@@ -75,15 +75,15 @@ class MainWindowTest : public QObject {
         QFETCH(int, screen_height);
         QFETCH(bool, compact);
         Harness h("receiver=3\r\n", screen_height);
-        TForm1& w = *h.w;
-        QCOMPARE(w.compact(), compact);
+        TestWindow w = h.ui();
+        QCOMPARE(w.form.compact(), compact);
         // Compact: the whole window, frame and menu bar included, is 480 pixels;
         // what the bar and frame take comes off the lists that reach the bottom.
         const int bar = w.menu_bar->height();
         const int d = compact ? bar + TForm1::assumed_frame_height : 0;
-        QCOMPARE(w.height(), w.client_area->height() + bar);
+        QCOMPARE(w.form.height(), w.client_area->height() + bar);
         QCOMPARE(w.client_area->height(), compact ? 480 - d : 545);
-        if (compact) QCOMPARE(w.height() + TForm1::assumed_frame_height, 480);
+        if (compact) QCOMPARE(w.form.height() + TForm1::assumed_frame_height, 480);
         QCOMPARE(w.cmd_exit->y(), compact ? 429 - d : 512);
         QCOMPARE(w.frm_generaldata->y(), compact ? 320 - d : 400);
         QCOMPARE(w.lst_asat->height(), compact ? 230 - d : 313);
@@ -144,12 +144,12 @@ class MainWindowTest : public QObject {
         QCOMPARE(h.pages_opened.size(), config_pages);
         // A later activation does nothing: no caption, no question, no page.
         h.w->setWindowTitle("after the first activation");
-        h.w->FormActivate();
+        h.ui().FormActivate();
         QCOMPARE(h.w->windowTitle(), QString("after the first activation"));
         QCOMPARE(h.prompts.messages, messages);
         QCOMPARE(h.pages_opened.size(), config_pages);
         if (config_pages && settings.contains("language=0"))
-            QCOMPARE(h.w->form_change->windowTitle(), QString("Parameter ändern"));
+            QCOMPARE(h.ui().form_change->windowTitle(), QString("Parameter ändern"));
     }
 
     void caption_from_first_argument() {
@@ -161,15 +161,16 @@ class MainWindowTest : public QObject {
                                                       {probe.path("missing.bin"), "not exist"}};
         for (const auto& [argument, caption] : cases) {
             Harness h("receiver=3\r\n", 800, {argument});
-            h.w->FormActivate();
+            h.ui().FormActivate();
             QCOMPARE(h.w->windowTitle(), caption);
-            QVERIFY(h.prompts.open_answers.isEmpty() && h.w->model.rx.tables.a_satname[0].empty());
+            QVERIFY(h.prompts.open_answers.isEmpty() &&
+                    h.ui().model.rx.tables.a_satname[0].empty());
         }
     }
 
     void language_switch_twice() {
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_spr->click();
         QCOMPARE(w.model.state.language, Language::german);
         const QList<QPair<QAbstractButton*, QString>> german = {
@@ -204,7 +205,7 @@ class MainWindowTest : public QObject {
     void german_counts_stay_until_reselected() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         w.cmd_spr->click();
         QCOMPARE(w.frm_dch_tv->title(), QString("5 TV channels"));
@@ -215,15 +216,15 @@ class MainWindowTest : public QObject {
 
     void settings_written_at_close_and_read_at_start() {
         Harness h(QByteArray{});
-        h.w->FormActivate();
-        AppState& state = h.w->model.state;
+        h.ui().FormActivate();
+        AppState& state = h.ui().model.state;
         state.receiver_type = 5;
         state.colours.col_scr = 0x8080FF;
         state.serial.com_sleep = 77;
         state.serial.com_flush = true;
-        h.w->cmd_spr->click();
+        h.ui().cmd_spr->click();
         h.prompts.messages.clear();
-        h.w->cmd_exit->click();
+        h.ui().cmd_exit->click();
         QVERIFY(h.w->isHidden());
         QVERIFY(h.prompts.questions.isEmpty() &&
                 h.prompts.messages.isEmpty()); // closing asks nothing
@@ -233,16 +234,16 @@ class MainWindowTest : public QObject {
         QVERIFY(written.contains("col_scr=8080FF\r\n"));
 
         h.start();
-        const AppState& again = h.w->model.state;
+        const AppState& again = h.ui().model.state;
         QCOMPARE(again.language, Language::german);
-        QCOMPARE(h.w->cmd_spr->text(), QString("english"));
-        QCOMPARE(h.w->cmd_load->text(), QString("laden"));
+        QCOMPARE(h.ui().cmd_spr->text(), QString("english"));
+        QCOMPARE(h.ui().cmd_load->text(), QString("laden"));
         QCOMPARE(again.receiver_type, 5);
         QCOMPARE(again.colours.col_scr, 0x8080FFu);
         QCOMPARE(again.serial.com_sleep, 77);
         QVERIFY(again.serial.com_flush);
         QCOMPARE(again.colours.col_dig, Colours{}.col_dig);
-        h.w->FormActivate();
+        h.ui().FormActivate();
         QVERIFY(h.prompts.messages.isEmpty()); // receiver known: no prompt
     }
 
@@ -264,7 +265,7 @@ class MainWindowTest : public QObject {
         for (bool ci : {false, true}) {
             Harness h;
             h.load(demo_receiver(ci ? DemoVariant::ci : DemoVariant::ad));
-            TForm1& w = *h.w;
+            TestWindow w = h.ui();
             w.cmd_digitalsat->click();
             QVERIFY(!w.cmd_zoom->isHidden());
             Harness::click_row(w.lst_dtv, 1);
@@ -303,39 +304,39 @@ class MainWindowTest : public QObject {
 
     void help_opens_at_index_or_names_the_missing_file() {
         Harness h;
-        h.w->cmd_help->click();
+        h.ui().cmd_help->click();
         QCOMPARE(h.prompts.messages.size(), 1);
         QVERIFY(h.prompts.messages[0].contains(QDir::toNativeSeparators(h.path("vorlak.hlp"))));
 
         QFile::copy(SENDOLIN_SOURCE_DIR "/help/vorlak.hlp", h.path("vorlak.hlp"));
-        h.w->cmd_help->click();
+        h.ui().cmd_help->click();
         QCOMPARE(h.prompts.messages.size(), 1);
-        QVERIFY(h.w->help_viewer && h.w->help_viewer->isVisible());
+        QVERIFY(h.ui().help_viewer && h.ui().help_viewer->isVisible());
         QCOMPARE(QDir::currentPath(), h.dir.path());
-        const QString text = h.w->help_viewer->browser->toPlainText();
+        const QString text = h.ui().help_viewer->browser->toPlainText();
         for (const char* topic :
              {"Loading and saving", "Switch the receiver off", "Import", "vorlak.reg",
               "Serielle Übertragung", "Schalten Sie den Receiver aus", "recover last session",
               "letzte Sitzung wiederherstellen", "keep_bak=0"})
             QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
-        h.w->help_viewer->close();
+        h.ui().help_viewer->close();
 
         // A start folder that is gone: the message names it and the reason; no help opens.
         Harness gone;
         QVERIFY(gone.dir.remove());
-        gone.w->cmd_help->click();
+        gone.ui().cmd_help->click();
         QCOMPARE(gone.prompts.messages.size(), 1);
         QVERIFY(gone.prompts.messages[0].startsWith("Cannot change to the folder " +
                                                     QDir::toNativeSeparators(gone.dir.path())));
         QVERIFY(gone.prompts.messages[0].contains(QString::fromLocal8Bit(std::strerror(ENOENT))));
-        QVERIFY(!gone.w->help_viewer->isVisible());
+        QVERIFY(!gone.ui().help_viewer->isVisible());
         QDir::setCurrent(QDir::tempPath());
     }
 
     void panels_open_their_pages() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_config->click();
         QTest::mouseClick(w.txt_satdata, Qt::LeftButton);
         QTest::mouseClick(w.txt_general, Qt::LeftButton);
@@ -358,14 +359,14 @@ class MainWindowTest : public QObject {
         Harness h;
         h.load(small_ad_receiver());
         h.w->show();
-        h.w->cmd_analogsat->click();
-        QVERIFY(h.w->cmd_import->isEnabled());
-        h.w->cmd_import->click();
-        QVERIFY(h.w->form_import->isVisible());
-        QVERIFY(!h.w->form_import->isModal());
-        h.w->form_import->hide();
-        h.w->cmd_allsat->click();
-        QVERIFY(!h.w->cmd_import->isEnabled());
+        h.ui().cmd_analogsat->click();
+        QVERIFY(h.ui().cmd_import->isEnabled());
+        h.ui().cmd_import->click();
+        QVERIFY(h.ui().form_import->isVisible());
+        QVERIFY(!h.ui().form_import->isModal());
+        h.ui().form_import->hide();
+        h.ui().cmd_allsat->click();
+        QVERIFY(!h.ui().cmd_import->isEnabled());
     }
 };
 

@@ -50,16 +50,16 @@ class OpenFilesTest : public QObject {
         QTemporaryDir images;
         const QString file = write_demo(images.filePath("start.bin"));
         Harness h("receiver=3\r\n", 800, {file});
-        QCOMPARE(h.w->lst_asat->count(), 0);
+        QCOMPARE(h.ui().lst_asat->count(), 0);
         h.w->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.w.get()));
-        QTRY_COMPARE_WITH_TIMEOUT(h.w->lst_asat->count(), 50, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.ui().lst_asat->count(), 50, 10000);
         QCOMPARE(h.w->windowTitle(), file);
-        QVERIFY(h.w->cmd_save->isEnabled());
+        QVERIFY(h.ui().cmd_save->isEnabled());
         QCOMPARE(h.prompts.messages, QStringList{});
         // As "load" does: the image folder follows, and the file is a recent one.
-        QCOMPARE(file_name_text(h.w->model.state.filepath), images.path());
-        QCOMPARE(h.w->load_save->recent_files().files(), QStringList{file});
+        QCOMPARE(file_name_text(h.ui().model.state.filepath), images.path());
+        QCOMPARE(h.ui().load_save->recent_files().files(), QStringList{file});
     }
 
     void a_dropped_file_loads_and_other_drops_are_refused() {
@@ -67,7 +67,7 @@ class OpenFilesTest : public QObject {
         const QString ci = write_demo(images.filePath("dropped-ci.bin"), true);
         const QString other = write_demo(images.filePath("other.bin"));
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QVERIFY(!drop_on(w, {QUrl::fromLocalFile(ci), QUrl::fromLocalFile(other)}));
         QVERIFY(!drop_on(w, {QUrl("https://example.invalid/x.bin")}));
         QVERIFY(!drop_on(w, {}));
@@ -93,22 +93,22 @@ class OpenFilesTest : public QObject {
         for (int i = 1; i <= 9; ++i) {
             const QString file = write_demo(images.filePath(QString("image%1.bin").arg(i)));
             h.prompts.open_answers << file;
-            h.w->cmd_load->click();
+            h.ui().cmd_load->click();
             loaded.prepend(file);
         }
         // Loading one again moves it to the front instead of adding it twice.
         h.prompts.open_answers << loaded[3];
-        h.w->cmd_load->click();
+        h.ui().cmd_load->click();
         loaded.move(3, 0);
         const QStringList expected = loaded.mid(0, RecentFiles::kept);
-        QCOMPARE(h.w->load_save->recent_files().files(), expected);
+        QCOMPARE(h.ui().load_save->recent_files().files(), expected);
         QVERIFY(QFileInfo(h.path("vorlak_recent.txt")).isFile());
 
         // The next start offers them in the File menu, newest first, in its language.
         h.w.reset();
         h.write_file("vorlak.reg", "receiver=3\r\nlanguage=0\r\n");
         h.start();
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         auto* recent = w.menu_bar->findChild<QMenu*>("menu_recent");
         QVERIFY(recent);
         emit recent->aboutToShow();
@@ -127,7 +127,7 @@ class OpenFilesTest : public QObject {
 
     void no_recent_files_is_one_disabled_item() {
         Harness h;
-        QMenu* recent = h.w->menu_bar->findChild<QMenu*>("menu_recent");
+        QMenu* recent = h.ui().menu_bar->findChild<QMenu*>("menu_recent");
         QVERIFY(recent);
         emit recent->aboutToShow();
         const QList<QAction*> items = recent->actions();
@@ -148,20 +148,20 @@ class OpenFilesTest : public QObject {
         const QString examples = QDir(data.path()).filePath("examples");
 
         h.prompts.open_answers << QString(); // cancelled
-        h.w->cmd_load->click();
+        h.ui().cmd_load->click();
         QCOMPARE(h.prompts.folders.last(), examples);
         // The user's own image in the folder: the folder is offered itself.
         write_demo(h.path("mine.bin"));
         h.prompts.open_answers << QString();
-        h.w->cmd_load->click();
+        h.ui().cmd_load->click();
         QCOMPARE(h.prompts.folders.last(), h.dir.path());
         // Once an image was loaded elsewhere, that folder is offered.
         QTemporaryDir elsewhere;
         const QString file = write_demo(elsewhere.filePath("x.bin"));
         QFile::remove(h.path("mine.bin"));
         h.prompts.open_answers << file << QString();
-        h.w->cmd_load->click();
-        h.w->cmd_load->click();
+        h.ui().cmd_load->click();
+        h.ui().cmd_load->click();
         QCOMPARE(h.prompts.folders.last(), elsewhere.path());
     }
 
@@ -176,12 +176,12 @@ class OpenFilesTest : public QObject {
         h.w->create_other_windows();
         const QString examples = QDir(data.path()).filePath("examples");
         h.prompts.open_answers << QString();
-        h.w->form_import->cmd_loadClick();
+        h.ui().form_import->cmd_loadClick();
         QCOMPARE(h.prompts.folders.last(), examples);
         // A list of the user's own in the folder: the folder is offered itself.
         h.write_file("mine.dvb", "x");
         h.prompts.open_answers << QString();
-        h.w->form_import->cmd_loadClick();
+        h.ui().form_import->cmd_loadClick();
         QCOMPARE(h.prompts.folders.last(), h.dir.path());
     }
 };

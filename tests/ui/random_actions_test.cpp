@@ -97,7 +97,7 @@ class RandomActionsTest : public QObject {
         QTimer cancel_transfers;
         cancel_transfers.setInterval(5);
         QObject::connect(&cancel_transfers, &QTimer::timeout, [&] {
-            if (h.w->form3 && h.w->form3->isVisible()) h.w->form3->cmd_cancel->click();
+            if (h.ui().form3 && h.ui().form3->isVisible()) h.ui().form3->cmd_cancel->click();
         });
         cancel_transfers.start();
 
@@ -105,7 +105,7 @@ class RandomActionsTest : public QObject {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         unsigned long long done = 0;
         for (; seconds ? std::chrono::steady_clock::now() < deadline : done < actions; ++done) {
-            TForm1& w = *h.w;
+            TestWindow w = h.ui();
             // Whatever the action asks gets an answer; unused ones wait harmlessly.
             h.prompts.open_answers.clear();
             h.prompts.open_answers << files[static_cast<int>(below(files.size()))];
@@ -143,7 +143,7 @@ class RandomActionsTest : public QObject {
             switch (below(6)) {
             case 0: { // a button
                 QList<QAbstractButton*> buttons;
-                for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+                for (QAbstractButton* b : w.form.findChildren<QAbstractButton*>())
                     if (b->isVisible() && b->isEnabled() && !leaves_the_window(b)) buttons << b;
                 if (buttons.isEmpty()) break;
                 QAbstractButton* b = buttons[static_cast<int>(below(buttons.size()))];
@@ -154,7 +154,7 @@ class RandomActionsTest : public QObject {
             case 1:
             case 2: { // a row of a list, with or without Shift or Ctrl
                 QList<RecordList*> lists;
-                for (RecordList* l : w.findChildren<RecordList*>())
+                for (RecordList* l : w.form.findChildren<RecordList*>())
                     if (l->isVisible() && l->count() > 0) lists << l;
                 if (lists.isEmpty()) break;
                 RecordList* list = lists[static_cast<int>(below(lists.size()))];
@@ -166,7 +166,7 @@ class RandomActionsTest : public QObject {
             }
             case 3: { // a key in a list
                 QList<RecordList*> lists;
-                for (RecordList* l : w.findChildren<RecordList*>())
+                for (RecordList* l : w.form.findChildren<RecordList*>())
                     if (l->isVisible()) lists << l;
                 if (lists.isEmpty()) break;
                 const Qt::Key keys[] = {Qt::Key_Up,     Qt::Key_Down, Qt::Key_Delete,
@@ -180,7 +180,7 @@ class RandomActionsTest : public QObject {
             }
             case 4: { // a drag from one list onto another (or itself), dropped on a row or below
                 QList<RecordList*> lists;
-                for (RecordList* l : w.findChildren<RecordList*>())
+                for (RecordList* l : w.form.findChildren<RecordList*>())
                     if (l->isVisible()) lists << l;
                 if (lists.isEmpty()) break;
                 RecordList* from = lists[static_cast<int>(below(lists.size()))];
@@ -194,7 +194,7 @@ class RandomActionsTest : public QObject {
             }
             default: { // a menu or popup item
                 QList<QAction*> items;
-                for (QAction* a : w.findChildren<QAction*>())
+                for (QAction* a : w.form.findChildren<QAction*>())
                     if (a->isEnabled() && !a->menu() && !a->isSeparator() && !leaves_the_window(a))
                         items << a;
                 if (items.isEmpty()) break;

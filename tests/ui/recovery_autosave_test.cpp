@@ -36,9 +36,10 @@ int run_editor(const char* folder) {
     ScriptedPrompts prompts;
     StartOptions options;
     options.start_dir = folder;
-    TForm1 w(prompts, options);
-    w.create_other_windows();
-    w.show();
+    TForm1 window(prompts, options);
+    const TestWindow w(window);
+    w.form.create_other_windows();
+    w.form.show();
     prompts.open_answers << QDir(folder).filePath("image.bin");
     w.cmd_load->click();
     std::printf("loaded\n");
@@ -70,8 +71,8 @@ bool wait_for_line(QProcess& p, const QByteArray& line) {
     return false;
 }
 
-QAction* action(TForm1& w, const char* name) {
-    auto* a = w.findChild<QAction*>(name);
+QAction* action(const TestWindow& w, const char* name) {
+    auto* a = w.form.findChild<QAction*>(name);
     if (!a) qFatal("no action %s", name);
     return a;
 }
@@ -113,8 +114,9 @@ class RecoveryAutosaveTest : public QObject {
         ScriptedPrompts prompts;
         StartOptions options;
         options.start_dir = dir.path();
-        TForm1 w(prompts, options);
-        w.create_other_windows();
+        TForm1 window(prompts, options);
+        const TestWindow w(window);
+        w.form.create_other_windows();
         w.FormActivate();
         QCOMPARE(prompts.messages,
                  QStringList{"The unsaved edits of the last session were kept. File → recover "
@@ -129,31 +131,31 @@ class RecoveryAutosaveTest : public QObject {
     void a_save_or_an_undone_edit_removes_the_file_and_a_transfer_holds_it_off() {
         Harness h;
         h.load(small_ad_receiver());
-        RecoveryAutosave& autosave = *h.w->recovery_autosave;
-        h.w->model.rx.tables.a_satname[0] = "Edited";
+        RecoveryAutosave& autosave = *h.ui().recovery_autosave;
+        h.ui().model.rx.tables.a_satname[0] = "Edited";
         autosave.update();
         QCOMPARE(recovered_name(h.dir.path()).value_or(""), std::string("Edited"));
         h.prompts.save_answers << h.path("saved.bin");
-        h.w->cmd_save->click();
+        h.ui().cmd_save->click();
         autosave.update();
         QVERIFY(!QFile::exists(h.path("recovery.bin")));
 
         // While a transfer runs the model holds what the receiver sends.
-        h.w->model.rx.tables.a_satname[0] = "Transfer";
+        h.ui().model.rx.tables.a_satname[0] = "Transfer";
         bool shown = false;
-        QTimer::singleShot(0, h.w->form3, [&] {
+        QTimer::singleShot(0, h.ui().form3, [&] {
             shown = true;
             autosave.update();
-            h.w->form3->cmd_cancel->click();
+            h.ui().form3->cmd_cancel->click();
         });
-        h.w->cmd_read->click();
+        h.ui().cmd_read->click();
         QVERIFY(shown);
         QVERIFY(!QFile::exists(h.path("recovery.bin")));
         autosave.update(); // after it, the edit is kept as any other
         QCOMPARE(recovered_name(h.dir.path()).value_or(""), std::string("Transfer"));
 
         // Undone by hand, then closed: no edits to offer, and no file.
-        h.w->model.rx.tables.a_satname[0] = "Edited";
+        h.ui().model.rx.tables.a_satname[0] = "Edited";
         h.w->close();
         QVERIFY(!QFile::exists(h.path("recovery.bin")));
         QVERIFY(h.prompts.messages.isEmpty());

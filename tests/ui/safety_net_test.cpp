@@ -20,14 +20,14 @@ using namespace sendolin::testing;
 
 namespace {
 
-QAction* action(TForm1& w, const char* name) {
-    auto* a = w.findChild<QAction*>(name);
+QAction* action(const TestWindow& w, const char* name) {
+    auto* a = w.form.findChild<QAction*>(name);
     if (!a) qFatal("no action %s", name);
     return a;
 }
 
 /// Cancels the transfer dialog as soon as it shows, noting its mode.
-void cancel_transfer_dialog(TForm1& w, FlowMode& seen) {
+void cancel_transfer_dialog(const TestWindow& w, FlowMode& seen) {
     QTimer::singleShot(0, w.form3, [&w, &seen] {
         seen = w.form3->mode();
         w.form3->cmd_cancel->click();
@@ -41,7 +41,7 @@ class SafetyNetTest : public QObject {
   private slots:
     void menu_items_run_the_handlers_of_their_buttons() {
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QCOMPARE(w.menu_bar->actions().size(), 4);
         // Before a load, save and write are off, as their buttons are, and
         // so are the items that work on an image.
@@ -58,7 +58,9 @@ class SafetyNetTest : public QObject {
         QCOMPARE(h.prompts.filters.last(), QString(image_save_filter));
         QVERIFY(action(w, "menu_export")->isEnabled() && action(w, "menu_order_like")->isEnabled());
         action(w, "menu_export")->trigger();
-        QCOMPARE(h.prompts.filters.last(), QString("DVB2000 (*.dvb)|*.dvb|CSV (*.csv)|*.csv|VDR channels.conf (*.conf)|*.conf"));
+        QCOMPARE(
+            h.prompts.filters.last(),
+            QString("DVB2000 (*.dvb)|*.dvb|CSV (*.csv)|*.csv|VDR channels.conf (*.conf)|*.conf"));
         action(w, "menu_order_like")->trigger();
         QCOMPARE(h.prompts.filters.last(), QString(image_open_filter));
 
@@ -94,9 +96,9 @@ class SafetyNetTest : public QObject {
         QCOMPARE(action(w, "menu_save")->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(action(w, "menu_exit")->shortcut(), QKeySequence("Ctrl+Q"));
         QCOMPARE(action(w, "menu_help_index")->shortcut(), QKeySequence("F1"));
-        w.show();
+        w.form.show();
         action(w, "menu_exit")->trigger();
-        QVERIFY(w.isHidden());
+        QVERIFY(w.form.isHidden());
     }
 
     void shortcut_reaches_the_handler() {
@@ -110,7 +112,7 @@ class SafetyNetTest : public QObject {
 
     void captions_follow_the_language() {
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_spr->click();
         const QList<QPair<const char*, QString>> german = {
             {"menu_load", "laden"},
@@ -120,26 +122,26 @@ class SafetyNetTest : public QObject {
             {"menu_about", "über Sendolin"}};
         for (const auto& [name, text] : german)
             QCOMPARE(action(w, name)->text(), text);
-        QCOMPARE(w.findChild<QMenu*>("menu_file")->title(), QString("Datei"));
+        QCOMPARE(w.form.findChild<QMenu*>("menu_file")->title(), QString("Datei"));
         w.cmd_spr->click();
         QCOMPARE(action(w, "menu_verify")->text(), QString("verify"));
-        QCOMPARE(w.findChild<QMenu*>("menu_help")->title(), QString("Help"));
+        QCOMPARE(w.form.findChild<QMenu*>("menu_help")->title(), QString("Help"));
     }
 
     void controls_keep_their_places_below_the_bar() {
         for (const int screen : {800, 500}) {
             Harness h("receiver=3\r\n", screen);
-            TForm1& w = *h.w;
+            TestWindow w = h.ui();
             const int bar = w.menu_bar->height();
             QCOMPARE(w.menu_bar->geometry(), QRect(0, 0, 571, bar));
             // A control's place in the window is its fixed place in the client area
             // moved down by the bar.
-            QCOMPARE(w.cmd_load->mapTo(&w, QPoint(0, 0)), QPoint(8, 8 + bar));
+            QCOMPARE(w.cmd_load->mapTo(&w.form, QPoint(0, 0)), QPoint(8, 8 + bar));
             // The compact layout gives up what the bar and the frame take.
             const int shrink = screen == 500 ? bar + TForm1::assumed_frame_height : 0;
-            QCOMPARE(w.cmd_exit->mapTo(&w, QPoint(0, 0)),
+            QCOMPARE(w.cmd_exit->mapTo(&w.form, QPoint(0, 0)),
                      QPoint(8, (screen == 500 ? 429 : 512) - shrink + bar));
-            QCOMPARE(w.lst_dtr->mapTo(&w, QPoint(0, 0)),
+            QCOMPARE(w.lst_dtr->mapTo(&w.form, QPoint(0, 0)),
                      QPoint(272 + 8, (screen == 500 ? 235 : 248) + 16 + bar));
         }
     }
@@ -147,35 +149,35 @@ class SafetyNetTest : public QObject {
     void unsaved_edits_survive_a_close() {
         Harness h;
         h.load(small_ad_receiver());
-        h.w->model.rx.tables.a_satname[0] = "Edited";
-        const SavedForm expected = saved_form(h.w->model.rx, h.w->model.state.receiver_type);
+        h.ui().model.rx.tables.a_satname[0] = "Edited";
+        const SavedForm expected = saved_form(h.ui().model.rx, h.ui().model.state.receiver_type);
         h.w->close();
         QVERIFY(h.prompts.messages.isEmpty()); // closing still asks and says nothing
         QCOMPARE(h.read_file("recovery.bin").toStdString(), expected.image);
 
         h.start();
-        h.w->FormActivate();
+        h.ui().FormActivate();
         QCOMPARE(h.prompts.messages,
                  QStringList{"The unsaved edits of the last session were kept. File → recover "
                              "last session opens them."});
         QAction* recover = action(*h.w, "menu_recover");
         QVERIFY(recover->isEnabled());
         recover->trigger();
-        QCOMPARE(h.w->lst_asat->item(0)->text(), QString("1 Edited"));
-        QCOMPARE(h.w->model.state.filepath, h.dir.path().toStdString()); // not the recovery's
+        QCOMPARE(h.ui().lst_asat->item(0)->text(), QString("1 Edited"));
+        QCOMPARE(h.ui().model.state.filepath, h.dir.path().toStdString()); // not the recovery's
 
         // Unsaved until saved: a close now keeps them again ...
-        QVERIFY(h.w->unsaved_changes.changed(h.w->model.rx, h.w->model.state.receiver_type));
+        QVERIFY(h.ui().unsaved_changes.changed(h.ui().model.rx, h.ui().model.state.receiver_type));
         // ... and a save, which asks for a file name, takes the recovery file's place.
         h.prompts.save_answers << h.path("kept.bin");
-        h.w->cmd_save->click();
+        h.ui().cmd_save->click();
         QCOMPARE(h.read_file("kept.bin").toStdString(), expected.image);
         QVERIFY(!QFile::exists(h.path("recovery.bin")));
         h.prompts.messages.clear();
         h.w->close();
         QVERIFY(!QFile::exists(h.path("recovery.bin")));
         h.start();
-        h.w->FormActivate();
+        h.ui().FormActivate();
         QVERIFY(h.prompts.messages.isEmpty());
         QVERIFY(!action(*h.w, "menu_recover")->isEnabled());
     }
@@ -186,13 +188,13 @@ class SafetyNetTest : public QObject {
         h.write_file("received/2024-01-01_000000.bin", "copy");
         h.write_file("image.bin.bak", "older");
         h.load(small_ad_receiver());
-        Harness::click_row(h.w->lst_asat, 1); // looking changes nothing
+        Harness::click_row(h.ui().lst_asat, 1); // looking changes nothing
         h.w->close();
         QVERIFY(!QFile::exists(h.path("recovery.bin")));
         QVERIFY(QFile::exists(h.path("received/2024-01-01_000000.bin")));
         QVERIFY(QFile::exists(h.path("image.bin.bak")));
         h.start();
-        h.w->FormActivate();
+        h.ui().FormActivate();
         QVERIFY(h.prompts.messages.isEmpty());
     }
 
@@ -203,17 +205,18 @@ class SafetyNetTest : public QObject {
             h.write_file("target.bin", "the user's older file");
             for (const char* satellite : {"First", "Second"}) {
                 const QByteArray before = h.read_file("target.bin");
-                h.w->model.rx.tables.a_satname[0] = satellite;
+                h.ui().model.rx.tables.a_satname[0] = satellite;
                 h.prompts.save_answers << h.path("target.bin");
                 h.prompts.yes_no_answers << true; // "File exist, save anyway?"
-                QVERIFY2(h.w->load_save->cmd_saveClick(), qPrintable(h.prompts.messages.join('|')));
+                QVERIFY2(h.ui().load_save->cmd_saveClick(),
+                         qPrintable(h.prompts.messages.join('|')));
                 QCOMPARE(QFile::exists(h.path("target.bin.bak")), keep);
                 if (keep) QCOMPARE(h.read_file("target.bin.bak"), before); // the one replaced
                 QVERIFY(h.read_file("target.bin").contains(satellite));
             }
             // A save to a new file has nothing to keep.
             h.prompts.save_answers << h.path("new.bin");
-            QVERIFY(h.w->load_save->cmd_saveClick());
+            QVERIFY(h.ui().load_save->cmd_saveClick());
             QVERIFY(!QFile::exists(h.path("new.bin.bak")));
             QVERIFY(h.prompts.unexpected.isEmpty());
         }
@@ -240,12 +243,12 @@ class SafetyNetTest : public QObject {
                 }
                 h.prompts.save_answers << target;
                 if (backup)
-                    h.w->cmd_backup->click();
+                    h.ui().cmd_backup->click();
                 else
-                    QVERIFY(!h.w->load_save->cmd_saveClick());
+                    QVERIFY(!h.ui().load_save->cmd_saveClick());
                 QCOMPARE(h.prompts.messages, QStringList{want});
                 QVERIFY(h.prompts.questions.isEmpty());
-                QVERIFY(!h.w->form3->isVisible());
+                QVERIFY(!h.ui().form3->isVisible());
                 QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
                 QCOMPARE(h.read_file("target.bin"), QByteArray("the user's older file"));
             }
@@ -257,16 +260,16 @@ class SafetyNetTest : public QObject {
         const Receiver rx = small_ad_receiver();
         h.write_file("odd.bin", QByteArray::fromStdString(rx.image.substr(0, 150000)));
         h.prompts.open_answers << h.path("odd.bin");
-        h.w->cmd_load->click();
+        h.ui().cmd_load->click();
         QCOMPARE(h.prompts.messages.size(), 1);
         QVERIFY(h.prompts.messages[0].startsWith(
             "The file is 150000 bytes long, so it is probably no receiver image"));
         // Loaded as an AD image all the same.
-        QVERIFY(!h.w->cmd_analogsat->isHidden());
-        QCOMPARE(h.w->lst_asat->item(0)->text(), QString("1 Astra"));
-        h.w->cmd_spr->click();
+        QVERIFY(!h.ui().cmd_analogsat->isHidden());
+        QCOMPARE(h.ui().lst_asat->item(0)->text(), QString("1 Astra"));
+        h.ui().cmd_spr->click();
         h.prompts.open_answers << h.path("odd.bin");
-        h.w->cmd_load->click();
+        h.ui().cmd_load->click();
         QVERIFY(h.prompts.messages[1].startsWith("Die Datei ist 150000 Bytes lang"));
     }
 };

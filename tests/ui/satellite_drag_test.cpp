@@ -22,15 +22,15 @@ class SatelliteDragTest : public QObject {
     void a_small_move_is_a_click() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QVERIFY(shown(w));
         w.cmd_digitalsat->click();
         RecordList* list = w.lst_asat;
         const QPoint point =
-            list->viewport()->mapTo(&w, list->visualItemRect(list->item(3)).center());
-        QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, point);
-        QTest::mouseMove(w.windowHandle(), point + QPoint(1, 0));
-        QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, point + QPoint(1, 0));
+            list->viewport()->mapTo(&w.form, list->visualItemRect(list->item(3)).center());
+        QTest::mousePress(w.form.windowHandle(), Qt::LeftButton, {}, point);
+        QTest::mouseMove(w.form.windowHandle(), point + QPoint(1, 0));
+        QTest::mouseRelease(w.form.windowHandle(), Qt::LeftButton, {}, point + QPoint(1, 0));
         QCOMPARE(list->currentRow(), 3);
         QCOMPARE(w.model.state.current_sat, 3);
         QCOMPARE(Harness::rows(list).first(), QString("1 Astra"));
@@ -39,7 +39,7 @@ class SatelliteDragTest : public QObject {
     void dragging_row_one_onto_row_three() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QVERIFY(shown(w));
         w.cmd_digitalsat->click();
         RecordList* list = w.lst_asat;

@@ -5,8 +5,8 @@
 
 #include "window_harness.h"
 
-#include "ui/main/qt_convert.h"
 #include "serial/transfer.h"
+#include "ui/main/qt_convert.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -85,16 +85,16 @@ class SpecialFilesTest : public QObject {
         for (const Kind& kind : kinds()) {
             Harness h;
             h.load(small_ad_receiver(), "good.bin");
-            const Bytes image = h.w->model.rx.image;
+            const Bytes image = h.ui().model.rx.image;
             const QString path = h.path("special.bin");
             QVERIFY2(kind.make(path), qPrintable(kind.name));
             const QStringList before = state_of(h.dir.path());
             h.prompts.messages.clear();
             h.prompts.open_answers << path;
-            h.w->cmd_load->click();
+            h.ui().cmd_load->click();
             const QString want = kind.input.isEmpty() ? "File not found" : path + kind.input;
             QCOMPARE(h.prompts.messages, QStringList{want});
-            QVERIFY2(h.w->model.rx.image == image, qPrintable(kind.name));
+            QVERIFY2(h.ui().model.rx.image == image, qPrintable(kind.name));
             QCOMPARE(state_of(h.dir.path()), before);
         }
     }
@@ -104,13 +104,13 @@ class SpecialFilesTest : public QObject {
             for (bool german : {false, true}) {
                 Harness h;
                 h.load(small_ad_receiver(), "good.bin");
-                if (german) h.w->cmd_spr->click();
+                if (german) h.ui().cmd_spr->click();
                 const QString path = h.path("special.bin");
                 QVERIFY2(kind.make(path), qPrintable(kind.name));
                 const QStringList before = state_of(h.dir.path());
                 h.prompts.messages.clear();
                 h.prompts.save_answers << path;
-                h.w->cmd_save->click();
+                h.ui().cmd_save->click();
                 QVERIFY2(h.prompts.questions.isEmpty(), qPrintable(kind.name)); // no "File exist"
                 QCOMPARE(h.prompts.messages.size(), 1);
                 const QString en = path + kind.output;
@@ -136,7 +136,7 @@ class SpecialFilesTest : public QObject {
         h.prompts.messages.clear();
         h.start(); // would wait for a writer for ever if it opened the pipe blocking
         QCOMPARE(h.prompts.messages, QStringList{settings + not_regular});
-        QCOMPARE(h.w->model.state.receiver_type, AppState{}.receiver_type);
+        QCOMPARE(h.ui().model.state.receiver_type, AppState{}.receiver_type);
         h.prompts.messages.clear();
         h.w->show();
         QVERIFY(h.w->close());
@@ -164,27 +164,28 @@ class SpecialFilesTest : public QObject {
         StartOptions options;
         options.start_dir = dir;
         options.screen_height = 800;
-        auto w = std::make_unique<TForm1>(prompts, options);
-        w->create_other_windows();
-        QCOMPARE(w->cmd_load->text(), QString("laden")); // the settings were read
-        QCOMPARE(file_name_text(w->model.state.start_dir), dir);
+        auto window = std::make_unique<TForm1>(prompts, options);
+        const TestWindow w(*window);
+        w.form.create_other_windows();
+        QCOMPARE(w.cmd_load->text(), QString("laden")); // the settings were read
+        QCOMPARE(file_name_text(w.model.state.start_dir), dir);
 
         prompts.open_answers << source;
-        w->cmd_load->click();
-        QCOMPARE(w->lst_asat->item(0)->text(), QString("1 Astra"));
-        QCOMPARE(file_name_text(w->model.state.filepath), QDir::toNativeSeparators(dir));
+        w.cmd_load->click();
+        QCOMPARE(w.lst_asat->item(0)->text(), QString("1 Astra"));
+        QCOMPARE(file_name_text(w.model.state.filepath), QDir::toNativeSeparators(dir));
         const QString saved = dir + QString::fromUtf8("/Gespeichert ä.bin");
         prompts.save_answers << saved;
-        w->cmd_save->click();
+        w.cmd_save->click();
         QVERIFY(prompts.messages.isEmpty());
         QCOMPARE(QFileInfo(saved).size(), 147648);
 
-        QVERIFY(!save_transfer_log(w->model.state.start_dir, "log"));
+        QVERIFY(!save_transfer_log(w.model.state.start_dir, "log"));
         QVERIFY(QFileInfo::exists(dir + "/vorlak_error.txt"));
 
         QFile::remove(dir + "/vorlak.reg");
-        w->show();
-        QVERIFY(w->close());
+        w.form.show();
+        QVERIFY(w.form.close());
         QVERIFY(prompts.messages.isEmpty());
         QFile written(dir + "/vorlak.reg");
         QVERIFY(written.open(QIODevice::ReadOnly));

@@ -17,11 +17,11 @@ namespace {
 
 QByteArray saved(Harness& h, const QString& name) {
     h.prompts.save_answers << h.path(name);
-    h.w->cmd_save->click();
+    h.ui().cmd_save->click();
     return h.read_file(name);
 }
 
-int slot_shown(const TForm1& w) {
+int slot_shown(const TestWindow& w) {
     const AppState& s = w.model.state;
     return slot_of_row(w.model.rx, s.sat_view, s.receiver_type, w.lst_asat->currentRow());
 }
@@ -41,7 +41,7 @@ class UndoFindTest : public QObject {
   private slots:
     void the_menu_names_the_step_in_both_languages() {
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QVERIFY(!w.menu_undo->isEnabled());
         QVERIFY(!w.menu_redo->isEnabled());
         QCOMPARE(w.menu_undo->text(), QString("undo"));
@@ -75,14 +75,14 @@ class UndoFindTest : public QObject {
         QCOMPARE(w.menu_redo->text(), QString("redo cut 2 channels"));
 
         // The keys reach the items while the main window is active.
-        w.show();
-        w.activateWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &w, 10000);
-        QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+        w.form.show();
+        w.form.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &w.form, 10000);
+        QTest::keyClick(&w.form, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(w.lst_dtv->count(), 3);
-        QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w.lst_dtv->count(), 5);
-        QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(w.lst_dtv->count(), 3);
         QCOMPARE(w.menu_undo->text(), QString("undo cut 2 channels"));
 
@@ -98,7 +98,7 @@ class UndoFindTest : public QObject {
 
     void an_undone_drag_shows_its_satellite_and_row_and_restores_the_bytes() {
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         h.load(small_ad_receiver());
         w.cmd_analogsat->click();
         Harness::click_row(w.lst_asat, 0);
@@ -134,7 +134,7 @@ class UndoFindTest : public QObject {
 
     void an_undone_value_editor_commit_shows_its_row() {
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         h.load(small_ad_receiver());
         w.cmd_digitalsat->click();
         Harness::click_row(w.lst_asat, 0);
@@ -192,7 +192,7 @@ class UndoFindTest : public QObject {
             {"Only", SatView::digital, 3, "lst_dtv", 0},
         };
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         h.load(small_ad_receiver());
         w.menu_find->trigger();
         QVERIFY(w.find_window && w.find_window->isVisible());
@@ -205,7 +205,7 @@ class UndoFindTest : public QObject {
             QTest::keyClick(f.txt_find, Qt::Key_Return);
             QCOMPARE(w.model.state.sat_view, j.view);
             QCOMPARE(slot_shown(w), j.slot);
-            auto* list = w.findChild<RecordList*>(j.list);
+            auto* list = w.form.findChild<RecordList*>(j.list);
             QVERIFY(!list->isHidden());
             QCOMPARE(list->currentRow(), j.row);
             QCOMPARE(Harness::selected(list), QList<int>{j.row});
@@ -220,7 +220,7 @@ class UndoFindTest : public QObject {
 
     void find_rows_f3_and_results_after_edits() {
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         h.load(small_ad_receiver());
         w.menu_find->trigger();
         FindWindow& f = *w.find_window;

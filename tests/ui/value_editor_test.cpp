@@ -99,7 +99,7 @@ class ValueEditorTest : public QObject {
     void page_switching_hides_every_box_of_the_previous_page() {
         Harness h("receiver=4\r\n");
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         Tform_change& form = *w.form_change;
         const QList<QGroupBox*> boxes = form.findChildren<QGroupBox*>();
         QVERIFY(boxes.size() > 30);
@@ -138,7 +138,7 @@ class ValueEditorTest : public QObject {
     void launchers_place_exit_size_the_form_and_refresh_after_closing() {
         Harness h;
         h.load(ad_image());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QPoint exit_place;
         QSize form_size;
         h.while_open << [&](Tform_change& form) {
@@ -170,7 +170,7 @@ class ValueEditorTest : public QObject {
     void satellite_fields_step_by_button_and_modifiers_into_the_view_records() {
         Harness h;
         h.load(ad_image());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         const EditTables& t = w.model.rx.tables;
         QStringList texts;
         h.while_open << [&](Tform_change& form) {
@@ -242,26 +242,26 @@ class ValueEditorTest : public QObject {
         set_byte(rx.tables.a_satinfo2[0], B::skew_hor, 95);
         rebuild(rx, 3);
         h.load(rx);
-        Tform_change& form = *h.w->form_change;
+        Tform_change& form = *h.ui().form_change;
         QCOMPARE(form.satellite->txt_asatname->text(), QString("Astra"));
         QCOMPARE(field(form, "lbl_skewhor")->text(), QString("different A/D!"));
         QCOMPARE(field(form, "lbl_longitude")->text(), QString("  2.6 w"));
         QCOMPARE(field(form, "lbl_freqband")->text(), QString("13/18 V"));
-        h.w->cmd_digitalsat->click();
+        h.ui().cmd_digitalsat->click();
         QCOMPARE(field(form, "lbl_skewhor")->text(), QString("5"));
         // A click writes the page's own text for the band, without the blank.
         h.while_open << [&](Tform_change& open) {
             QTest::mouseClick(field(open, "lbl_freqband"), Qt::LeftButton);
             QCOMPARE(field(open, "lbl_freqband")->text(), QString("0/12V"));
         };
-        QTest::mouseClick(h.w->txt_satdata, Qt::LeftButton);
+        QTest::mouseClick(h.ui().txt_satdata, Qt::LeftButton);
         QCOMPARE(field(form, "lbl_freqband")->text(), QString("0/12 V"));
     }
 
     void satellite_name_is_entered_with_enter() {
         Harness h;
         h.load(ad_image());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         bool still_open = false;
         QString selected;
         h.while_open << [&](Tform_change& form) {
@@ -308,8 +308,8 @@ class ValueEditorTest : public QObject {
         QFETCH(QStringList, captions);
         Harness h(QByteArray("receiver=") + QByteArray::number(receiver) + "\r\n");
         h.load(ci ? demo_receiver(DemoVariant::ci) : ad_image());
-        if (german) h.w->cmd_spr->click();
-        SatellitePage& page = *h.w->form_change->satellite;
+        if (german) h.ui().cmd_spr->click();
+        SatellitePage& page = *h.ui().form_change->satellite;
         bool position_shown = false;
         QStringList shown;
         h.while_open << [&](Tform_change& form) {
@@ -318,7 +318,7 @@ class ValueEditorTest : public QObject {
                   << page.box(SatelliteField::lof_low)->title()
                   << page.box(SatelliteField::lof_high)->title();
         };
-        QTest::mouseClick(h.w->txt_satdata, Qt::LeftButton);
+        QTest::mouseClick(h.ui().txt_satdata, Qt::LeftButton);
         QCOMPARE(position_shown, position);
         QCOMPARE(page.frm_satpolcontrol->pos(), pol_place);
         QCOMPARE(shown, captions);
@@ -329,7 +329,7 @@ class ValueEditorTest : public QObject {
     void general_fields_write_the_image_and_the_working_limits() {
         Harness h;
         h.load(ad_image());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         const Bytes& image = w.model.rx.image;
         QStringList texts;
         h.while_open << [&](Tform_change& form) {
@@ -373,7 +373,7 @@ class ValueEditorTest : public QObject {
     void general_position_and_pin_entries() {
         Harness h;
         h.load(ad_image());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         const Bytes& image = w.model.rx.image;
         QStringList boxes;
         h.while_open << [&](Tform_change& form) {
@@ -417,7 +417,7 @@ class ValueEditorTest : public QObject {
     void general_combos_commit_on_change() {
         Harness h;
         h.load(ad_image());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         const Bytes& image = w.model.rx.image;
         set_byte(w.model.rx.image, layout::banner_time, 6);
         w.form_change->general_loaded();
@@ -471,7 +471,7 @@ class ValueEditorTest : public QObject {
         QFETCH(QPoint, pin);
         Harness h(QByteArray("receiver=") + QByteArray::number(receiver) + "\r\n");
         h.load(ci ? demo_receiver(DemoVariant::ci) : ad_image());
-        GeneralPage& page = *h.w->form_change->general;
+        GeneralPage& page = *h.ui().form_change->general;
         QStringList visible;
         h.while_open << [&](Tform_change& form) {
             for (QWidget* widget : form.page(ValuePage::general)->findChildren<QWidget*>()) {
@@ -487,16 +487,16 @@ class ValueEditorTest : public QObject {
                 zone->setFocus();
                 for (int k = 0; k < 40; ++k) // the last city, whatever was shown
                     QTest::keyClick(zone, Qt::Key_Down);
-                QCOMPARE(byte_of(h.w->model.rx.image, layout::time_zone), 35u);
+                QCOMPARE(byte_of(h.ui().model.rx.image, layout::time_zone), 35u);
             }
         };
-        QTest::mouseClick(h.w->txt_general, Qt::LeftButton);
+        QTest::mouseClick(h.ui().txt_general, Qt::LeftButton);
         visible.sort();
         shown.sort();
         QCOMPARE(visible, shown);
         QCOMPARE(page.box(GeneralControl::lnbpower)->pos(), lnb_power);
         QCOMPARE(page.box(GeneralControl::pin)->pos(), pin);
-        if (ci && receiver != 3) QCOMPARE(Harness::lines(h.w->txt_general).first(), QString());
+        if (ci && receiver != 3) QCOMPARE(Harness::lines(h.ui().txt_general).first(), QString());
     }
 
     void general_captions_follow_the_language() {
@@ -504,14 +504,14 @@ class ValueEditorTest : public QObject {
         Receiver rx = ad_image();
         put_field(rx.image, layout::east_limit, word_str(layout::no_limit));
         h.load(rx);
-        GeneralPage& page = *h.w->form_change->general;
-        QTest::mouseClick(h.w->txt_general, Qt::LeftButton);
+        GeneralPage& page = *h.ui().form_change->general;
+        QTest::mouseClick(h.ui().txt_general, Qt::LeftButton);
         QCOMPARE(page.box(GeneralControl::loop)->title(), QString("LNB Durchschl."));
         QCOMPARE(page.box(GeneralControl::menulanguage)->title(), QString("Menüsprache"));
         // The load writes its German text for "no limit".
         QCOMPARE(page.field(GeneralControl::limiteast)->text(), QString("keine Limits"));
-        h.w->cmd_spr->click();
-        QTest::mouseClick(h.w->txt_general, Qt::LeftButton);
+        h.ui().cmd_spr->click();
+        QTest::mouseClick(h.ui().txt_general, Qt::LeftButton);
         QCOMPARE(page.box(GeneralControl::loop)->title(), QString("loop through"));
     }
 
@@ -520,7 +520,7 @@ class ValueEditorTest : public QObject {
     void colour_labels_open_the_chooser_and_repaint_the_tv_list() {
         Harness h;
         h.load(small_ad_receiver());
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         QVERIFY(shown(w));
         const std::uint32_t before = w.model.state.colours.col_vertlow;
@@ -545,13 +545,13 @@ class ValueEditorTest : public QObject {
         const QRect row = w.lst_dtv->visualItemRect(w.lst_dtv->item(1));
         const QImage drawn = w.lst_dtv->viewport()->grab().toImage();
         QCOMPARE(QColor(drawn.pixel(row.right() - 4, row.center().y())), QColor(10, 20, 30));
-        w.close();
+        w.form.close();
         QVERIFY(h.read_file("vorlak.reg").contains("col_scr=1E140A\r\n"));
     }
 
     void receiver_and_serial_settings() {
         Harness h("receiver=2\r\ncom_sleep=40\r\n");
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         AppState& state = w.model.state;
         QString receiver_shown;
         QStringList sleep_texts;
@@ -609,7 +609,7 @@ class ValueEditorTest : public QObject {
                                                   "'30000000" + no_time, "'300000000" + no_time,
                                                   "'3000000000' is not a valid integer value."}));
         QCOMPARE(state.serial.com_pollingdelay, 50);
-        w.close();
+        w.form.close();
         const QByteArray settings = h.read_file("vorlak.reg");
         for (const char* line : {"receiver=1\r\n", "com_flush=0\r\n", "com_toggle=1\r\n",
                                  "com_sleep=0\r\n", "com_inputtimeout=30000\r\n"})
@@ -631,7 +631,7 @@ class ValueEditorTest : public QObject {
             QTRY_COMPARE_WITH_TIMEOUT(h.pages_opened.size(), 1, 10000);
             QCOMPARE(h.prompts.messages.size(), 1);
             QVERIFY(h.prompts.messages[0].startsWith("Please enter the receiver type you use\n"));
-            QCOMPARE(h.w->model.state.receiver_type, 2);
+            QCOMPARE(h.ui().model.state.receiver_type, 2);
             h.w->close();
             QVERIFY(QFile::copy(h.path("vorlak.reg"), dir.filePath("vorlak.reg")));
         }
@@ -641,7 +641,7 @@ class ValueEditorTest : public QObject {
         QVERIFY(shown(*again.w));
         QTest::qWait(0);
         QCoreApplication::processEvents();
-        QCOMPARE(again.w->model.state.receiver_type, 2);
+        QCOMPARE(again.ui().model.state.receiver_type, 2);
         QVERIFY(again.prompts.messages.isEmpty());
         QVERIFY(again.pages_opened.isEmpty());
     }
@@ -677,7 +677,7 @@ class ValueEditorTest : public QObject {
         for (const bool ci : {false, true}) {
             Harness h(ci ? "receiver=4\r\n" : "receiver=3\r\n");
             h.load(ci ? demo_receiver(DemoVariant::ci) : ad_image());
-            TForm1& w = *h.w;
+            TestWindow w = h.ui();
             Tform_change& form = *w.form_change;
             const Receiver start = w.model.rx;
             for (int round = 0; round < 6; ++round) {
@@ -748,7 +748,7 @@ class ValueEditorTest : public QObject {
 
     void longest_texts_fit_their_controls() {
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         const QFontInfo used(w.txt_satdata->font());
         if (!used.family().contains("Narrow"))
             QSKIP(qPrintable("the narrow substitute font is not installed (fonts-liberation); "

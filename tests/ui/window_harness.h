@@ -13,12 +13,14 @@
 #include "ui/main/main_window.h"
 #include "ui/main/scripted_prompts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDrag>
 #include <QFile>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +94,69 @@ menu_opened_by(const std::function<void()>& open,
     return items;
 }
 
+/// A control of `window`, found by its object name; a missing one stops the test.
+template <typename Control> Control* control(const QObject& window, const char* name) {
+    Control* found = window.findChild<Control*>(name);
+    if (!found) qFatal("no control %s", name);
+    return found;
+}
+
+/// The window as a test drives it: its controls, found by their object names,
+/// and its model and part objects.
+struct TestWindow : WindowInternals {
+    // Both ways implicit, so that a helper taking either accepts both.
+    TestWindow(TForm1& window) : WindowInternals(window), form(window) {}
+    operator TForm1&() const { return form; }
+
+    TForm1& form;
+    QMenuBar* menu_bar = control<QMenuBar>(form, "menu_bar");
+    QWidget* client_area = control<QWidget>(form, "client_area");
+    QAction* menu_undo = control<QAction>(form, "menu_undo");
+    QAction* menu_redo = control<QAction>(form, "menu_redo");
+    QAction* menu_find = control<QAction>(form, "menu_find");
+
+    QPushButton* cmd_load = control<QPushButton>(form, "cmd_load");
+    QPushButton* cmd_save = control<QPushButton>(form, "cmd_save");
+    QPushButton* cmd_read = control<QPushButton>(form, "cmd_read");
+    QPushButton* cmd_write = control<QPushButton>(form, "cmd_write");
+    QPushButton* cmd_backup = control<QPushButton>(form, "cmd_backup");
+    QPushButton* cmd_restore = control<QPushButton>(form, "cmd_restore");
+    QPushButton* cmd_config = control<QPushButton>(form, "cmd_config");
+    QPushButton* cmd_import = control<QPushButton>(form, "cmd_import");
+    QPushButton* cmd_spr = control<QPushButton>(form, "cmd_spr");
+    QToolButton* cmd_allsat = control<QToolButton>(form, "cmd_allsat");
+    QToolButton* cmd_analogsat = control<QToolButton>(form, "cmd_analogsat");
+    QToolButton* cmd_digitalsat = control<QToolButton>(form, "cmd_digitalsat");
+    QToolButton* cmd_dec = control<QToolButton>(form, "cmd_dec");
+    QToolButton* cmd_hex = control<QToolButton>(form, "cmd_hex");
+    QPushButton* cmd_zoom = control<QPushButton>(form, "cmd_zoom");
+    QPushButton* cmd_exit = control<QPushButton>(form, "cmd_exit");
+    QPushButton* cmd_help = control<QPushButton>(form, "cmd_help");
+
+    QGroupBox* frm_sat = control<QGroupBox>(form, "frm_sat");
+    RecordList* lst_asat = control<RecordList>(form, "lst_asat");
+    QGroupBox* frm_generaldata = control<QGroupBox>(form, "frm_generaldata");
+    PanelText* txt_general = control<PanelText>(form, "txt_general");
+    QGroupBox* frm_satdata = control<QGroupBox>(form, "frm_satdata");
+    PanelText* txt_satdata = control<PanelText>(form, "txt_satdata");
+    QGroupBox* frm_ach_data = control<QGroupBox>(form, "frm_ach_data");
+    PanelText* lbl_ach_data = control<PanelText>(form, "lbl_ach_data");
+    QGroupBox* frm_dtr_data = control<QGroupBox>(form, "frm_dtr_data");
+    PanelText* lbl_dtr_data = control<PanelText>(form, "lbl_dtr_data");
+    QGroupBox* frm_ach = control<QGroupBox>(form, "frm_ach");
+    RecordList* lst_ach = control<RecordList>(form, "lst_ach");
+    QGroupBox* frm_achr = control<QGroupBox>(form, "frm_achr");
+    RecordList* lst_achr = control<RecordList>(form, "lst_achr");
+    QGroupBox* frm_dch_data = control<QGroupBox>(form, "frm_dch_data");
+    PanelText* lbl_dch_data = control<PanelText>(form, "lbl_dch_data");
+    QGroupBox* frm_dtr = control<QGroupBox>(form, "frm_dtr");
+    RecordList* lst_dtr = control<RecordList>(form, "lst_dtr");
+    QGroupBox* frm_dch_tv = control<QGroupBox>(form, "frm_dch_tv");
+    RecordList* lst_dtv = control<RecordList>(form, "lst_dtv");
+    QGroupBox* frm_dch_radio = control<QGroupBox>(form, "frm_dch_radio");
+    RecordList* lst_dra = control<RecordList>(form, "lst_dra");
+};
+
 struct Harness {
     QTemporaryDir dir;
     ScriptedPrompts prompts;
@@ -115,19 +180,23 @@ struct Harness {
         w = std::make_unique<TForm1>(prompts, options);
         // Nothing blocks: the page is shown, the next action of `while_open`
         // (if any) works on it, and "Exit" closes it as the user would.
-        w->show_modal = [this](QDialog& dialog) {
-            pages_opened << w->form_change->current_page();
+        ui().show_modal = [this](QDialog& dialog) {
+            pages_opened << ui().form_change->current_page();
             if (while_open.isEmpty()) return;
             const auto act = while_open.takeFirst();
             dialog.show();
             // Focus moves (and the commits on leaving a box) need an active window.
             dialog.activateWindow();
             QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &dialog, 10000);
-            act(*w->form_change);
-            if (dialog.isVisible()) w->form_change->cmd_exit->click();
+            act(*ui().form_change);
+            if (dialog.isVisible()) ui().form_change->cmd_exit->click();
         };
         w->create_other_windows();
     }
+
+    /// The controls and parts of `w`, looked up anew at every call, so that
+    /// they always belong to the window the harness holds now.
+    TestWindow ui() const { return *w; }
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
@@ -148,7 +217,7 @@ struct Harness {
         const QString file = path(name);
         if (write_image_file(rx, file.toStdString())) return {};
         prompts.open_answers << file;
-        w->cmd_load->click();
+        ui().cmd_load->click();
         return file;
     }
 

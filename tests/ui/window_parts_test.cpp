@@ -116,7 +116,7 @@ class WindowPartsTest : public QObject {
     /// already showing it, and no refused load.
     void views_follow_each_load_once() {
         Harness h;
-        TForm1& w = *h.w;
+        TestWindow w = h.ui();
         QStringList seen;
         QObject::connect(&w.events, &ModelEvents::loaded, [&] {
             seen << QString("%1 rows, save %2")

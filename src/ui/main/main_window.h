@@ -56,11 +56,10 @@ struct StartOptions {
 };
 
 /// The main window: it builds the controls, owns the model and connects the
-/// controls to the classes of the subsystems that carry the handlers.
-///
-/// The list classes get the controls and collaborators they use from it; the
-/// members below are public because the other windows (find, compare, the
-/// order commands), the screenshots and the window tests still reach them.
+/// controls to the classes of the subsystems that carry the handlers, each
+/// handed the controls it drives and the collaborators it calls. Code that
+/// drives the window from outside finds a control by its object name; the
+/// part objects are reached only through `WindowInternals`.
 class TForm1 : public QWidget {
     Q_OBJECT
   public:
@@ -82,6 +81,19 @@ class TForm1 : public QWidget {
     RecordList* list_widget(ListId list) const;
     /// The controls the find and compare windows click to show a row.
     ListJumpControls jump_controls() const;
+
+    /// True when the compact layout for small screens is in place.
+    bool compact() const { return compact_; }
+    /// The help file the help button opens: the start folder's, else the installed one.
+    QString help_file() const;
+    /// The installed examples; empty when not running from an installed tree.
+    QString examples_dir() const;
+
+    /// For screenshots: the first activation neither asks nor opens anything.
+    void skip_first_activation() { activated_ = true; }
+
+  private:
+    friend struct WindowInternals;
 
     Model model;
     Prompts& prompts;
@@ -165,16 +177,6 @@ class TForm1 : public QWidget {
     /// Shows a dialog modally. Tests replace it so that nothing blocks.
     std::function<void(QDialog&)> show_modal;
 
-    /// True when the compact layout for small screens is in place.
-    bool compact() const { return compact_; }
-    /// The help file the help button opens: the start folder's, else the installed one.
-    QString help_file() const;
-    /// The installed examples; empty when not running from an installed tree.
-    QString examples_dir() const;
-
-    /// For screenshots: the first activation neither asks nor opens anything.
-    void skip_first_activation() { activated_ = true; }
-
     void FormActivate();
     void cmd_sprClick();
 
@@ -234,6 +236,51 @@ class TForm1 : public QWidget {
     StartOptions options_;
     bool compact_ = false;
     bool activated_ = false;
+};
+
+/// The window's model and part objects for the code that drives the window
+/// from outside as no user can: the screenshot run and the window tests and
+/// benchmarks. The program's own windows get parts structs instead; the
+/// controls are found by their object names.
+struct WindowInternals {
+    explicit WindowInternals(TForm1& w)
+        : model(w.model), prompts(w.prompts), unsaved_changes(w.unsaved_changes), events(w.events),
+          show_modal(w.show_modal), form3(w.form3), form_change(w.form_change),
+          form_import(w.form_import), history(w.history), find_window(w.find_window),
+          views(w.views), lists(w.lists), analog_editing(w.analog_editing),
+          digital_editing(w.digital_editing), transponder_editing(w.transponder_editing),
+          load_save(w.load_save), recovery_autosave(w.recovery_autosave), session(w.session),
+          help_viewer(w.help_viewer), window_(w) {}
+
+    Model& model;
+    Prompts& prompts;
+    UnsavedChanges& unsaved_changes;
+    ModelEvents& events;
+    std::function<void(QDialog&)>& show_modal;
+    // References to the window's own pointers: the other windows come with
+    // create_other_windows, the find window and the help viewer at their first
+    // opening, and every load makes a new session.
+    TForm3*& form3;
+    Tform_change*& form_change;
+    Tform_import*& form_import;
+    std::unique_ptr<WindowHistory>& history;
+    FindWindow*& find_window;
+    std::unique_ptr<SatelliteViews>& views;
+    std::unique_ptr<ChannelLists>& lists;
+    std::unique_ptr<AnalogEditing>& analog_editing;
+    std::unique_ptr<DigitalEditing>& digital_editing;
+    std::unique_ptr<TransponderEditing>& transponder_editing;
+    std::unique_ptr<LoadSaveCommands>& load_save;
+    std::unique_ptr<RecoveryAutosave>& recovery_autosave;
+    std::unique_ptr<EditSession>& session;
+    HelpViewer*& help_viewer;
+
+    void FormActivate() const { window_.FormActivate(); }
+    void cmd_sprClick() const { window_.cmd_sprClick(); }
+    void show_current_satellite() const { window_.show_current_satellite(); }
+
+  private:
+    TForm1& window_;
 };
 
 } // namespace sendolin

@@ -40,6 +40,30 @@ namespace sendolin {
 
 namespace {
 
+/// A control of the window, found by its object name.
+template <typename Control> Control* control(const QObject& window, const char* name) {
+    Control* found = window.findChild<Control*>(name);
+    if (!found) qFatal("no control %s", name);
+    return found;
+}
+
+/// The window as the screenshot run drives it: its parts, and the controls
+/// it clicks or opens menus on.
+struct Shot : WindowInternals {
+    explicit Shot(TForm1& window) : WindowInternals(window), form(window) {}
+
+    TForm1& form;
+    QMenuBar* menu_bar = control<QMenuBar>(form, "menu_bar");
+    QAction* menu_undo = control<QAction>(form, "menu_undo");
+    QAction* menu_find = control<QAction>(form, "menu_find");
+    QToolButton* cmd_hex = control<QToolButton>(form, "cmd_hex");
+    QPushButton* cmd_help = control<QPushButton>(form, "cmd_help");
+    RecordList* lst_asat = control<RecordList>(form, "lst_asat");
+    RecordList* lst_ach = control<RecordList>(form, "lst_ach");
+    RecordList* lst_dtv = control<RecordList>(form, "lst_dtv");
+    RecordList* lst_dtr = control<RecordList>(form, "lst_dtr");
+};
+
 bool save(QWidget& widget, const QDir& dir, const char* name) {
     QApplication::processEvents();
     const QString path = dir.filePath(QString(name) + ".png");
@@ -49,7 +73,7 @@ bool save(QWidget& widget, const QDir& dir, const char* name) {
 }
 
 /// The value editor's pages as the launchers show them, in both languages.
-bool save_pages(TForm1& w, const QDir& dir, const char* variant,
+bool save_pages(const Shot& w, const QDir& dir, const char* variant,
                 std::initializer_list<ValuePage> pages) {
     bool ok = true;
     for (const Language language : {Language::english, Language::german}) {
@@ -118,15 +142,16 @@ bool save_with_menu(QWidget& window, QMenu& menu, RecordList& list, const QDir& 
 
 /// The menu bar's menus, each opened below its title, and the find window
 /// with the results of a search; `prefix` starts the file names.
-bool save_bar_menus(TForm1& w, const QDir& dir, const QString& prefix) {
+bool save_bar_menus(const Shot& w, const QDir& dir, const QString& prefix) {
     bool ok = true;
     for (const char* menu_name : {"menu_file", "menu_edit", "menu_receiver", "menu_help"}) {
         QMenu* menu = w.menu_bar->findChild<QMenu*>(menu_name);
         if (!menu) continue;
         const QRect title = w.menu_bar->actionGeometry(menu->menuAction());
         const QByteArray name = (prefix + "-" + QString(menu_name).mid(5)).toUtf8();
-        ok =
-            save_with_popup(w, *menu, w.menu_bar->mapToGlobal(title.bottomLeft()), dir, name) && ok;
+        ok = save_with_popup(w.form, *menu, w.menu_bar->mapToGlobal(title.bottomLeft()), dir,
+                             name) &&
+             ok;
     }
     w.menu_find->trigger();
     if (w.find_window) {
@@ -140,44 +165,45 @@ bool save_bar_menus(TForm1& w, const QDir& dir, const QString& prefix) {
 
 /// The four context menus in the current language, prepared as a right press
 /// prepares them; `prefix` starts the file names.
-bool save_menus(TForm1& w, const QDir& dir, const QString& prefix) {
+bool save_menus(const Shot& w, const QDir& dir, const QString& prefix) {
     bool ok = true;
     const auto name = [&](const char* menu) { return (prefix + menu).toUtf8(); };
     w.views->cmd_analogsatClick();
     w.views->lst_asatmousedown(true);
-    ok = save_with_menu(w, *w.lst_asat->popup, *w.lst_asat, dir, name("-satellites")) && ok;
+    ok = save_with_menu(w.form, *w.lst_asat->popup, *w.lst_asat, dir, name("-satellites")) && ok;
     if (w.lst_ach->count() > 0) {
         w.lst_ach->setCurrentRow(0);
         w.lists->lst_achClick(0);
         w.analog_editing->popup_acopyClick();
     }
     w.analog_editing->lst_achMouseDown(0, Qt::RightButton);
-    ok = save_with_menu(w, *w.lst_ach->popup, *w.lst_ach, dir, name("-analog")) && ok;
+    ok = save_with_menu(w.form, *w.lst_ach->popup, *w.lst_ach, dir, name("-analog")) && ok;
     w.views->cmd_digitalsatClick();
     w.digital_editing->lst_dtvMouseDown(Qt::RightButton);
-    ok = save_with_menu(w, *w.lst_dtv->popup, *w.lst_dtv, dir, name("-digital")) && ok;
+    ok = save_with_menu(w.form, *w.lst_dtv->popup, *w.lst_dtv, dir, name("-digital")) && ok;
     // The press of a click on the last transponder, which the menu's "del" follows.
     if (w.lst_dtr->count() > 1) {
         w.lst_dtr->setCurrentRow(w.lst_dtr->count() - 1);
         w.session->press_rows(ListId::tp, {w.lst_dtr->count() - 1});
     }
     w.transponder_editing->lst_dtrMouseDown(Qt::RightButton);
-    ok = save_with_menu(w, *w.lst_dtr->popup, *w.lst_dtr, dir, name("-transponders")) && ok;
+    ok = save_with_menu(w.form, *w.lst_dtr->popup, *w.lst_dtr, dir, name("-transponders")) && ok;
     return ok;
 }
 
 } // namespace
 
-int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_file) {
+int write_screenshots(TForm1& window, const QString& dir_name, const QString& image_file) {
+    const Shot w(window);
     QDir dir(dir_name);
     if (!dir.mkpath(".")) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(dir_name));
         return 1;
     }
     // Shown, so that scroll bars and lists are laid out as on screen.
-    w.skip_first_activation();
-    w.show();
-    bool ok = save(w, dir, "01-start");
+    window.skip_first_activation();
+    window.show();
+    bool ok = save(window, dir, "01-start");
 
     if (!image_file.isEmpty() && QFileInfo(image_file).isFile()) {
         if (const auto error = read_image_file(w.model.rx, file_name_of(image_file))) {
@@ -188,25 +214,25 @@ int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_f
         w.model.rx = demo_receiver(DemoVariant::ad);
     }
     w.load_save->cmd_loadClick(LoadSource::read_button);
-    ok = save(w, dir, "02-all-view") && ok;
+    ok = save(window, dir, "02-all-view") && ok;
     w.views->cmd_analogsatClick();
     if (w.lst_asat->count() > 1) {
         w.lst_asat->setCurrentRow(1);
         w.lists->lst_asatClick();
     }
-    ok = save(w, dir, "03-analog-view") && ok;
+    ok = save(window, dir, "03-analog-view") && ok;
     w.views->cmd_digitalsatClick();
-    ok = save(w, dir, "04-digital-view") && ok;
+    ok = save(window, dir, "04-digital-view") && ok;
     w.cmd_hex->click();
-    ok = save(w, dir, "05-digital-view-hex") && ok;
+    ok = save(window, dir, "05-digital-view-hex") && ok;
     w.views->cmd_zoomClick();
-    ok = save(w, dir, "06-enlarged") && ok;
+    ok = save(window, dir, "06-enlarged") && ok;
     w.views->cmd_zoomClick();
     w.cmd_sprClick();
     w.views->cmd_digitalsatClick();
-    ok = save(w, dir, "07-german-digital") && ok;
+    ok = save(window, dir, "07-german-digital") && ok;
     w.views->cmd_allsatClick();
-    ok = save(w, dir, "08-german-all") && ok;
+    ok = save(window, dir, "08-german-all") && ok;
     w.cmd_sprClick();
     w.cmd_help->click();
     if (w.help_viewer && w.help_viewer->isVisible()) {
@@ -240,7 +266,7 @@ int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_f
         // Sorted as well, so that it shows moved channels.
         auto* sort = w.menu_bar->findChild<QAction*>("menu_sort_name");
         if (sort) sort->trigger();
-        auto* compare = new CompareWindow({w.model, w.prompts, w.jump_controls()}, &w);
+        auto* compare = new CompareWindow({w.model, w.prompts, window.jump_controls()}, &window);
         if (compare->compare_with(loaded)) {
             compare->show();
             ok = save(*compare, dir, "19-compare") && ok;
@@ -258,22 +284,23 @@ int write_screenshots(TForm1& w, const QString& dir_name, const QString& image_f
     StartOptions small_screen;
     small_screen.start_dir = file_name_text(w.model.state.start_dir);
     small_screen.screen_height = 480;
-    TForm1 compact(w.prompts, small_screen);
-    compact.skip_first_activation();
-    compact.show();
+    TForm1 compact_window(w.prompts, small_screen);
+    const Shot compact(compact_window);
+    compact_window.skip_first_activation();
+    compact_window.show();
     compact.model.rx = w.model.rx;
     compact.load_save->cmd_loadClick(LoadSource::read_button);
-    ok = save(compact, dir, "10-compact-all") && ok;
+    ok = save(compact_window, dir, "10-compact-all") && ok;
     compact.views->cmd_digitalsatClick();
-    ok = save(compact, dir, "11-compact-digital") && ok;
+    ok = save(compact_window, dir, "11-compact-digital") && ok;
     compact.views->cmd_analogsatClick();
-    ok = save(compact, dir, "12-compact-analog") && ok;
+    ok = save(compact_window, dir, "12-compact-analog") && ok;
 
     widest_panel_texts(w.model.rx);
     w.views->cmd_allsatClick();
-    ok = save(w, dir, "15-widest-satellite-panel") && ok;
+    ok = save(window, dir, "15-widest-satellite-panel") && ok;
     w.views->cmd_digitalsatClick();
-    ok = save(w, dir, "16-widest-channel-panel") && ok;
+    ok = save(window, dir, "16-widest-channel-panel") && ok;
 
     // The value editor on the demo images: the AD layout, and the CI layout
     // of a receiver without positioner.
