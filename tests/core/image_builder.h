@@ -3,11 +3,14 @@
 // Small images built in code for the core tests.
 
 #include "image/codecs.h"
+#include "image/decode.h"
 #include "image/edit_tables.h"
 #include "image/layout.h"
+#include "image/rebuild.h"
 #include "image/records.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
 namespace sendolin::testing {
@@ -139,6 +142,20 @@ inline void fill_random_tables(Receiver& rx, std::mt19937& random) {
     const int analog_active = rx.ci_flag ? 0 : below(20);
     for (int i = 0; i < analog_active; ++i)
         t.a_satdisp[i] = static_cast<char>(slots[i]);
+}
+
+/// An image of the variant with random lists on all 50 satellites: the
+/// tables filled at random and the image rebuilt from them for
+/// `receiver_type`, so that a load reads them back. Empty when the rebuild
+/// refused.
+inline std::optional<Receiver> random_full_receiver(bool ci, std::mt19937& random,
+                                                    int receiver_type) {
+    Receiver rx = empty_receiver(ci);
+    decode_image(rx);
+    fill_random_tables(rx, random);
+    set_byte(rx.image, layout::satellite_count, 50);
+    if (rebuild(rx, receiver_type)) return std::nullopt;
+    return rx;
 }
 
 } // namespace sendolin::testing

@@ -945,14 +945,11 @@ class EditScriptWindowTest : public QObject {
         for (unsigned seed = first_seed; seed < first_seed + 6; ++seed) {
             std::mt19937 random(seed);
             const bool ci = seed % 2 == 1;
-            Receiver rx = empty_receiver(ci);
-            decode_image(rx);
-            fill_random_tables(rx, random);
-            set_byte(rx.image, layout::satellite_count, 50);
-            QVERIFY(!rebuild(rx, 3));
+            const std::optional<Receiver> rx = random_full_receiver(ci, random, 3);
+            QVERIFY(rx);
             Harness h("receiver=3\r\n");
             TestWindow w = h.ui();
-            QVERIFY(!h.load(rx, "random.bin").isEmpty());
+            QVERIFY(!h.load(*rx, "random.bin").isEmpty());
             const auto below = [&](int n) { return static_cast<int>(random() % std::max(n, 1)); };
             for (int action = 0; action < 60; ++action) {
                 QString done;

@@ -149,11 +149,9 @@ class LoadSaveTest : public QObject {
         int rows_checked[3] = {};
         for (int round = 0; round < 6; ++round) {
             const bool ci = round % 2 == 1;
-            Receiver rx = empty_receiver(ci);
-            decode_image(rx);
-            fill_random_tables(rx, random);
-            set_byte(rx.image, layout::satellite_count, 50);
-            QVERIFY(!rebuild(rx, 3));
+            const std::optional<Receiver> random_rx = random_full_receiver(ci, random, 3);
+            QVERIFY(random_rx);
+            const Receiver& rx = *random_rx;
             Harness h;
             h.load(rx, "random.bin");
             TestWindow w = h.ui();
