@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/list_operations.h"
+#include "editing/values/analog_channel_values.h"
 #include "editing/values/input_rules.h"
 #include "editing/values/transponder_values.h"
 #include "image/message.h"
@@ -193,6 +194,36 @@ class EditSession {
     /// Item `index` (0-based) of the combo box (`cmb_`); `cmb_receiver`
     /// sets `receiver_type`.
     std::optional<Message> choose_item(std::string_view control, int index);
+
+    // The value editor's pages while the window's dialog stays open: each
+    // call uses one control of the open page, without the opening, "Exit"
+    // and refresh around it, and says what the control shows then. A page
+    // whose panel is disabled takes nothing: the call refuses.
+
+    /// What a control of an open page shows after its use.
+    struct PageShown {
+        /// The page's panel is disabled: nothing was written.
+        std::optional<Message> refusal;
+        /// The control's text now; none: it keeps what it shows.
+        FieldText text;
+        /// The invalid-integer message of an entry, which then wrote nothing.
+        std::optional<Message> error;
+    };
+    /// "Exit" on the page of `panel`: the refresh its launcher runs.
+    void close_page(Panel panel);
+    /// A press on a click field of the analog channel page.
+    PageShown analog_page_click(AnalogField field, const Click& click);
+    /// The name or frequency box commits `text` (Windows-1252, as the box
+    /// holds it). `decimal_separator`: the one the page writes numbers with,
+    /// which follows the locale while the session keeps the one it began with.
+    PageShown analog_page_entry(AnalogField box, const Bytes& text, char decimal_separator);
+    /// The left or right subcarrier combo changed to item `index` (-1: text
+    /// was typed, which writes nothing).
+    std::optional<Message> analog_page_subcarrier(bool right, int index);
+    /// Audio preset `index` chosen; `texts` is set to what the page's fields
+    /// and combos show then (none: no preset, nothing written).
+    std::optional<Message> analog_page_preset(int index, char decimal_separator,
+                                              std::optional<PresetTexts>& texts);
 
     // The edit history. `run_script` makes every line that changes the model
     // one step; an undo or a redo shows the step's place as clicks on the

@@ -240,10 +240,8 @@ std::optional<Message> EditSession::click_control_on_page(std::string_view contr
         return std::nullopt;
     }
     if (found->analog) {
-        const PageRecord page = analog_page_record();
-        if (page.refusal) return page.refusal;
-        click_analog_field(*found->analog, *page.record, click);
-        analog_channel_selection(state.current_analog_list);
+        if (auto refused = analog_page_click(*found->analog, click).refusal) return refused;
+        close_page(Panel::analog_channel);
         return std::nullopt;
     }
     if (found->transponder) {
@@ -317,19 +315,15 @@ std::optional<Message> EditSession::type_into_on_page(std::string_view control,
         const PageRecord page = analog_page_record();
         if (page.refusal) return page.refusal;
         // The selection's refresh after every line shows the record in the boxes.
-        if (*found->analog == AnalogField::name) {
-            enter_analog_name(
-                *page.record,
-                after_typing(rec_text(*page.record, analog_channel::name), KeyFilter::any, typed));
-            analog_channel_selection(state.current_analog_list);
-            return std::nullopt;
-        }
-        const std::string shown =
-            analog_frequency_text(rec_word(*page.record, analog_channel::frequency));
-        const EntryResult entry = enter_analog_frequency(
-            *page.record, after_typing(shown, KeyFilter::digits, typed), '.');
+        const bool name = *found->analog == AnalogField::name;
+        const Bytes shown =
+            name ? rec_text(*page.record, analog_channel::name)
+                 : analog_frequency_text(rec_word(*page.record, analog_channel::frequency));
+        const PageShown entry = analog_page_entry(
+            *found->analog, after_typing(shown, name ? KeyFilter::any : KeyFilter::digits, typed),
+            '.');
         if (entry.error) return entry.error;
-        analog_channel_selection(state.current_analog_list);
+        close_page(Panel::analog_channel);
         return std::nullopt;
     }
     if (found->transponder) {
@@ -441,22 +435,76 @@ std::optional<Message> EditSession::choose_item_on_page(std::string_view control
         return std::nullopt;
     }
     if (found->analog) {
-        const PageRecord page = analog_page_record();
-        if (page.refusal) return page.refusal;
+        if (auto refused = analog_page_record().refusal) return refused;
         const AnalogField combo = *found->analog;
         const std::size_t items =
             combo == AnalogField::audio_preset ? audio_presets_count : subcarrier_items_count;
         if (index < 0 || static_cast<std::size_t>(index) >= items) return no_item(items);
+        std::optional<PresetTexts> texts;
         if (combo == AnalogField::audio_preset)
-            apply_audio_preset(*page.record, index, '.');
+            analog_page_preset(index, '.', texts);
         else
-            choose_subcarrier(*page.record, combo == AnalogField::audio_right, index);
-        analog_channel_selection(state.current_analog_list);
+            analog_page_subcarrier(combo == AnalogField::audio_right, index);
+        close_page(Panel::analog_channel);
         return std::nullopt;
     }
     if (index < 0 || static_cast<std::size_t>(index) >= receiver_items)
         return no_item(receiver_items);
     state.receiver_type = receiver_type_of_item(index);
+    return std::nullopt;
+}
+
+void EditSession::close_page(Panel panel) {
+    switch (panel) {
+    case Panel::analog_channel:
+        show_analog_channel();
+        return;
+    case Panel::transponder:
+        show_transponder();
+        return;
+    case Panel::general:
+        show_general_settings();
+        return;
+    case Panel::satellite:
+        satellite_selection();
+        return;
+    case Panel::digital_channel:
+        // Each edit of the digital channel page refreshed the panel already.
+        break;
+    }
+}
+
+EditSession::PageShown EditSession::analog_page_click(AnalogField field, const Click& click) {
+    const PageRecord page = analog_page_record();
+    if (page.refusal) return {page.refusal, std::nullopt, std::nullopt};
+    return {std::nullopt, click_analog_field(field, *page.record, click), std::nullopt};
+}
+
+EditSession::PageShown EditSession::analog_page_entry(AnalogField box, const Bytes& text,
+                                                      char decimal_separator) {
+    const PageRecord page = analog_page_record();
+    if (page.refusal) return {page.refusal, std::nullopt, std::nullopt};
+    if (box == AnalogField::name) {
+        // The box keeps what was typed; the list row shows the stored name.
+        enter_analog_name(*page.record, text);
+        return {};
+    }
+    const EntryResult entry = enter_analog_frequency(*page.record, text, decimal_separator);
+    return {std::nullopt, entry.text, entry.error};
+}
+
+std::optional<Message> EditSession::analog_page_subcarrier(bool right, int index) {
+    const PageRecord page = analog_page_record();
+    if (page.refusal) return page.refusal;
+    choose_subcarrier(*page.record, right, index);
+    return std::nullopt;
+}
+
+std::optional<Message> EditSession::analog_page_preset(int index, char decimal_separator,
+                                                       std::optional<PresetTexts>& texts) {
+    const PageRecord page = analog_page_record();
+    if (page.refusal) return page.refusal;
+    texts = apply_audio_preset(*page.record, index, decimal_separator);
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/editor/analog_channel_page.h"
 
+#include "editing/edit_session.h"
 #include "image/edit_tables.h"
 #include "image/text_encoding.h"
 #include "ui/editor/value_controls.h"
@@ -109,8 +110,8 @@ char AnalogChannelPage::decimal_separator() const {
     return host_.panel_context().decimal_separator;
 }
 
-Bytes* AnalogChannelPage::record() const {
-    Model& model = host_.model();
+const Bytes* AnalogChannelPage::record() const {
+    const Model& model = host_.model();
     const int list = model.state.current_analog_list;
     const auto& hooks = host_.list_hooks();
     if (!hooks.selected_row || (list != analog_tv && list != analog_radio)) return nullptr;
@@ -118,6 +119,11 @@ Bytes* AnalogChannelPage::record() const {
     const int slot = model.state.current_sat;
     if (row < 0 || row >= analog_list_length(model.rx.tables, slot, list)) return nullptr;
     return &model.rx.tables.a_ch[list][slot][static_cast<std::size_t>(row)];
+}
+
+EditSession* AnalogChannelPage::session() const {
+    const auto& hooks = host_.list_hooks();
+    return hooks.session ? hooks.session() : nullptr;
 }
 
 void AnalogChannelPage::channel_selected() {
@@ -149,40 +155,42 @@ void AnalogChannelPage::FormActivate() {
 }
 
 void AnalogChannelPage::txt_achnameKeyPress() {
-    Bytes* r = record();
-    if (!r) return;
-    enter_analog_name(*r, cp1252_of(txt_achname->text()));
-    const Model& model = host_.model();
-    const int list = model.state.current_analog_list;
+    EditSession* s = session();
+    if (!s ||
+        s->analog_page_entry(AnalogField::name, cp1252_of(txt_achname->text()), decimal_separator())
+            .refusal)
+        return;
+    const int list = host_.model().state.current_analog_list;
     const auto& hooks = host_.list_hooks();
     if (hooks.analog_row_changed)
         hooks.analog_row_changed(list, hooks.selected_row(analog_list(list)));
 }
 
 void AnalogChannelPage::txt_afreqCommit() {
-    Bytes* r = record();
-    if (!r) return;
-    const EntryResult result =
-        enter_analog_frequency(*r, txt_afreq->text().toStdString(), decimal_separator());
-    if (result.error) host_.invalid_integer(*result.error);
-    if (result.text) txt_afreq->setText(text_of(*result.text));
+    EditSession* s = session();
+    if (!s) return;
+    const EditSession::PageShown shown = s->analog_page_entry(
+        AnalogField::frequency, txt_afreq->text().toStdString(), decimal_separator());
+    if (shown.refusal) return;
+    if (shown.error) host_.invalid_integer(*shown.error);
+    if (shown.text) txt_afreq->setText(text_of(*shown.text));
 }
 
 void AnalogChannelPage::field_pressed(AnalogField which, const Click& click) {
-    Bytes* r = record();
-    if (!r) return;
-    fields_.at(which)->show_result(click_analog_field(which, *r, click));
+    EditSession* s = session();
+    if (!s) return;
+    const EditSession::PageShown shown = s->analog_page_click(which, click);
+    if (!shown.refusal) fields_.at(which)->show_result(shown.text);
 }
 
 void AnalogChannelPage::cmb_audio_subcarrierChange(bool right, int index) {
-    if (Bytes* r = record()) choose_subcarrier(*r, right, index);
+    if (EditSession* s = session()) s->analog_page_subcarrier(right, index);
 }
 
 void AnalogChannelPage::cmb_audio_defChange(int index) {
-    Bytes* r = record();
-    if (!r) return;
-    const auto texts = apply_audio_preset(*r, index, decimal_separator());
-    if (!texts) return;
+    EditSession* s = session();
+    std::optional<PresetTexts> texts;
+    if (!s || s->analog_page_preset(index, decimal_separator(), texts) || !texts) return;
     field(AnalogField::deemphasis)->setText(text_of(texts->deemphasis));
     field(AnalogField::audio_mode)->setText(text_of(texts->audio_mode));
     field(AnalogField::audio_bandwidth)->setText(text_of(texts->audio_bandwidth));

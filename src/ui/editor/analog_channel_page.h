@@ -9,6 +9,7 @@
 
 namespace sendolin {
 
+class EditSession;
 class ValuePageHost;
 class ValueEdit;
 class ValueField;
@@ -42,8 +43,9 @@ class AnalogChannelPage {
     QComboBox* cmb_audio_right = nullptr;
 
   private:
-    /// The record being edited, or none when the list has no selected row.
-    Bytes* record() const;
+    /// The record the page shows, or none when the list has no selected row.
+    const Bytes* record() const;
+    EditSession* session() const;
     char decimal_separator() const;
 
     ValuePageHost& host_;

@@ -20,6 +20,7 @@ class AnalogChannelPage;
 class ModelEvents;
 class ConfigPage;
 class DigitalChannelPage;
+class EditSession;
 class GeneralPage;
 class SatellitePage;
 class TransponderPage;
@@ -47,6 +48,8 @@ struct ValueEditorHooks {
 /// The main window's lists as the record pages see them while the dialog is
 /// open: where the record is, and the rows and panels an edit rewrites.
 struct ChannelListHooks {
+    /// The main window's editing session, which the pages' controls use.
+    std::function<EditSession*()> session;
     /// The list's current row when it is selected, else -1.
     std::function<int(ListId list)> selected_row;
     /// The rows the transponder list shows.

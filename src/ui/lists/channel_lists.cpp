@@ -341,7 +341,7 @@ void ChannelLists::lst_draClick() {
 void ChannelLists::analog_page_closed() {
     EditSession* s = p_.session.get();
     if (!s) return;
-    s->show_analog_channel();
+    s->close_page(Panel::analog_channel);
     show_selections();
     follow_in_editor(s->shown_state(), analog_list(p_.model.state.current_analog_list));
 }
@@ -349,7 +349,7 @@ void ChannelLists::analog_page_closed() {
 void ChannelLists::transponder_page_closed() {
     EditSession* s = p_.session.get();
     if (!s) return;
-    s->show_transponder();
+    s->close_page(Panel::transponder);
     show_selections();
     follow_in_editor(s->shown_state(), ListId::tp);
 }
@@ -357,7 +357,7 @@ void ChannelLists::transponder_page_closed() {
 void ChannelLists::general_page_closed() {
     EditSession* s = p_.session.get();
     if (!s) return;
-    s->show_general_settings();
+    s->close_page(Panel::general);
     show_session_general_panel();
 }
 
@@ -412,6 +412,7 @@ Tform_change* ChannelLists::value_editor() {
 
 void ChannelLists::attach_value_editor(Tform_change& editor) {
     ChannelListHooks hooks;
+    hooks.session = [this] { return p_.session.get(); };
     hooks.selected_row = [this](ListId which) {
         const EditSession* s = p_.session.get();
         if (!s) return -1;
