@@ -127,8 +127,6 @@ class EditSession {
     // What the value editor's pages tell the lists while they are open, and
     // the refreshes their launchers run when the dialog closes.
 
-    /// The transponder page wrote row `row`'s text (UTF-8).
-    void transponder_row_written(int row, std::string text);
     /// The digital channel page moved the channel from transponder row
     /// `from` to row `to` (-1: none): the transponder list's selection
     /// follows it and the transponder panel's text is cleared.
@@ -208,6 +206,8 @@ class EditSession {
         FieldText text;
         /// The invalid-integer message of an entry, which then wrote nothing.
         std::optional<Message> error;
+        /// The record's row in its list reads anew.
+        bool row_written = false;
     };
     /// "Exit" on the page of `panel`: the refresh its launcher runs.
     void close_page(Panel panel);
@@ -217,6 +217,12 @@ class EditSession {
     /// holds it). `decimal_separator`: the one the page writes numbers with,
     /// which follows the locale while the session keeps the one it began with.
     PageShown analog_page_entry(AnalogField box, const Bytes& text, char decimal_separator);
+    /// A press on the polarity or FEC field of the transponder page;
+    /// `decimal_separator` as for `analog_page_entry`.
+    PageShown transponder_page_click(TransponderField field, const Click& click,
+                                     char decimal_separator);
+    /// The frequency or symbol rate box commits `text`.
+    PageShown transponder_page_entry(TransponderField box, const std::string& text);
     /// The left or right subcarrier combo changed to item `index` (-1: text
     /// was typed, which writes nothing).
     std::optional<Message> analog_page_subcarrier(bool right, int index);

@@ -245,14 +245,10 @@ std::optional<Message> EditSession::click_control_on_page(std::string_view contr
         return std::nullopt;
     }
     if (found->transponder) {
-        const PageRecord page = transponder_page_record();
-        if (page.refusal) return page.refusal;
-        // The row shows what the page wrote into it, when it wrote one.
-        if (const TransponderClick result = click_transponder_field(
-                *found->transponder, *page.record, click, decimal_separator_);
-            result.row)
-            transponder_rows_[static_cast<std::size_t>(page.row)] = *result.row;
-        transponder_selection_by_user();
+        if (auto refused =
+                transponder_page_click(*found->transponder, click, decimal_separator_).refusal)
+            return refused;
+        close_page(Panel::transponder);
         return std::nullopt;
     }
     if (found->digital) {
@@ -335,24 +331,13 @@ std::optional<Message> EditSession::type_into_on_page(std::string_view control,
         // The focus leaves the box that had it, which commits what that box
         // shows: the frequency rounds to the MHz it shows.
         const TransponderField focused = transponder_focus_.value_or(TransponderField::frequency);
-        if (focused != box) {
-            const std::string shown = transponder_field_text(*page.record, focused);
-            if (focused == TransponderField::symbol_rate)
-                enter_symbol_rate(*page.record, shown);
-            else if (const auto row = enter_transponder_frequency(*page.record, shown).row)
-                transponder_rows_[static_cast<std::size_t>(page.row)] = *row;
-        }
+        if (focused != box)
+            transponder_page_entry(focused, transponder_field_text(*page.record, focused));
         transponder_focus_ = box;
         const std::string entered =
             after_typing(transponder_field_text(*page.record, box), KeyFilter::digits, typed);
-        if (box == TransponderField::frequency) {
-            const TransponderEntry entry = enter_transponder_frequency(*page.record, entered);
-            if (entry.error) return entry.error;
-            if (entry.row) transponder_rows_[static_cast<std::size_t>(page.row)] = *entry.row;
-        } else if (auto error = enter_symbol_rate(*page.record, entered).error) {
-            return error;
-        }
-        transponder_selection_by_user();
+        if (auto error = transponder_page_entry(box, entered).error) return error;
+        close_page(Panel::transponder);
         return std::nullopt;
     }
     if (found->digital) {
@@ -491,6 +476,31 @@ EditSession::PageShown EditSession::analog_page_entry(AnalogField box, const Byt
     }
     const EntryResult entry = enter_analog_frequency(*page.record, text, decimal_separator);
     return {std::nullopt, entry.text, entry.error};
+}
+
+EditSession::PageShown EditSession::transponder_page_click(TransponderField field,
+                                                           const Click& click,
+                                                           char decimal_separator) {
+    const PageRecord page = transponder_page_record();
+    if (page.refusal) return {page.refusal, std::nullopt, std::nullopt};
+    const TransponderClick result =
+        click_transponder_field(field, *page.record, click, decimal_separator);
+    // The row shows what the page wrote into it, when it wrote one.
+    if (result.row) transponder_rows_[static_cast<std::size_t>(page.row)] = *result.row;
+    return {std::nullopt, result.text, std::nullopt, result.row.has_value()};
+}
+
+EditSession::PageShown EditSession::transponder_page_entry(TransponderField box,
+                                                           const std::string& text) {
+    const PageRecord page = transponder_page_record();
+    if (page.refusal) return {page.refusal, std::nullopt, std::nullopt};
+    if (box == TransponderField::symbol_rate) {
+        const EntryResult entry = enter_symbol_rate(*page.record, text);
+        return {std::nullopt, entry.text, entry.error};
+    }
+    const TransponderEntry entry = enter_transponder_frequency(*page.record, text);
+    if (entry.row) transponder_rows_[static_cast<std::size_t>(page.row)] = *entry.row;
+    return {std::nullopt, entry.text, entry.error, entry.row.has_value()};
 }
 
 std::optional<Message> EditSession::analog_page_subcarrier(bool right, int index) {

@@ -6,6 +6,7 @@
 
 namespace sendolin {
 
+class EditSession;
 class ValuePageHost;
 class ValueEdit;
 class ValueField;
@@ -35,8 +36,13 @@ class TransponderPage {
     ValueField* lbl_dfec = nullptr;
 
   private:
-    /// The record being edited and its row, or none without a selected row.
-    Bytes* record(int* row = nullptr) const;
+    /// The record the page shows, or none without a selected row.
+    const Bytes* record() const;
+    EditSession* session() const;
+    void commit(TransponderField box, ValueEdit& edit);
+    void press(TransponderField field, ValueField& label, const Click& click);
+    /// The transponder list shows the row the session wrote.
+    void rows_written();
 
     ValuePageHost& host_;
 };

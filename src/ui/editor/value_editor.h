@@ -56,8 +56,8 @@ struct ChannelListHooks {
     std::function<int()> transponder_rows;
     /// Row `row` of analog list `list` (0 TV, 1 radio) shows its record again.
     std::function<void(int list, int row)> analog_row_changed;
-    /// Row `row` of the transponder list reads `text` (UTF-8).
-    std::function<void(int row, const std::string& text)> transponder_row_changed;
+    /// The session wrote a row of the transponder list.
+    std::function<void()> rows_written;
     /// Row `row` of the digital TV or radio list shows its record again and
     /// is selected again.
     std::function<void(bool radio, int row)> digital_row_changed;

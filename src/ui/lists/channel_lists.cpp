@@ -424,10 +424,7 @@ void ChannelLists::attach_value_editor(Tform_change& editor) {
         return s ? s->rows(ListId::tp) : 0;
     };
     hooks.analog_row_changed = [this](int, int) { show_selections(); };
-    hooks.transponder_row_changed = [this](int row, const std::string& text) {
-        if (EditSession* s = p_.session.get()) s->transponder_row_written(row, text);
-        show_selections();
-    };
+    hooks.rows_written = [this] { show_selections(); };
     hooks.digital_row_changed = [this](bool, int) { show_selections(); };
     hooks.digital_refresh = [this] {
         if (const EditSession* s = p_.session.get()) display_clicked(s->hex_display());
