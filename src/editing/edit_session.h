@@ -2,6 +2,7 @@
 
 #include "editing/list_operations.h"
 #include "editing/values/analog_channel_values.h"
+#include "editing/values/digital_channel_values.h"
 #include "editing/values/input_rules.h"
 #include "editing/values/transponder_values.h"
 #include "image/message.h"
@@ -124,18 +125,6 @@ class EditSession {
     /// leave unselected. The current row's selection runs when it is selected.
     std::optional<Message> click_rows(ListId list, const ListSelection& shown);
 
-    // What the value editor's pages tell the lists while they are open, and
-    // the refreshes their launchers run when the dialog closes.
-
-    /// The digital channel page moved the channel from transponder row
-    /// `from` to row `to` (-1: none): the transponder list's selection
-    /// follows it and the transponder panel's text is cleared.
-    void move_transponder_selection(int from, int to);
-    /// The general page's and the analog channel page's refreshes.
-    void show_general_settings();
-    void show_analog_channel();
-    /// The transponder page's refresh: the transponder's selection again.
-    void show_transponder();
     /// Channels were appended to analog list `list` (0 TV, 1 radio) outside
     /// the lists: its caption counts them and no row stays selected.
     void analog_list_grown(int list);
@@ -223,6 +212,12 @@ class EditSession {
                                      char decimal_separator);
     /// The frequency or symbol rate box commits `text`.
     PageShown transponder_page_entry(TransponderField box, const std::string& text);
+    /// A press on a flag or the transponder field of the digital channel
+    /// page; the transponder's moves the transponder list's selection.
+    PageShown digital_page_click(DigitalField field, const Click& click);
+    /// The name box or a number box commits `text` (Windows-1252), the
+    /// numbers in the display the page shows them in.
+    PageShown digital_page_entry(DigitalField box, const Bytes& text);
     /// The left or right subcarrier combo changed to item `index` (-1: text
     /// was typed, which writes nothing).
     std::optional<Message> analog_page_subcarrier(bool right, int index);
@@ -289,6 +284,15 @@ class EditSession {
     SessionView shown_state() const;
 
   private:
+    /// The digital channel page moved the channel from transponder row
+    /// `from` to row `to` (-1: none): the transponder list's selection
+    /// follows it and the transponder panel's text is cleared.
+    void move_transponder_selection(int from, int to);
+    /// The general page's and the analog channel page's refreshes.
+    void show_general_settings();
+    void show_analog_channel();
+    /// The transponder page's refresh: the transponder's selection again.
+    void show_transponder();
     PanelContext panel_context() const;
     void show_panel(Panel panel, std::string text);
     void clear_panel(Panel panel);

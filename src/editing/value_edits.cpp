@@ -252,16 +252,9 @@ std::optional<Message> EditSession::click_control_on_page(std::string_view contr
         return std::nullopt;
     }
     if (found->digital) {
-        const PageRecord page = digital_page_record();
-        if (page.refusal) return page.refusal;
-        if (*found->digital != DigitalField::transponder) {
-            toggle_digital_flag(*found->digital, *page.record);
-            show_digital_channel_panel();
-            return std::nullopt;
-        }
-        const int n = rows(ListId::tp);
-        const TransponderChoice choice = choose_transponder(*page.record, n, click);
-        move_transponder_selection(choice.from, choice.to);
+        if (auto refused = digital_page_click(*found->digital, click).refusal) return refused;
+        // The number display's refresh follows every edit but the transponder's.
+        if (*found->digital != DigitalField::transponder) show_digital_channel_panel();
         return std::nullopt;
     }
     switch (found->config->control) {
@@ -344,17 +337,12 @@ std::optional<Message> EditSession::type_into_on_page(std::string_view control,
         const PageRecord page = digital_page_record();
         if (page.refusal) return page.refusal;
         const DigitalField box = *found->digital;
-        if (box == DigitalField::name) {
-            enter_digital_name(*page.record,
-                               after_typing(digital_name(*page.record), KeyFilter::any, typed));
-            show_digital_channel_panel();
-            return std::nullopt;
-        }
         // The number display's refresh after every edit shows the stored numbers.
-        const std::string entered = after_typing(digital_field_text(*page.record, box, page_hex_),
+        const Bytes entered = box == DigitalField::name
+                                  ? after_typing(digital_name(*page.record), KeyFilter::any, typed)
+                                  : after_typing(digital_field_text(*page.record, box, page_hex_),
                                                  pid_key_filter(!page_hex_), typed);
-        const EntryResult entry = enter_digital_number(box, *page.record, entered, page_hex_);
-        if (entry.error) return entry.error;
+        if (auto error = digital_page_entry(box, entered).error) return error;
         show_digital_channel_panel();
         return std::nullopt;
     }
@@ -472,7 +460,7 @@ EditSession::PageShown EditSession::analog_page_entry(AnalogField box, const Byt
     if (box == AnalogField::name) {
         // The box keeps what was typed; the list row shows the stored name.
         enter_analog_name(*page.record, text);
-        return {};
+        return {std::nullopt, std::nullopt, std::nullopt, true};
     }
     const EntryResult entry = enter_analog_frequency(*page.record, text, decimal_separator);
     return {std::nullopt, entry.text, entry.error};
@@ -501,6 +489,27 @@ EditSession::PageShown EditSession::transponder_page_entry(TransponderField box,
     const TransponderEntry entry = enter_transponder_frequency(*page.record, text);
     if (entry.row) transponder_rows_[static_cast<std::size_t>(page.row)] = *entry.row;
     return {std::nullopt, entry.text, entry.error, entry.row.has_value()};
+}
+
+EditSession::PageShown EditSession::digital_page_click(DigitalField field, const Click& click) {
+    const PageRecord page = digital_page_record();
+    if (page.refusal) return {page.refusal, std::nullopt, std::nullopt};
+    if (field != DigitalField::transponder)
+        return {std::nullopt, toggle_digital_flag(field, *page.record), std::nullopt};
+    const TransponderChoice choice = choose_transponder(*page.record, rows(ListId::tp), click);
+    move_transponder_selection(choice.from, choice.to);
+    return {std::nullopt, choice.text, std::nullopt};
+}
+
+EditSession::PageShown EditSession::digital_page_entry(DigitalField box, const Bytes& text) {
+    const PageRecord page = digital_page_record();
+    if (page.refusal) return {page.refusal, std::nullopt, std::nullopt};
+    if (box == DigitalField::name) {
+        enter_digital_name(*page.record, text);
+        return {std::nullopt, std::nullopt, std::nullopt, true};
+    }
+    const EntryResult entry = enter_digital_number(box, *page.record, text, page_hex_);
+    return {std::nullopt, std::nullopt, entry.error};
 }
 
 std::optional<Message> EditSession::analog_page_subcarrier(bool right, int index) {

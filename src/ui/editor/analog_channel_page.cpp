@@ -156,14 +156,10 @@ void AnalogChannelPage::FormActivate() {
 
 void AnalogChannelPage::txt_achnameKeyPress() {
     EditSession* s = session();
-    if (!s ||
-        s->analog_page_entry(AnalogField::name, cp1252_of(txt_achname->text()), decimal_separator())
-            .refusal)
-        return;
-    const int list = host_.model().state.current_analog_list;
-    const auto& hooks = host_.list_hooks();
-    if (hooks.analog_row_changed)
-        hooks.analog_row_changed(list, hooks.selected_row(analog_list(list)));
+    if (!s) return;
+    const EditSession::PageShown shown = s->analog_page_entry(
+        AnalogField::name, cp1252_of(txt_achname->text()), decimal_separator());
+    if (shown.row_written && host_.list_hooks().rows_written) host_.list_hooks().rows_written();
 }
 
 void AnalogChannelPage::txt_afreqCommit() {

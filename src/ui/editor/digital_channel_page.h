@@ -8,6 +8,7 @@
 
 namespace sendolin {
 
+class EditSession;
 class ValuePageHost;
 class ValueEdit;
 class ValueField;
@@ -37,13 +38,14 @@ class DigitalChannelPage {
     ValueField* field(DigitalField which) const { return fields_.at(which); }
 
   private:
-    /// The record being edited, with its list and row; none without a selected row.
+    /// The record the page shows, with its list and row; none without a selected row.
     struct Target {
-        Bytes* record = nullptr;
+        const Bytes* record = nullptr;
         bool radio = false;
         int row = -1;
     };
     Target target() const;
+    EditSession* session() const;
     void refresh();
 
     ValuePageHost& host_;

@@ -52,21 +52,14 @@ struct ChannelListHooks {
     std::function<EditSession*()> session;
     /// The list's current row when it is selected, else -1.
     std::function<int(ListId list)> selected_row;
-    /// The rows the transponder list shows.
-    std::function<int()> transponder_rows;
-    /// Row `row` of analog list `list` (0 TV, 1 radio) shows its record again.
-    std::function<void(int list, int row)> analog_row_changed;
-    /// The session wrote a row of the transponder list.
+    /// The session wrote a row of a channel list or the transponder list.
     std::function<void()> rows_written;
-    /// Row `row` of the digital TV or radio list shows its record again and
-    /// is selected again.
-    std::function<void(bool radio, int row)> digital_row_changed;
     /// The number-display refresh of "hex" or "dec", whichever is down: the
     /// digital channel panel and page show the selected channel again.
     std::function<void()> digital_refresh;
-    /// The transponder list's selection moves from row `from` to row `to`,
-    /// and the transponder panel's text is cleared.
-    std::function<void(int from, int to)> transponder_moved;
+    /// The session moved the transponder list's selection: the lists and the
+    /// transponder page show it.
+    std::function<void()> transponder_moved;
 };
 
 /// What a page of the value editor works with: the model, the questions,

@@ -419,20 +419,11 @@ void ChannelLists::attach_value_editor(Tform_change& editor) {
         const ListSelection& shown = s->selection(which);
         return current_selected(shown) ? shown.current : -1;
     };
-    hooks.transponder_rows = [this] {
-        const EditSession* s = p_.session.get();
-        return s ? s->rows(ListId::tp) : 0;
-    };
-    hooks.analog_row_changed = [this](int, int) { show_selections(); };
     hooks.rows_written = [this] { show_selections(); };
-    hooks.digital_row_changed = [this](bool, int) { show_selections(); };
     hooks.digital_refresh = [this] {
         if (const EditSession* s = p_.session.get()) display_clicked(s->hex_display());
     };
-    hooks.transponder_moved = [this](int from, int to) {
-        EditSession* s = p_.session.get();
-        if (!s) return;
-        s->move_transponder_selection(from, to);
+    hooks.transponder_moved = [this] {
         show_selections();
         // The transponder page edits the row now selected: it must not keep
         // the values of the one before, or a commit of an unchanged box would
