@@ -4,6 +4,7 @@
 #include "editing/values/analog_channel_values.h"
 #include "editing/values/digital_channel_values.h"
 #include "editing/values/input_rules.h"
+#include "editing/values/satellite_values.h"
 #include "editing/values/transponder_values.h"
 #include "image/message.h"
 #include "model/app_state.h"
@@ -200,6 +201,13 @@ class EditSession {
     };
     /// "Exit" on the page of `panel`: the refresh its launcher runs.
     void close_page(Panel panel);
+    /// A press on a click field of the satellite page, or the click of one
+    /// that takes clicks; refused for a field the variant hides or disables.
+    PageShown satellite_page_click(SatelliteField field, const Click& click,
+                                   char decimal_separator);
+    /// The name box commits `text` (Windows-1252); `text` of the result is
+    /// the name as the satellite list's row shows it.
+    PageShown satellite_page_name(const Bytes& text);
     /// A press on a click field of the analog channel page.
     PageShown analog_page_click(AnalogField field, const Click& click);
     /// The name or frequency box commits `text` (Windows-1252, as the box

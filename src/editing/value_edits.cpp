@@ -215,18 +215,9 @@ std::optional<Message> EditSession::click_control_on_page(std::string_view contr
     AppState& state = model_.state;
 
     if (found->satellite) {
-        if (auto closed = check_satellite_page()) return closed;
-        const SatelliteField field = *found->satellite;
-        if (!satellite_field_shown(field, rx.ci_flag, state.receiver_type))
-            return not_on_page(control, "satellite page", "Satellitenseite", rx.ci_flag,
-                               state.receiver_type);
-        if (field == SatelliteField::input && !satellite_input_enabled(rx.ci_flag, state.sat_view))
-            return refusal(std::string(control) + " is disabled in the digital view of an AD image",
-                           std::string(control) +
-                               " ist in der digitalen Ansicht eines AD-Images gesperrt");
-        const SatelliteContext ctx{state.sat_view, rx.ci_flag, state.receiver_type, '.'};
-        click_satellite_field(field, rx.tables, state.current_sat, ctx, state.limits, click);
-        satellite_selection();
+        if (auto refused = satellite_page_click(*found->satellite, click, '.').refusal)
+            return refused;
+        close_page(Panel::satellite);
         return std::nullopt;
     }
     if (found->general) {
@@ -295,9 +286,8 @@ std::optional<Message> EditSession::type_into_on_page(std::string_view control,
         // The selection filled the name box; the refresh after every line keeps it so.
         const Bytes& name = rx.tables.a_satname[static_cast<std::size_t>(state.current_sat)];
         const Bytes shown = name.substr(0, name.find('\0'));
-        enter_satellite_name(rx.tables, state.current_sat,
-                             after_typing(shown, KeyFilter::any, typed));
-        satellite_selection();
+        satellite_page_name(after_typing(shown, KeyFilter::any, typed));
+        close_page(Panel::satellite);
         return std::nullopt;
     }
     if (found->analog) {
@@ -445,6 +435,32 @@ void EditSession::close_page(Panel panel) {
         // Each edit of the digital channel page refreshed the panel already.
         break;
     }
+}
+
+EditSession::PageShown EditSession::satellite_page_click(SatelliteField field, const Click& click,
+                                                         char decimal_separator) {
+    if (auto closed = check_satellite_page()) return {closed, std::nullopt, std::nullopt};
+    Receiver& rx = model_.rx;
+    AppState& state = model_.state;
+    const std::string control = satellite_control_name(field);
+    if (!satellite_field_shown(field, rx.ci_flag, state.receiver_type))
+        return {not_on_page(control, "satellite page", "Satellitenseite", rx.ci_flag,
+                            state.receiver_type),
+                std::nullopt, std::nullopt};
+    if (field == SatelliteField::input && !satellite_input_enabled(rx.ci_flag, state.sat_view))
+        return {refusal(control + " is disabled in the digital view of an AD image",
+                        control + " ist in der digitalen Ansicht eines AD-Images gesperrt"),
+                std::nullopt, std::nullopt};
+    const SatelliteContext ctx{state.sat_view, rx.ci_flag, state.receiver_type, decimal_separator};
+    return {std::nullopt,
+            click_satellite_field(field, rx.tables, state.current_sat, ctx, state.limits, click),
+            std::nullopt};
+}
+
+EditSession::PageShown EditSession::satellite_page_name(const Bytes& text) {
+    if (auto closed = check_satellite_page()) return {closed, std::nullopt, std::nullopt};
+    return {std::nullopt, enter_satellite_name(model_.rx.tables, model_.state.current_sat, text),
+            std::nullopt, true};
 }
 
 EditSession::PageShown EditSession::analog_page_click(AnalogField field, const Click& click) {
