@@ -3,6 +3,7 @@
 #include "editing/list_operations.h"
 #include "editing/values/analog_channel_values.h"
 #include "editing/values/digital_channel_values.h"
+#include "editing/values/general_values.h"
 #include "editing/values/input_rules.h"
 #include "editing/values/satellite_values.h"
 #include "editing/values/transponder_values.h"
@@ -208,6 +209,15 @@ class EditSession {
     /// The name box commits `text` (Windows-1252); `text` of the result is
     /// the name as the satellite list's row shows it.
     PageShown satellite_page_name(const Bytes& text);
+    /// A press on a click field of the general settings page, or the click
+    /// of one that takes clicks; refused for a control the variant hides.
+    PageShown general_page_click(GeneralControl control, const Click& click);
+    /// A combo of the general settings page changed to item `index` (-1:
+    /// text was typed).
+    std::optional<Message> general_page_choose(GeneralControl control, int index);
+    /// The position or PIN box commits `text`; the box keeps it unless the
+    /// entry wrote another.
+    PageShown general_page_entry(GeneralControl box, const std::string& text);
     /// A press on a click field of the analog channel page.
     PageShown analog_page_click(AnalogField field, const Click& click);
     /// The name or frequency box commits `text` (Windows-1252, as the box
@@ -410,6 +420,8 @@ class EditSession {
     std::string position_box_;
     std::string pin_box_;
     void fill_general_boxes();
+    /// Why the general settings page does not show `control`, or nothing.
+    std::optional<Message> general_hidden(GeneralControl control) const;
 
     // What the window shows beyond the selections: the panels, the captions
     // of the lists' frames and the satellite list's, the transponder rows

@@ -211,7 +211,6 @@ std::optional<Message> EditSession::click_control_on_page(std::string_view contr
     if (!found) return unknown_control(control);
     if (found->kind != ControlKind::click)
         return wrong_kind("click", ControlKind::click, control, found->kind);
-    Receiver& rx = model_.rx;
     AppState& state = model_.state;
 
     if (found->satellite) {
@@ -221,13 +220,8 @@ std::optional<Message> EditSession::click_control_on_page(std::string_view contr
         return std::nullopt;
     }
     if (found->general) {
-        if (!general_control_shown(*found->general, rx.ci_flag, state.receiver_type))
-            return not_on_page(control, "general settings page",
-                               "Seite der allgemeinen Einstellungen", rx.ci_flag,
-                               state.receiver_type);
-        history_.cover_image(model_);
-        click_general_field(*found->general, rx.image, state.limits, click);
-        show_general_panel();
+        if (auto refused = general_page_click(*found->general, click).refusal) return refused;
+        close_page(Panel::general);
         return std::nullopt;
     }
     if (found->analog) {
@@ -338,21 +332,14 @@ std::optional<Message> EditSession::type_into_on_page(std::string_view control,
     }
     if (found->general) {
         const GeneralControl box = *found->general;
-        if (!general_control_shown(box, rx.ci_flag, state.receiver_type))
-            return not_on_page(control, "general settings page",
-                               "Seite der allgemeinen Einstellungen", rx.ci_flag,
-                               state.receiver_type);
         const bool position = box == GeneralControl::position;
-        std::string& shown = position ? position_box_ : pin_box_;
         const std::string entered =
-            after_typing(shown, position ? KeyFilter::digits : KeyFilter::any, typed);
-        history_.cover_image(model_);
-        const EntryResult entry = position ? enter_position(rx.image, state.limits, entered)
-                                           : enter_pin(rx.image, entered);
-        // An entry out of range is ignored and stays in the box.
-        shown = entry.text ? *entry.text : entered;
+            after_typing(position ? position_box_ : pin_box_,
+                         position ? KeyFilter::digits : KeyFilter::any, typed);
+        const PageShown entry = general_page_entry(box, entered);
+        if (entry.refusal) return entry.refusal;
         if (entry.error) return entry.error;
-        show_general_panel();
+        close_page(Panel::general);
         return std::nullopt;
     }
     // The number boxes of the configuration page commit every change of their
@@ -373,7 +360,6 @@ std::optional<Message> EditSession::choose_item_on_page(std::string_view control
     if (!found) return unknown_control(control);
     if (found->kind != ControlKind::combo)
         return wrong_kind("choose", ControlKind::combo, control, found->kind);
-    Receiver& rx = model_.rx;
     AppState& state = model_.state;
     const std::string name(control);
     const auto no_item = [&](std::size_t items) {
@@ -386,15 +372,11 @@ std::optional<Message> EditSession::choose_item_on_page(std::string_view control
     // window's combo, which sends no change, leaves it.
     if (found->general) {
         const GeneralControl combo = *found->general;
-        if (!general_control_shown(combo, rx.ci_flag, state.receiver_type))
-            return not_on_page(control, "general settings page",
-                               "Seite der allgemeinen Einstellungen", rx.ci_flag,
-                               state.receiver_type);
+        if (auto hidden = general_hidden(combo)) return hidden;
         const std::size_t items = general_combo_items(combo).size();
         if (index < 0 || static_cast<std::size_t>(index) >= items) return no_item(items);
-        history_.cover_image(model_);
-        choose_general_item(combo, rx.image, index);
-        show_general_panel();
+        general_page_choose(combo, index);
+        close_page(Panel::general);
         return std::nullopt;
     }
     if (found->analog) {
@@ -461,6 +443,40 @@ EditSession::PageShown EditSession::satellite_page_name(const Bytes& text) {
     if (auto closed = check_satellite_page()) return {closed, std::nullopt, std::nullopt};
     return {std::nullopt, enter_satellite_name(model_.rx.tables, model_.state.current_sat, text),
             std::nullopt, true};
+}
+
+std::optional<Message> EditSession::general_hidden(GeneralControl control) const {
+    const bool ci = model_.rx.ci_flag;
+    const int receiver_type = model_.state.receiver_type;
+    if (general_control_shown(control, ci, receiver_type)) return std::nullopt;
+    return not_on_page(general_control_name(control), "general settings page",
+                       "Seite der allgemeinen Einstellungen", ci, receiver_type);
+}
+
+EditSession::PageShown EditSession::general_page_click(GeneralControl control, const Click& click) {
+    if (auto hidden = general_hidden(control)) return {hidden, std::nullopt, std::nullopt};
+    history_.cover_image(model_);
+    return {std::nullopt, click_general_field(control, model_.rx.image, model_.state.limits, click),
+            std::nullopt};
+}
+
+std::optional<Message> EditSession::general_page_choose(GeneralControl control, int index) {
+    if (auto hidden = general_hidden(control)) return hidden;
+    history_.cover_image(model_);
+    choose_general_item(control, model_.rx.image, index);
+    return std::nullopt;
+}
+
+EditSession::PageShown EditSession::general_page_entry(GeneralControl box,
+                                                       const std::string& text) {
+    if (auto hidden = general_hidden(box)) return {hidden, std::nullopt, std::nullopt};
+    const bool position = box == GeneralControl::position;
+    history_.cover_image(model_);
+    const EntryResult entry = position ? enter_position(model_.rx.image, model_.state.limits, text)
+                                       : enter_pin(model_.rx.image, text);
+    // An entry out of range is ignored and stays in the box.
+    (position ? position_box_ : pin_box_) = entry.text ? *entry.text : text;
+    return {std::nullopt, entry.text, entry.error};
 }
 
 EditSession::PageShown EditSession::analog_page_click(AnalogField field, const Click& click) {

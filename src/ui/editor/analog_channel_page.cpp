@@ -121,11 +121,6 @@ const Bytes* AnalogChannelPage::record() const {
     return &model.rx.tables.a_ch[list][slot][static_cast<std::size_t>(row)];
 }
 
-EditSession* AnalogChannelPage::session() const {
-    const auto& hooks = host_.list_hooks();
-    return hooks.session ? hooks.session() : nullptr;
-}
-
 void AnalogChannelPage::channel_selected() {
     const Bytes* r = record();
     if (!r) return;
@@ -155,7 +150,7 @@ void AnalogChannelPage::FormActivate() {
 }
 
 void AnalogChannelPage::txt_achnameKeyPress() {
-    EditSession* s = session();
+    EditSession* s = host_.session();
     if (!s) return;
     const EditSession::PageShown shown = s->analog_page_entry(
         AnalogField::name, cp1252_of(txt_achname->text()), decimal_separator());
@@ -163,7 +158,7 @@ void AnalogChannelPage::txt_achnameKeyPress() {
 }
 
 void AnalogChannelPage::txt_afreqCommit() {
-    EditSession* s = session();
+    EditSession* s = host_.session();
     if (!s) return;
     const EditSession::PageShown shown = s->analog_page_entry(
         AnalogField::frequency, txt_afreq->text().toStdString(), decimal_separator());
@@ -173,18 +168,18 @@ void AnalogChannelPage::txt_afreqCommit() {
 }
 
 void AnalogChannelPage::field_pressed(AnalogField which, const Click& click) {
-    EditSession* s = session();
+    EditSession* s = host_.session();
     if (!s) return;
     const EditSession::PageShown shown = s->analog_page_click(which, click);
     if (!shown.refusal) fields_.at(which)->show_result(shown.text);
 }
 
 void AnalogChannelPage::cmb_audio_subcarrierChange(bool right, int index) {
-    if (EditSession* s = session()) s->analog_page_subcarrier(right, index);
+    if (EditSession* s = host_.session()) s->analog_page_subcarrier(right, index);
 }
 
 void AnalogChannelPage::cmb_audio_defChange(int index) {
-    EditSession* s = session();
+    EditSession* s = host_.session();
     std::optional<PresetTexts> texts;
     if (!s || s->analog_page_preset(index, decimal_separator(), texts) || !texts) return;
     field(AnalogField::deemphasis)->setText(text_of(texts->deemphasis));

@@ -9,7 +9,6 @@
 
 namespace sendolin {
 
-class EditSession;
 class ValuePageHost;
 class ValueEdit;
 class ValueField;
@@ -45,7 +44,6 @@ class AnalogChannelPage {
   private:
     /// The record the page shows, or none when the list has no selected row.
     const Bytes* record() const;
-    EditSession* session() const;
     char decimal_separator() const;
 
     ValuePageHost& host_;

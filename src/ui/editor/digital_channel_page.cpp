@@ -103,13 +103,8 @@ void DigitalChannelPage::refresh() {
     if (host_.list_hooks().digital_refresh) host_.list_hooks().digital_refresh();
 }
 
-EditSession* DigitalChannelPage::session() const {
-    const auto& hooks = host_.list_hooks();
-    return hooks.session ? hooks.session() : nullptr;
-}
-
 void DigitalChannelPage::txt_dchnameKeyPress() {
-    EditSession* s = session();
+    EditSession* s = host_.session();
     if (!s) return;
     const EditSession::PageShown shown =
         s->digital_page_entry(DigitalField::name, cp1252_of(edit(DigitalField::name)->text()));
@@ -123,7 +118,7 @@ void DigitalChannelPage::txt_dchnameEnter() {
 }
 
 void DigitalChannelPage::number_KeyPress(DigitalField which) {
-    EditSession* s = session();
+    EditSession* s = host_.session();
     if (!s) return;
     const EditSession::PageShown shown =
         s->digital_page_entry(which, edit(which)->text().toStdString());
@@ -136,7 +131,7 @@ void DigitalChannelPage::number_KeyPress(DigitalField which) {
 }
 
 void DigitalChannelPage::flag_MouseDown(DigitalField which) {
-    EditSession* s = session();
+    EditSession* s = host_.session();
     if (!s) return;
     const EditSession::PageShown shown = s->digital_page_click(which, Click{});
     if (shown.refusal) return;
@@ -145,7 +140,7 @@ void DigitalChannelPage::flag_MouseDown(DigitalField which) {
 }
 
 void DigitalChannelPage::lbl_dtransponderMouseDown(const Click& click) {
-    EditSession* s = session();
+    EditSession* s = host_.session();
     if (!s) return;
     const EditSession::PageShown shown = s->digital_page_click(DigitalField::transponder, click);
     if (shown.refusal) return;

@@ -8,7 +8,6 @@
 
 namespace sendolin {
 
-class EditSession;
 class ValuePageHost;
 class ValueEdit;
 class ValueField;
@@ -45,7 +44,6 @@ class DigitalChannelPage {
         int row = -1;
     };
     Target target() const;
-    EditSession* session() const;
     void refresh();
 
     ValuePageHost& host_;

@@ -110,20 +110,15 @@ void SatellitePage::opened() {
     boxes_.at(SatelliteField::lof_high)->setTitle(pick(l, "LOF high", "LOF hoch"));
 }
 
-EditSession* SatellitePage::session() const {
-    const auto& hooks = host_.list_hooks();
-    return hooks.session ? hooks.session() : nullptr;
-}
-
 void SatellitePage::txt_asatnameKeyPress() {
-    EditSession* s = session();
+    EditSession* s = host_.session();
     if (!s) return;
     const EditSession::PageShown shown = s->satellite_page_name(cp1252_of(txt_asatname->text()));
     if (shown.text && host_.hooks().satellite_renamed) host_.hooks().satellite_renamed(*shown.text);
 }
 
 void SatellitePage::field_pressed(SatelliteField which, const Click& click) {
-    EditSession* s = session();
+    EditSession* s = host_.session();
     if (!s) return;
     const EditSession::PageShown shown =
         s->satellite_page_click(which, click, host_.panel_context().decimal_separator);

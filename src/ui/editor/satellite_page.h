@@ -8,7 +8,6 @@
 
 namespace sendolin {
 
-class EditSession;
 class ValuePageHost;
 class ValueEdit;
 class ValueField;
@@ -38,8 +37,6 @@ class SatellitePage {
     QGroupBox* frm_satpolcontrol = nullptr;
 
   private:
-    EditSession* session() const;
-
     ValuePageHost& host_;
     std::map<SatelliteField, ValueField*> fields_;
     std::map<SatelliteField, QGroupBox*> boxes_;

@@ -61,13 +61,8 @@ void TransponderPage::opened() {
     frm_dtr_polarity->setTitle(QString::fromUtf8(pick(l, "polarity", "Polarität")));
 }
 
-EditSession* TransponderPage::session() const {
-    const auto& hooks = host_.list_hooks();
-    return hooks.session ? hooks.session() : nullptr;
-}
-
 void TransponderPage::commit(TransponderField box, ValueEdit& edit) {
-    EditSession* s = session();
+    EditSession* s = host_.session();
     if (!s) return;
     const EditSession::PageShown shown = s->transponder_page_entry(box, edit.text().toStdString());
     if (shown.refusal) return;
@@ -93,7 +88,7 @@ void TransponderPage::lbl_dfecMouseDown(const Click& click) {
 }
 
 void TransponderPage::press(TransponderField field, ValueField& label, const Click& click) {
-    EditSession* s = session();
+    EditSession* s = host_.session();
     if (!s) return;
     const EditSession::PageShown shown =
         s->transponder_page_click(field, click, host_.panel_context().decimal_separator);

@@ -6,7 +6,6 @@
 
 namespace sendolin {
 
-class EditSession;
 class ValuePageHost;
 class ValueEdit;
 class ValueField;
@@ -38,7 +37,6 @@ class TransponderPage {
   private:
     /// The record the page shows, or none without a selected row.
     const Bytes* record() const;
-    EditSession* session() const;
     void commit(TransponderField box, ValueEdit& edit);
     void press(TransponderField field, ValueField& label, const Click& click);
     /// The transponder list shows the row the session wrote.

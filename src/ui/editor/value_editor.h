@@ -37,6 +37,8 @@ enum class ValuePage {
 
 /// What the value editor changes in the main window while it is open.
 struct ValueEditorHooks {
+    /// The main window's editing session, which the pages' controls use.
+    std::function<EditSession*()> session;
     /// A satellite got a new name: the selected row of the satellite list shows it.
     std::function<void(const Bytes& name)> satellite_renamed;
     /// The colour chooser closed: the lists repaint what they show at once.
@@ -48,8 +50,6 @@ struct ValueEditorHooks {
 /// The main window's lists as the record pages see them while the dialog is
 /// open: where the record is, and the rows and panels an edit rewrites.
 struct ChannelListHooks {
-    /// The main window's editing session, which the pages' controls use.
-    std::function<EditSession*()> session;
     /// The list's current row when it is selected, else -1.
     std::function<int(ListId list)> selected_row;
     /// The session wrote a row of a channel list or the transponder list.
@@ -71,6 +71,8 @@ class ValuePageHost {
     virtual Prompts& prompts() = 0;
     virtual const ValueEditorHooks& hooks() const = 0;
     virtual const ChannelListHooks& list_hooks() const = 0;
+    /// The main window's session; none before the window has one.
+    EditSession* session() const { return hooks().session ? hooks().session() : nullptr; }
     /// The texts' context of the current view, variant, receiver and language.
     virtual PanelContext panel_context() const = 0;
     /// Shows the message of a typed entry that was no valid integer.

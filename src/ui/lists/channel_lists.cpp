@@ -412,7 +412,6 @@ Tform_change* ChannelLists::value_editor() {
 
 void ChannelLists::attach_value_editor(Tform_change& editor) {
     ChannelListHooks hooks;
-    hooks.session = [this] { return p_.session.get(); };
     hooks.selected_row = [this](ListId which) {
         const EditSession* s = p_.session.get();
         if (!s) return -1;

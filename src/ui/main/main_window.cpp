@@ -438,6 +438,7 @@ void TForm1::create_other_windows() {
     form3 = new TForm3(model, prompts, this);
     form_change = new Tform_change(model, prompts, this);
     ValueEditorHooks editor_hooks;
+    editor_hooks.session = [this] { return session.get(); };
     // The satellite page renames the satellite shown; its row shows the new name.
     editor_hooks.satellite_renamed = [this](const Bytes&) { views->show_row_texts(); };
     // The digital TV list shows the new colours at once; the others at their next repaint.
