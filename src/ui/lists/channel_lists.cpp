@@ -338,6 +338,13 @@ void ChannelLists::lst_draClick() {
     list_clicked(ListId::dradio);
 }
 
+void ChannelLists::satellite_page_closed() {
+    EditSession* s = p_.session.get();
+    if (!s) return;
+    s->close_page(Panel::satellite);
+    show_satellite_selection();
+}
+
 void ChannelLists::analog_page_closed() {
     EditSession* s = p_.session.get();
     if (!s) return;

@@ -756,7 +756,7 @@ void TForm1::txt_satdataClick() {
     // The refresh belongs to the step of the page's edits: on a CI image it
     // writes the remembered channel, and the step's place is the one it shows.
     history->session_step(value_step_name(ValuePage::satellite), [this] {
-        open_value_page(ValuePage::satellite, [this] { lists->lst_asatClick(); });
+        open_value_page(ValuePage::satellite, [this] { lists->satellite_page_closed(); });
     });
 }
 
