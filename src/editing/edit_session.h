@@ -200,6 +200,9 @@ class EditSession {
         /// The record's row in its list reads anew.
         bool row_written = false;
     };
+    /// The click on `panel` that opens its page: why a disabled panel opens
+    /// no page, or nothing when it opens.
+    std::optional<Message> open_page(Panel panel) const;
     /// "Exit" on the page of `panel`: the refresh its launcher runs.
     void close_page(Panel panel);
     /// A press on a click field of the satellite page, or the click of one
@@ -357,8 +360,6 @@ class EditSession {
     void select_satellite_row(int row);
     void satellite_selection();
     void show_no_satellite();
-    /// Why the satellite page cannot open, or nothing when it can.
-    std::optional<Message> check_satellite_page() const;
     void select_only(ListId list, int row);
     void clear_list(ListId list);
     /// The list is filled anew: no row is selected or current.

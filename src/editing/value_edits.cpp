@@ -146,63 +146,78 @@ void EditSession::fill_general_boxes() {
     pin_box_ = general_field_text(GeneralControl::pin, model.rx.image, l);
 }
 
+std::optional<Message> EditSession::open_page(Panel panel) const {
+    const AppState& state = model_.state;
+    const auto selected = [](const ListSelection& s) {
+        return s.current >= 0 &&
+               std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
+    };
+    switch (panel) {
+    case Panel::satellite:
+        if (satellite_shown_) return std::nullopt;
+        return refusal("the satellite data panel is disabled: no satellite is selected",
+                       "das Satellitendatenfeld ist gesperrt: kein Satellit ist gewählt");
+    case Panel::general:
+        return std::nullopt;
+    case Panel::analog_channel: {
+        const ListId list = analog_list(state.current_analog_list);
+        const ListSelection& s = selection(list);
+        if (state.sat_view == SatView::analog && lists_filled_ && selected(s) &&
+            s.current < rows(list) && panels_[static_cast<int>(Panel::analog_channel)].enabled)
+            return std::nullopt;
+        return refusal("the analog channel data panel is disabled: no analog channel is "
+                       "selected",
+                       "das Analogkanaldatenfeld ist gesperrt: kein Analogkanal ist gewählt");
+    }
+    case Panel::transponder: {
+        const ListSelection& s = selection(ListId::tp);
+        // A channel's new transponder is selected in the list while the panel
+        // stays disabled.
+        if (state.sat_view == SatView::digital && lists_filled_ && selected(s) &&
+            s.current < rows(ListId::tp) && panels_[static_cast<int>(Panel::transponder)].enabled)
+            return std::nullopt;
+        return refusal("the transponder data panel is disabled: no transponder is selected",
+                       "das Transponderdatenfeld ist gesperrt: kein Transponder ist gewählt");
+    }
+    case Panel::digital_channel:
+        break;
+    }
+    const ListId list = digital_list(current_digital(state) == ListId::dradio);
+    const ListSelection& s = selection(list);
+    if (state.sat_view == SatView::digital && lists_filled_ && digital_panel_ && selected(s) &&
+        s.current < rows(list))
+        return std::nullopt;
+    return refusal("the digital channel data panel is disabled: select one digital "
+                   "channel in its list",
+                   "das Digitalkanaldatenfeld ist gesperrt: einen Digitalkanal in seiner "
+                   "Liste wählen");
+}
+
 EditSession::PageRecord EditSession::analog_page_record() {
-    AppState& state = model_.state;
-    const ListId list = analog_list(state.current_analog_list);
-    const ListSelection& s = sel(list);
-    const bool selected =
-        std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
-    // The panel's click opens the page, and a disabled panel takes none.
-    if (state.sat_view != SatView::analog || !lists_filled_ || s.current < 0 || !selected ||
-        s.current >= rows(list) || !panels_[static_cast<int>(Panel::analog_channel)].enabled)
-        return {nullptr, -1, false,
-                refusal("the analog channel data panel is disabled: no analog channel is "
-                        "selected",
-                        "das Analogkanaldatenfeld ist gesperrt: kein Analogkanal ist gewählt")};
+    if (auto closed = open_page(Panel::analog_channel)) return {nullptr, -1, false, closed};
+    const AppState& state = model_.state;
+    const int row = selection(analog_list(state.current_analog_list)).current;
     cover_analog(state.current_analog_list);
     auto& records = model_.rx.tables.a_ch[state.current_analog_list][state.current_sat];
-    return {&records[static_cast<std::size_t>(s.current)], s.current, false, std::nullopt};
+    return {&records[static_cast<std::size_t>(row)], row, false, std::nullopt};
 }
 
 EditSession::PageRecord EditSession::transponder_page_record() {
-    const ListSelection& s = sel(ListId::tp);
-    const bool selected =
-        std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
-    // A channel's new transponder is selected in the list while the panel
-    // stays disabled.
-    if (model_.state.sat_view != SatView::digital || !lists_filled_ || s.current < 0 || !selected ||
-        s.current >= rows(ListId::tp) || !panels_[static_cast<int>(Panel::transponder)].enabled)
-        return {nullptr, -1, false,
-                refusal("the transponder data panel is disabled: no transponder is selected",
-                        "das Transponderdatenfeld ist gesperrt: kein Transponder ist gewählt")};
+    if (auto closed = open_page(Panel::transponder)) return {nullptr, -1, false, closed};
+    const int row = selection(ListId::tp).current;
     cover(StepList::transponder_list);
     auto& records = model_.rx.tables.d_tp[model_.state.current_sat];
-    return {&records[static_cast<std::size_t>(s.current)], s.current, false, std::nullopt};
+    return {&records[static_cast<std::size_t>(row)], row, false, std::nullopt};
 }
 
 EditSession::PageRecord EditSession::digital_page_record() {
-    const AppState& state = model_.state;
-    const bool radio = current_digital(state) == ListId::dradio;
-    const ListSelection& s = sel(digital_list(radio));
-    const bool selected =
-        std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
-    if (state.sat_view != SatView::digital || !lists_filled_ || !digital_panel_ || s.current < 0 ||
-        !selected || s.current >= rows(digital_list(radio)))
-        return {nullptr, -1, false,
-                refusal("the digital channel data panel is disabled: select one digital "
-                        "channel in its list",
-                        "das Digitalkanaldatenfeld ist gesperrt: einen Digitalkanal in seiner "
-                        "Liste wählen")};
+    if (auto closed = open_page(Panel::digital_channel)) return {nullptr, -1, false, closed};
+    const bool radio = current_digital(model_.state) == ListId::dradio;
+    const int row = selection(digital_list(radio)).current;
     cover(StepList::channel_list);
-    auto& records = model_.rx.tables.d_ch[state.current_sat];
-    return {&records[static_cast<std::size_t>(digital_element(s.current, radio))], s.current, radio,
+    auto& records = model_.rx.tables.d_ch[model_.state.current_sat];
+    return {&records[static_cast<std::size_t>(digital_element(row, radio))], row, radio,
             std::nullopt};
-}
-
-std::optional<Message> EditSession::check_satellite_page() const {
-    if (satellite_shown_) return std::nullopt;
-    return refusal("the satellite data panel is disabled: no satellite is selected",
-                   "das Satellitendatenfeld ist gesperrt: kein Satellit ist gewählt");
 }
 
 std::optional<Message> EditSession::click_control_on_page(std::string_view control,
@@ -276,7 +291,7 @@ std::optional<Message> EditSession::type_into_on_page(std::string_view control,
     const Bytes typed = utf8_to_cp1252(text);
 
     if (found->satellite) {
-        if (auto closed = check_satellite_page()) return closed;
+        if (auto closed = open_page(Panel::satellite)) return closed;
         // The selection filled the name box; the refresh after every line keeps it so.
         const Bytes& name = rx.tables.a_satname[static_cast<std::size_t>(state.current_sat)];
         const Bytes shown = name.substr(0, name.find('\0'));
@@ -421,7 +436,7 @@ void EditSession::close_page(Panel panel) {
 
 EditSession::PageShown EditSession::satellite_page_click(SatelliteField field, const Click& click,
                                                          char decimal_separator) {
-    if (auto closed = check_satellite_page()) return {closed, std::nullopt, std::nullopt};
+    if (auto closed = open_page(Panel::satellite)) return {closed, std::nullopt, std::nullopt};
     Receiver& rx = model_.rx;
     AppState& state = model_.state;
     const std::string control = satellite_control_name(field);
@@ -440,7 +455,7 @@ EditSession::PageShown EditSession::satellite_page_click(SatelliteField field, c
 }
 
 EditSession::PageShown EditSession::satellite_page_name(const Bytes& text) {
-    if (auto closed = check_satellite_page()) return {closed, std::nullopt, std::nullopt};
+    if (auto closed = open_page(Panel::satellite)) return {closed, std::nullopt, std::nullopt};
     return {std::nullopt, enter_satellite_name(model_.rx.tables, model_.state.current_sat, text),
             std::nullopt, true};
 }

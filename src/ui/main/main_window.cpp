@@ -747,6 +747,7 @@ ListJumpControls TForm1::jump_controls() const {
 
 void TForm1::open_value_page(ValuePage page, const std::function<void()>& refresh) {
     if (!form_change) return;
+    if (const auto panel = panel_of(page); panel && session && session->open_page(*panel)) return;
     form_change->show_page(page);
     show_modal(*form_change);
     if (refresh) refresh();
