@@ -14,7 +14,7 @@ class ValueEdit;
 class ValueField;
 
 /// The analog channel page: the record of the selected row of the current
-/// analog list, looked up anew by every handler.
+/// analog list, which each control edits through the main window's session.
 class AnalogChannelPage {
   public:
     AnalogChannelPage(ValuePageHost& host, QWidget* container);

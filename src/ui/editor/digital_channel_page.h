@@ -13,8 +13,8 @@ class ValueEdit;
 class ValueField;
 
 /// The digital channel page: the record of the selected row of the current
-/// digital list. Every edit but the transponder choice ends with the
-/// number-display refresh, which shows the stored values again.
+/// digital list, edited through the main window's session. Every edit but the transponder choice
+/// ends with the number-display refresh, which shows the stored values again.
 class DigitalChannelPage {
   public:
     DigitalChannelPage(ValuePageHost& host, QWidget* container);

@@ -10,7 +10,8 @@ class ValuePageHost;
 class ValueEdit;
 class ValueField;
 
-/// The transponder page: the record of the selected row of the transponder list.
+/// The transponder page: the record of the selected row of the transponder
+/// list, edited through the main window's session.
 class TransponderPage {
   public:
     TransponderPage(ValuePageHost& host, QWidget* container);

@@ -84,7 +84,8 @@ class ValuePageHost {
 };
 
 /// The value editor: one modal dialog with six pages. Every value control
-/// writes into the model at once; "Exit" only closes it.
+/// writes into the model at once, on every page but the configuration page
+/// through the main window's session; "Exit" only closes it.
 class Tform_change : public QDialog, public ValueEditRunner, public ValuePageHost {
     Q_OBJECT
   public:
