@@ -625,11 +625,6 @@ std::optional<Message> EditSession::click_rows(ListId list, const ListSelection&
     return std::nullopt;
 }
 
-void EditSession::transponder_row_written(int row, std::string text) {
-    if (row >= 0 && row < static_cast<int>(transponder_rows_.size()))
-        transponder_rows_[static_cast<std::size_t>(row)] = std::move(text);
-}
-
 void EditSession::move_transponder_selection(int from, int to) {
     const int n = rows(ListId::tp);
     ListSelection& tp = sel(ListId::tp);

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "editing/list_operations.h"
+#include "editing/values/analog_channel_values.h"
+#include "editing/values/digital_channel_values.h"
+#include "editing/values/general_values.h"
 #include "editing/values/input_rules.h"
+#include "editing/values/satellite_values.h"
 #include "editing/values/transponder_values.h"
 #include "image/message.h"
 #include "model/app_state.h"
@@ -129,20 +133,6 @@ class EditSession {
     /// leave unselected. The current row's selection runs when it is selected.
     std::optional<Message> click_rows(ListId list, const ListSelection& shown);
 
-    // What the value editor's pages tell the lists while they are open, and
-    // the refreshes their launchers run when the dialog closes.
-
-    /// The transponder page wrote row `row`'s text (UTF-8).
-    void transponder_row_written(int row, std::string text);
-    /// The digital channel page moved the channel from transponder row
-    /// `from` to row `to` (-1: none): the transponder list's selection
-    /// follows it and the transponder panel's text is cleared.
-    void move_transponder_selection(int from, int to);
-    /// The general page's and the analog channel page's refreshes.
-    void show_general_settings();
-    void show_analog_channel();
-    /// The transponder page's refresh: the transponder's selection again.
-    void show_transponder();
     /// Channels were appended to analog list `list` (0 TV, 1 radio) outside
     /// the lists: its caption counts them and no row stays selected.
     void analog_list_grown(int list);
@@ -199,6 +189,69 @@ class EditSession {
     /// Item `index` (0-based) of the combo box (`cmb_`); `cmb_receiver`
     /// sets `receiver_type`.
     std::optional<Message> choose_item(std::string_view control, int index);
+
+    // The value editor's pages while the window's dialog stays open: each
+    // call uses one control of the open page, without the opening, "Exit"
+    // and refresh around it, and says what the control shows then. A page
+    // whose panel is disabled takes nothing: the call refuses.
+
+    /// What a control of an open page shows after its use.
+    struct PageShown {
+        /// The page's panel is disabled: nothing was written.
+        std::optional<Message> refusal;
+        /// The control's text now; none: it keeps what it shows.
+        FieldText text;
+        /// The invalid-integer message of an entry, which then wrote nothing.
+        std::optional<Message> error;
+        /// The record's row in its list reads anew.
+        bool row_written = false;
+    };
+    /// The click on `panel` that opens its page: why a disabled panel opens
+    /// no page, or nothing when it opens.
+    std::optional<Message> open_page(Panel panel) const;
+    /// "Exit" on the page of `panel`: the refresh its launcher runs.
+    void close_page(Panel panel);
+    /// A press on a click field of the satellite page, or the click of one
+    /// that takes clicks; refused for a field the variant hides or disables.
+    PageShown satellite_page_click(SatelliteField field, const Click& click,
+                                   char decimal_separator);
+    /// The name box commits `text` (Windows-1252); `text` of the result is
+    /// the name as the satellite list's row shows it.
+    PageShown satellite_page_name(const Bytes& text);
+    /// A press on a click field of the general settings page, or the click
+    /// of one that takes clicks; refused for a control the variant hides.
+    PageShown general_page_click(GeneralControl control, const Click& click);
+    /// A combo of the general settings page changed to item `index` (-1:
+    /// text was typed).
+    std::optional<Message> general_page_choose(GeneralControl control, int index);
+    /// The position or PIN box commits `text`; the box keeps it unless the
+    /// entry wrote another.
+    PageShown general_page_entry(GeneralControl box, const std::string& text);
+    /// A press on a click field of the analog channel page.
+    PageShown analog_page_click(AnalogField field, const Click& click);
+    /// The name or frequency box commits `text` (Windows-1252, as the box
+    /// holds it). `decimal_separator`: the one the page writes numbers with,
+    /// which follows the locale while the session keeps the one it began with.
+    PageShown analog_page_entry(AnalogField box, const Bytes& text, char decimal_separator);
+    /// A press on the polarity or FEC field of the transponder page;
+    /// `decimal_separator` as for `analog_page_entry`.
+    PageShown transponder_page_click(TransponderField field, const Click& click,
+                                     char decimal_separator);
+    /// The frequency or symbol rate box commits `text`.
+    PageShown transponder_page_entry(TransponderField box, const std::string& text);
+    /// A press on a flag or the transponder field of the digital channel
+    /// page; the transponder's moves the transponder list's selection.
+    PageShown digital_page_click(DigitalField field, const Click& click);
+    /// The name box or a number box commits `text` (Windows-1252), the
+    /// numbers in the display the page shows them in.
+    PageShown digital_page_entry(DigitalField box, const Bytes& text);
+    /// The left or right subcarrier combo changed to item `index` (-1: text
+    /// was typed, which writes nothing).
+    std::optional<Message> analog_page_subcarrier(bool right, int index);
+    /// Audio preset `index` chosen; `texts` is set to what the page's fields
+    /// and combos show then (none: no preset, nothing written).
+    std::optional<Message> analog_page_preset(int index, char decimal_separator,
+                                              std::optional<PresetTexts>& texts);
 
     // The edit history. `run_script` makes every line that changes the model
     // one step; an undo or a redo shows the step's place as clicks on the
@@ -258,6 +311,15 @@ class EditSession {
     SessionView shown_state() const;
 
   private:
+    /// The digital channel page moved the channel from transponder row
+    /// `from` to row `to` (-1: none): the transponder list's selection
+    /// follows it and the transponder panel's text is cleared.
+    void move_transponder_selection(int from, int to);
+    /// The general page's and the analog channel page's refreshes.
+    void show_general_settings();
+    void show_analog_channel();
+    /// The transponder page's refresh: the transponder's selection again.
+    void show_transponder();
     PanelContext panel_context() const;
     void show_panel(Panel panel, std::string text);
     void clear_panel(Panel panel);
@@ -304,8 +366,6 @@ class EditSession {
     void select_satellite_row(int row);
     void satellite_selection();
     void show_no_satellite();
-    /// Why the satellite page cannot open, or nothing when it can.
-    std::optional<Message> check_satellite_page() const;
     void select_only(ListId list, int row);
     void clear_list(ListId list);
     /// The list is filled anew: no row is selected or current.
@@ -367,6 +427,8 @@ class EditSession {
     std::string position_box_;
     std::string pin_box_;
     void fill_general_boxes();
+    /// Why the general settings page does not show `control`, or nothing.
+    std::optional<Message> general_hidden(GeneralControl control) const;
 
     // What the window shows beyond the selections: the panels, the captions
     // of the lists' frames and the satellite list's, the transponder rows

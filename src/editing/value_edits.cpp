@@ -146,63 +146,78 @@ void EditSession::fill_general_boxes() {
     pin_box_ = general_field_text(GeneralControl::pin, model.rx.image, l);
 }
 
+std::optional<Message> EditSession::open_page(Panel panel) const {
+    const AppState& state = model_.state;
+    const auto selected = [](const ListSelection& s) {
+        return s.current >= 0 &&
+               std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
+    };
+    switch (panel) {
+    case Panel::satellite:
+        if (satellite_shown_) return std::nullopt;
+        return refusal("the satellite data panel is disabled: no satellite is selected",
+                       "das Satellitendatenfeld ist gesperrt: kein Satellit ist gewählt");
+    case Panel::general:
+        return std::nullopt;
+    case Panel::analog_channel: {
+        const ListId list = analog_list(state.current_analog_list);
+        const ListSelection& s = selection(list);
+        if (state.sat_view == SatView::analog && lists_filled_ && selected(s) &&
+            s.current < rows(list) && panels_[static_cast<int>(Panel::analog_channel)].enabled)
+            return std::nullopt;
+        return refusal("the analog channel data panel is disabled: no analog channel is "
+                       "selected",
+                       "das Analogkanaldatenfeld ist gesperrt: kein Analogkanal ist gewählt");
+    }
+    case Panel::transponder: {
+        const ListSelection& s = selection(ListId::tp);
+        // A channel's new transponder is selected in the list while the panel
+        // stays disabled.
+        if (state.sat_view == SatView::digital && lists_filled_ && selected(s) &&
+            s.current < rows(ListId::tp) && panels_[static_cast<int>(Panel::transponder)].enabled)
+            return std::nullopt;
+        return refusal("the transponder data panel is disabled: no transponder is selected",
+                       "das Transponderdatenfeld ist gesperrt: kein Transponder ist gewählt");
+    }
+    case Panel::digital_channel:
+        break;
+    }
+    const ListId list = digital_list(current_digital(state) == ListId::dradio);
+    const ListSelection& s = selection(list);
+    if (state.sat_view == SatView::digital && lists_filled_ && digital_panel_ && selected(s) &&
+        s.current < rows(list))
+        return std::nullopt;
+    return refusal("the digital channel data panel is disabled: select one digital "
+                   "channel in its list",
+                   "das Digitalkanaldatenfeld ist gesperrt: einen Digitalkanal in seiner "
+                   "Liste wählen");
+}
+
 EditSession::PageRecord EditSession::analog_page_record() {
-    AppState& state = model_.state;
-    const ListId list = analog_list(state.current_analog_list);
-    const ListSelection& s = sel(list);
-    const bool selected =
-        std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
-    // The panel's click opens the page, and a disabled panel takes none.
-    if (state.sat_view != SatView::analog || !lists_filled_ || s.current < 0 || !selected ||
-        s.current >= rows(list) || !panels_[static_cast<int>(Panel::analog_channel)].enabled)
-        return {nullptr, -1, false,
-                refusal("the analog channel data panel is disabled: no analog channel is "
-                        "selected",
-                        "das Analogkanaldatenfeld ist gesperrt: kein Analogkanal ist gewählt")};
+    if (auto closed = open_page(Panel::analog_channel)) return {nullptr, -1, false, closed};
+    const AppState& state = model_.state;
+    const int row = selection(analog_list(state.current_analog_list)).current;
     cover_analog(state.current_analog_list);
     auto& records = model_.rx.tables.a_ch[state.current_analog_list][state.current_sat];
-    return {&records[static_cast<std::size_t>(s.current)], s.current, false, std::nullopt};
+    return {&records[static_cast<std::size_t>(row)], row, false, std::nullopt};
 }
 
 EditSession::PageRecord EditSession::transponder_page_record() {
-    const ListSelection& s = sel(ListId::tp);
-    const bool selected =
-        std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
-    // A channel's new transponder is selected in the list while the panel
-    // stays disabled.
-    if (model_.state.sat_view != SatView::digital || !lists_filled_ || s.current < 0 || !selected ||
-        s.current >= rows(ListId::tp) || !panels_[static_cast<int>(Panel::transponder)].enabled)
-        return {nullptr, -1, false,
-                refusal("the transponder data panel is disabled: no transponder is selected",
-                        "das Transponderdatenfeld ist gesperrt: kein Transponder ist gewählt")};
+    if (auto closed = open_page(Panel::transponder)) return {nullptr, -1, false, closed};
+    const int row = selection(ListId::tp).current;
     cover(StepList::transponder_list);
     auto& records = model_.rx.tables.d_tp[model_.state.current_sat];
-    return {&records[static_cast<std::size_t>(s.current)], s.current, false, std::nullopt};
+    return {&records[static_cast<std::size_t>(row)], row, false, std::nullopt};
 }
 
 EditSession::PageRecord EditSession::digital_page_record() {
-    const AppState& state = model_.state;
-    const bool radio = current_digital(state) == ListId::dradio;
-    const ListSelection& s = sel(digital_list(radio));
-    const bool selected =
-        std::find(s.selected.begin(), s.selected.end(), s.current) != s.selected.end();
-    if (state.sat_view != SatView::digital || !lists_filled_ || !digital_panel_ || s.current < 0 ||
-        !selected || s.current >= rows(digital_list(radio)))
-        return {nullptr, -1, false,
-                refusal("the digital channel data panel is disabled: select one digital "
-                        "channel in its list",
-                        "das Digitalkanaldatenfeld ist gesperrt: einen Digitalkanal in seiner "
-                        "Liste wählen")};
+    if (auto closed = open_page(Panel::digital_channel)) return {nullptr, -1, false, closed};
+    const bool radio = current_digital(model_.state) == ListId::dradio;
+    const int row = selection(digital_list(radio)).current;
     cover(StepList::channel_list);
-    auto& records = model_.rx.tables.d_ch[state.current_sat];
-    return {&records[static_cast<std::size_t>(digital_element(s.current, radio))], s.current, radio,
+    auto& records = model_.rx.tables.d_ch[model_.state.current_sat];
+    return {&records[static_cast<std::size_t>(digital_element(row, radio))], row, radio,
             std::nullopt};
-}
-
-std::optional<Message> EditSession::check_satellite_page() const {
-    if (satellite_shown_) return std::nullopt;
-    return refusal("the satellite data panel is disabled: no satellite is selected",
-                   "das Satellitendatenfeld ist gesperrt: kein Satellit ist gewählt");
 }
 
 std::optional<Message> EditSession::click_control_on_page(std::string_view control,
@@ -211,63 +226,35 @@ std::optional<Message> EditSession::click_control_on_page(std::string_view contr
     if (!found) return unknown_control(control);
     if (found->kind != ControlKind::click)
         return wrong_kind("click", ControlKind::click, control, found->kind);
-    Receiver& rx = model_.rx;
     AppState& state = model_.state;
 
     if (found->satellite) {
-        if (auto closed = check_satellite_page()) return closed;
-        const SatelliteField field = *found->satellite;
-        if (!satellite_field_shown(field, rx.ci_flag, state.receiver_type))
-            return not_on_page(control, "satellite page", "Satellitenseite", rx.ci_flag,
-                               state.receiver_type);
-        if (field == SatelliteField::input && !satellite_input_enabled(rx.ci_flag, state.sat_view))
-            return refusal(std::string(control) + " is disabled in the digital view of an AD image",
-                           std::string(control) +
-                               " ist in der digitalen Ansicht eines AD-Images gesperrt");
-        const SatelliteContext ctx{state.sat_view, rx.ci_flag, state.receiver_type, '.'};
-        click_satellite_field(field, rx.tables, state.current_sat, ctx, state.limits, click);
-        satellite_selection();
+        if (auto refused = satellite_page_click(*found->satellite, click, '.').refusal)
+            return refused;
+        close_page(Panel::satellite);
         return std::nullopt;
     }
     if (found->general) {
-        if (!general_control_shown(*found->general, rx.ci_flag, state.receiver_type))
-            return not_on_page(control, "general settings page",
-                               "Seite der allgemeinen Einstellungen", rx.ci_flag,
-                               state.receiver_type);
-        history_.cover_image(model_);
-        click_general_field(*found->general, rx.image, state.limits, click);
-        show_general_panel();
+        if (auto refused = general_page_click(*found->general, click).refusal) return refused;
+        close_page(Panel::general);
         return std::nullopt;
     }
     if (found->analog) {
-        const PageRecord page = analog_page_record();
-        if (page.refusal) return page.refusal;
-        click_analog_field(*found->analog, *page.record, click);
-        analog_channel_selection(state.current_analog_list);
+        if (auto refused = analog_page_click(*found->analog, click).refusal) return refused;
+        close_page(Panel::analog_channel);
         return std::nullopt;
     }
     if (found->transponder) {
-        const PageRecord page = transponder_page_record();
-        if (page.refusal) return page.refusal;
-        // The row shows what the page wrote into it, when it wrote one.
-        if (const TransponderClick result = click_transponder_field(
-                *found->transponder, *page.record, click, decimal_separator_);
-            result.row)
-            transponder_rows_[static_cast<std::size_t>(page.row)] = *result.row;
-        transponder_selection_by_user();
+        if (auto refused =
+                transponder_page_click(*found->transponder, click, decimal_separator_).refusal)
+            return refused;
+        close_page(Panel::transponder);
         return std::nullopt;
     }
     if (found->digital) {
-        const PageRecord page = digital_page_record();
-        if (page.refusal) return page.refusal;
-        if (*found->digital != DigitalField::transponder) {
-            toggle_digital_flag(*found->digital, *page.record);
-            show_digital_channel_panel();
-            return std::nullopt;
-        }
-        const int n = rows(ListId::tp);
-        const TransponderChoice choice = choose_transponder(*page.record, n, click);
-        move_transponder_selection(choice.from, choice.to);
+        if (auto refused = digital_page_click(*found->digital, click).refusal) return refused;
+        // The number display's refresh follows every edit but the transponder's.
+        if (*found->digital != DigitalField::transponder) show_digital_channel_panel();
         return std::nullopt;
     }
     switch (found->config->control) {
@@ -304,32 +291,27 @@ std::optional<Message> EditSession::type_into_on_page(std::string_view control,
     const Bytes typed = utf8_to_cp1252(text);
 
     if (found->satellite) {
-        if (auto closed = check_satellite_page()) return closed;
+        if (auto closed = open_page(Panel::satellite)) return closed;
         // The selection filled the name box; the refresh after every line keeps it so.
         const Bytes& name = rx.tables.a_satname[static_cast<std::size_t>(state.current_sat)];
         const Bytes shown = name.substr(0, name.find('\0'));
-        enter_satellite_name(rx.tables, state.current_sat,
-                             after_typing(shown, KeyFilter::any, typed));
-        satellite_selection();
+        satellite_page_name(after_typing(shown, KeyFilter::any, typed));
+        close_page(Panel::satellite);
         return std::nullopt;
     }
     if (found->analog) {
         const PageRecord page = analog_page_record();
         if (page.refusal) return page.refusal;
         // The selection's refresh after every line shows the record in the boxes.
-        if (*found->analog == AnalogField::name) {
-            enter_analog_name(
-                *page.record,
-                after_typing(rec_text(*page.record, analog_channel::name), KeyFilter::any, typed));
-            analog_channel_selection(state.current_analog_list);
-            return std::nullopt;
-        }
-        const std::string shown =
-            analog_frequency_text(rec_word(*page.record, analog_channel::frequency));
-        const EntryResult entry = enter_analog_frequency(
-            *page.record, after_typing(shown, KeyFilter::digits, typed), '.');
+        const bool name = *found->analog == AnalogField::name;
+        const Bytes shown =
+            name ? rec_text(*page.record, analog_channel::name)
+                 : analog_frequency_text(rec_word(*page.record, analog_channel::frequency));
+        const PageShown entry = analog_page_entry(
+            *found->analog, after_typing(shown, name ? KeyFilter::any : KeyFilter::digits, typed),
+            '.');
         if (entry.error) return entry.error;
-        analog_channel_selection(state.current_analog_list);
+        close_page(Panel::analog_channel);
         return std::nullopt;
     }
     if (found->transponder) {
@@ -341,61 +323,38 @@ std::optional<Message> EditSession::type_into_on_page(std::string_view control,
         // The focus leaves the box that had it, which commits what that box
         // shows: the frequency rounds to the MHz it shows.
         const TransponderField focused = transponder_focus_.value_or(TransponderField::frequency);
-        if (focused != box) {
-            const std::string shown = transponder_field_text(*page.record, focused);
-            if (focused == TransponderField::symbol_rate)
-                enter_symbol_rate(*page.record, shown);
-            else if (const auto row = enter_transponder_frequency(*page.record, shown).row)
-                transponder_rows_[static_cast<std::size_t>(page.row)] = *row;
-        }
+        if (focused != box)
+            transponder_page_entry(focused, transponder_field_text(*page.record, focused));
         transponder_focus_ = box;
         const std::string entered =
             after_typing(transponder_field_text(*page.record, box), KeyFilter::digits, typed);
-        if (box == TransponderField::frequency) {
-            const TransponderEntry entry = enter_transponder_frequency(*page.record, entered);
-            if (entry.error) return entry.error;
-            if (entry.row) transponder_rows_[static_cast<std::size_t>(page.row)] = *entry.row;
-        } else if (auto error = enter_symbol_rate(*page.record, entered).error) {
-            return error;
-        }
-        transponder_selection_by_user();
+        if (auto error = transponder_page_entry(box, entered).error) return error;
+        close_page(Panel::transponder);
         return std::nullopt;
     }
     if (found->digital) {
         const PageRecord page = digital_page_record();
         if (page.refusal) return page.refusal;
         const DigitalField box = *found->digital;
-        if (box == DigitalField::name) {
-            enter_digital_name(*page.record,
-                               after_typing(digital_name(*page.record), KeyFilter::any, typed));
-            show_digital_channel_panel();
-            return std::nullopt;
-        }
         // The number display's refresh after every edit shows the stored numbers.
-        const std::string entered = after_typing(digital_field_text(*page.record, box, page_hex_),
+        const Bytes entered = box == DigitalField::name
+                                  ? after_typing(digital_name(*page.record), KeyFilter::any, typed)
+                                  : after_typing(digital_field_text(*page.record, box, page_hex_),
                                                  pid_key_filter(!page_hex_), typed);
-        const EntryResult entry = enter_digital_number(box, *page.record, entered, page_hex_);
-        if (entry.error) return entry.error;
+        if (auto error = digital_page_entry(box, entered).error) return error;
         show_digital_channel_panel();
         return std::nullopt;
     }
     if (found->general) {
         const GeneralControl box = *found->general;
-        if (!general_control_shown(box, rx.ci_flag, state.receiver_type))
-            return not_on_page(control, "general settings page",
-                               "Seite der allgemeinen Einstellungen", rx.ci_flag,
-                               state.receiver_type);
         const bool position = box == GeneralControl::position;
-        std::string& shown = position ? position_box_ : pin_box_;
         const std::string entered =
-            after_typing(shown, position ? KeyFilter::digits : KeyFilter::any, typed);
-        history_.cover_image(model_);
-        const EntryResult entry = position ? enter_position(rx.image, state.limits, entered)
-                                           : enter_pin(rx.image, entered);
-        // An entry out of range is ignored and stays in the box.
-        shown = entry.text ? *entry.text : entered;
+            after_typing(position ? position_box_ : pin_box_,
+                         position ? KeyFilter::digits : KeyFilter::any, typed);
+        const PageShown entry = general_page_entry(box, entered);
+        if (entry.refusal) return entry.refusal;
         if (entry.error) return entry.error;
-        show_general_panel();
+        close_page(Panel::general);
         return std::nullopt;
     }
     // The number boxes of the configuration page commit every change of their
@@ -416,7 +375,6 @@ std::optional<Message> EditSession::choose_item_on_page(std::string_view control
     if (!found) return unknown_control(control);
     if (found->kind != ControlKind::combo)
         return wrong_kind("choose", ControlKind::combo, control, found->kind);
-    Receiver& rx = model_.rx;
     AppState& state = model_.state;
     const std::string name(control);
     const auto no_item = [&](std::size_t items) {
@@ -429,34 +387,190 @@ std::optional<Message> EditSession::choose_item_on_page(std::string_view control
     // window's combo, which sends no change, leaves it.
     if (found->general) {
         const GeneralControl combo = *found->general;
-        if (!general_control_shown(combo, rx.ci_flag, state.receiver_type))
-            return not_on_page(control, "general settings page",
-                               "Seite der allgemeinen Einstellungen", rx.ci_flag,
-                               state.receiver_type);
+        if (auto hidden = general_hidden(combo)) return hidden;
         const std::size_t items = general_combo_items(combo).size();
         if (index < 0 || static_cast<std::size_t>(index) >= items) return no_item(items);
-        history_.cover_image(model_);
-        choose_general_item(combo, rx.image, index);
-        show_general_panel();
+        general_page_choose(combo, index);
+        close_page(Panel::general);
         return std::nullopt;
     }
     if (found->analog) {
-        const PageRecord page = analog_page_record();
-        if (page.refusal) return page.refusal;
+        if (auto refused = analog_page_record().refusal) return refused;
         const AnalogField combo = *found->analog;
         const std::size_t items =
             combo == AnalogField::audio_preset ? audio_presets_count : subcarrier_items_count;
         if (index < 0 || static_cast<std::size_t>(index) >= items) return no_item(items);
+        std::optional<PresetTexts> texts;
         if (combo == AnalogField::audio_preset)
-            apply_audio_preset(*page.record, index, '.');
+            analog_page_preset(index, '.', texts);
         else
-            choose_subcarrier(*page.record, combo == AnalogField::audio_right, index);
-        analog_channel_selection(state.current_analog_list);
+            analog_page_subcarrier(combo == AnalogField::audio_right, index);
+        close_page(Panel::analog_channel);
         return std::nullopt;
     }
     if (index < 0 || static_cast<std::size_t>(index) >= receiver_items)
         return no_item(receiver_items);
     state.receiver_type = receiver_type_of_item(index);
+    return std::nullopt;
+}
+
+void EditSession::close_page(Panel panel) {
+    switch (panel) {
+    case Panel::analog_channel:
+        show_analog_channel();
+        return;
+    case Panel::transponder:
+        show_transponder();
+        return;
+    case Panel::general:
+        show_general_settings();
+        return;
+    case Panel::satellite:
+        satellite_selection();
+        return;
+    case Panel::digital_channel:
+        // Each edit of the digital channel page refreshed the panel already.
+        break;
+    }
+}
+
+EditSession::PageShown EditSession::satellite_page_click(SatelliteField field, const Click& click,
+                                                         char decimal_separator) {
+    if (auto closed = open_page(Panel::satellite)) return {closed, std::nullopt, std::nullopt};
+    Receiver& rx = model_.rx;
+    AppState& state = model_.state;
+    const std::string control = satellite_control_name(field);
+    if (!satellite_field_shown(field, rx.ci_flag, state.receiver_type))
+        return {not_on_page(control, "satellite page", "Satellitenseite", rx.ci_flag,
+                            state.receiver_type),
+                std::nullopt, std::nullopt};
+    if (field == SatelliteField::input && !satellite_input_enabled(rx.ci_flag, state.sat_view))
+        return {refusal(control + " is disabled in the digital view of an AD image",
+                        control + " ist in der digitalen Ansicht eines AD-Images gesperrt"),
+                std::nullopt, std::nullopt};
+    const SatelliteContext ctx{state.sat_view, rx.ci_flag, state.receiver_type, decimal_separator};
+    return {std::nullopt,
+            click_satellite_field(field, rx.tables, state.current_sat, ctx, state.limits, click),
+            std::nullopt};
+}
+
+EditSession::PageShown EditSession::satellite_page_name(const Bytes& text) {
+    if (auto closed = open_page(Panel::satellite)) return {closed, std::nullopt, std::nullopt};
+    return {std::nullopt, enter_satellite_name(model_.rx.tables, model_.state.current_sat, text),
+            std::nullopt, true};
+}
+
+std::optional<Message> EditSession::general_hidden(GeneralControl control) const {
+    const bool ci = model_.rx.ci_flag;
+    const int receiver_type = model_.state.receiver_type;
+    if (general_control_shown(control, ci, receiver_type)) return std::nullopt;
+    return not_on_page(general_control_name(control), "general settings page",
+                       "Seite der allgemeinen Einstellungen", ci, receiver_type);
+}
+
+EditSession::PageShown EditSession::general_page_click(GeneralControl control, const Click& click) {
+    if (auto hidden = general_hidden(control)) return {hidden, std::nullopt, std::nullopt};
+    history_.cover_image(model_);
+    return {std::nullopt, click_general_field(control, model_.rx.image, model_.state.limits, click),
+            std::nullopt};
+}
+
+std::optional<Message> EditSession::general_page_choose(GeneralControl control, int index) {
+    if (auto hidden = general_hidden(control)) return hidden;
+    history_.cover_image(model_);
+    choose_general_item(control, model_.rx.image, index);
+    return std::nullopt;
+}
+
+EditSession::PageShown EditSession::general_page_entry(GeneralControl box,
+                                                       const std::string& text) {
+    if (auto hidden = general_hidden(box)) return {hidden, std::nullopt, std::nullopt};
+    const bool position = box == GeneralControl::position;
+    history_.cover_image(model_);
+    const EntryResult entry = position ? enter_position(model_.rx.image, model_.state.limits, text)
+                                       : enter_pin(model_.rx.image, text);
+    // An entry out of range is ignored and stays in the box.
+    (position ? position_box_ : pin_box_) = entry.text ? *entry.text : text;
+    return {std::nullopt, entry.text, entry.error};
+}
+
+EditSession::PageShown EditSession::analog_page_click(AnalogField field, const Click& click) {
+    const PageRecord page = analog_page_record();
+    if (page.refusal) return {page.refusal, std::nullopt, std::nullopt};
+    return {std::nullopt, click_analog_field(field, *page.record, click), std::nullopt};
+}
+
+EditSession::PageShown EditSession::analog_page_entry(AnalogField box, const Bytes& text,
+                                                      char decimal_separator) {
+    const PageRecord page = analog_page_record();
+    if (page.refusal) return {page.refusal, std::nullopt, std::nullopt};
+    if (box == AnalogField::name) {
+        // The box keeps what was typed; the list row shows the stored name.
+        enter_analog_name(*page.record, text);
+        return {std::nullopt, std::nullopt, std::nullopt, true};
+    }
+    const EntryResult entry = enter_analog_frequency(*page.record, text, decimal_separator);
+    return {std::nullopt, entry.text, entry.error};
+}
+
+EditSession::PageShown EditSession::transponder_page_click(TransponderField field,
+                                                           const Click& click,
+                                                           char decimal_separator) {
+    const PageRecord page = transponder_page_record();
+    if (page.refusal) return {page.refusal, std::nullopt, std::nullopt};
+    const TransponderClick result =
+        click_transponder_field(field, *page.record, click, decimal_separator);
+    // The row shows what the page wrote into it, when it wrote one.
+    if (result.row) transponder_rows_[static_cast<std::size_t>(page.row)] = *result.row;
+    return {std::nullopt, result.text, std::nullopt, result.row.has_value()};
+}
+
+EditSession::PageShown EditSession::transponder_page_entry(TransponderField box,
+                                                           const std::string& text) {
+    const PageRecord page = transponder_page_record();
+    if (page.refusal) return {page.refusal, std::nullopt, std::nullopt};
+    if (box == TransponderField::symbol_rate) {
+        const EntryResult entry = enter_symbol_rate(*page.record, text);
+        return {std::nullopt, entry.text, entry.error};
+    }
+    const TransponderEntry entry = enter_transponder_frequency(*page.record, text);
+    if (entry.row) transponder_rows_[static_cast<std::size_t>(page.row)] = *entry.row;
+    return {std::nullopt, entry.text, entry.error, entry.row.has_value()};
+}
+
+EditSession::PageShown EditSession::digital_page_click(DigitalField field, const Click& click) {
+    const PageRecord page = digital_page_record();
+    if (page.refusal) return {page.refusal, std::nullopt, std::nullopt};
+    if (field != DigitalField::transponder)
+        return {std::nullopt, toggle_digital_flag(field, *page.record), std::nullopt};
+    const TransponderChoice choice = choose_transponder(*page.record, rows(ListId::tp), click);
+    move_transponder_selection(choice.from, choice.to);
+    return {std::nullopt, choice.text, std::nullopt};
+}
+
+EditSession::PageShown EditSession::digital_page_entry(DigitalField box, const Bytes& text) {
+    const PageRecord page = digital_page_record();
+    if (page.refusal) return {page.refusal, std::nullopt, std::nullopt};
+    if (box == DigitalField::name) {
+        enter_digital_name(*page.record, text);
+        return {std::nullopt, std::nullopt, std::nullopt, true};
+    }
+    const EntryResult entry = enter_digital_number(box, *page.record, text, page_hex_);
+    return {std::nullopt, std::nullopt, entry.error};
+}
+
+std::optional<Message> EditSession::analog_page_subcarrier(bool right, int index) {
+    const PageRecord page = analog_page_record();
+    if (page.refusal) return page.refusal;
+    choose_subcarrier(*page.record, right, index);
+    return std::nullopt;
+}
+
+std::optional<Message> EditSession::analog_page_preset(int index, char decimal_separator,
+                                                       std::optional<PresetTexts>& texts) {
+    const PageRecord page = analog_page_record();
+    if (page.refusal) return page.refusal;
+    texts = apply_audio_preset(*page.record, index, decimal_separator);
     return std::nullopt;
 }
 

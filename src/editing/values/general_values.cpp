@@ -155,6 +155,12 @@ std::optional<GeneralControl> general_control_of(std::string_view name) {
     return std::nullopt;
 }
 
+std::string general_control_name(GeneralControl control) {
+    for (const NamedControl& c : control_names)
+        if (control == c.control) return c.name;
+    return {};
+}
+
 bool general_control_shown(GeneralControl control, bool ci_flag, int receiver_type) {
     const bool v = digital_only_settings(ci_flag, receiver_type);
     switch (control) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/app_state.h"
 #include "editing/values/input_rules.h"
 #include "image/bytes.h"
 #include "image/layout.h"
 #include "image/message.h"
+#include "model/app_state.h"
 
 #include <optional>
 #include <span>
@@ -44,6 +44,8 @@ enum class GeneralControl {
 };
 /// The control of that name (`lbl_limiteast`, `cmb_2ndaudio`, `txt_pin`, ...).
 std::optional<GeneralControl> general_control_of(std::string_view name);
+/// The control name of a control.
+std::string general_control_name(GeneralControl control);
 /// Whether the page shows the control in the layout of the variant.
 bool general_control_shown(GeneralControl control, bool ci_flag, int receiver_type);
 

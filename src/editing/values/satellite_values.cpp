@@ -3,9 +3,9 @@
 #include "image/codecs.h"
 #include "image/layout.h"
 #include "image/receiver_type.h"
-#include "model/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "model/panel_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -213,6 +213,12 @@ std::optional<SatelliteField> satellite_field_of(std::string_view name) {
     for (const NamedField& f : field_names)
         if (name == f.name) return f.field;
     return std::nullopt;
+}
+
+std::string satellite_control_name(SatelliteField field) {
+    for (const NamedField& f : field_names)
+        if (field == f.field) return f.name;
+    return {};
 }
 
 std::optional<SatProperty> satellite_property_of(SatelliteField field) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/app_state.h"
 #include "editing/values/general_values.h"
 #include "editing/values/input_rules.h"
 #include "image/edit_tables.h"
+#include "model/app_state.h"
 #include "model/panel_texts.h"
 
 #include <optional>
@@ -37,6 +37,8 @@ enum class SatelliteField {
 };
 /// The field of that control name (`txt_asatname`, `lbl_longitude`, ...).
 std::optional<SatelliteField> satellite_field_of(std::string_view name);
+/// The control name of a field.
+std::string satellite_control_name(SatelliteField field);
 /// The panel line a field's page text stands for; the name and the input
 /// have none of their own.
 std::optional<SatProperty> satellite_property_of(SatelliteField field);

@@ -1,5 +1,6 @@
 #include "ui/editor/analog_channel_page.h"
 
+#include "editing/edit_session.h"
 #include "image/edit_tables.h"
 #include "image/text_encoding.h"
 #include "ui/editor/value_controls.h"
@@ -109,8 +110,8 @@ char AnalogChannelPage::decimal_separator() const {
     return host_.panel_context().decimal_separator;
 }
 
-Bytes* AnalogChannelPage::record() const {
-    Model& model = host_.model();
+const Bytes* AnalogChannelPage::record() const {
+    const Model& model = host_.model();
     const int list = model.state.current_analog_list;
     const auto& hooks = host_.list_hooks();
     if (!hooks.selected_row || (list != analog_tv && list != analog_radio)) return nullptr;
@@ -149,40 +150,38 @@ void AnalogChannelPage::FormActivate() {
 }
 
 void AnalogChannelPage::txt_achnameKeyPress() {
-    Bytes* r = record();
-    if (!r) return;
-    enter_analog_name(*r, cp1252_of(txt_achname->text()));
-    const Model& model = host_.model();
-    const int list = model.state.current_analog_list;
-    const auto& hooks = host_.list_hooks();
-    if (hooks.analog_row_changed)
-        hooks.analog_row_changed(list, hooks.selected_row(analog_list(list)));
+    EditSession* s = host_.session();
+    if (!s) return;
+    const EditSession::PageShown shown = s->analog_page_entry(
+        AnalogField::name, cp1252_of(txt_achname->text()), decimal_separator());
+    if (shown.row_written && host_.list_hooks().rows_written) host_.list_hooks().rows_written();
 }
 
 void AnalogChannelPage::txt_afreqCommit() {
-    Bytes* r = record();
-    if (!r) return;
-    const EntryResult result =
-        enter_analog_frequency(*r, txt_afreq->text().toStdString(), decimal_separator());
-    if (result.error) host_.invalid_integer(*result.error);
-    if (result.text) txt_afreq->setText(text_of(*result.text));
+    EditSession* s = host_.session();
+    if (!s) return;
+    const EditSession::PageShown shown = s->analog_page_entry(
+        AnalogField::frequency, txt_afreq->text().toStdString(), decimal_separator());
+    if (shown.refusal) return;
+    if (shown.error) host_.invalid_integer(*shown.error);
+    if (shown.text) txt_afreq->setText(text_of(*shown.text));
 }
 
 void AnalogChannelPage::field_pressed(AnalogField which, const Click& click) {
-    Bytes* r = record();
-    if (!r) return;
-    fields_.at(which)->show_result(click_analog_field(which, *r, click));
+    EditSession* s = host_.session();
+    if (!s) return;
+    const EditSession::PageShown shown = s->analog_page_click(which, click);
+    if (!shown.refusal) fields_.at(which)->show_result(shown.text);
 }
 
 void AnalogChannelPage::cmb_audio_subcarrierChange(bool right, int index) {
-    if (Bytes* r = record()) choose_subcarrier(*r, right, index);
+    if (EditSession* s = host_.session()) s->analog_page_subcarrier(right, index);
 }
 
 void AnalogChannelPage::cmb_audio_defChange(int index) {
-    Bytes* r = record();
-    if (!r) return;
-    const auto texts = apply_audio_preset(*r, index, decimal_separator());
-    if (!texts) return;
+    EditSession* s = host_.session();
+    std::optional<PresetTexts> texts;
+    if (!s || s->analog_page_preset(index, decimal_separator(), texts) || !texts) return;
     field(AnalogField::deemphasis)->setText(text_of(texts->deemphasis));
     field(AnalogField::audio_mode)->setText(text_of(texts->audio_mode));
     field(AnalogField::audio_bandwidth)->setText(text_of(texts->audio_bandwidth));

@@ -14,7 +14,7 @@ class ValueEdit;
 class ValueField;
 
 /// The analog channel page: the record of the selected row of the current
-/// analog list, looked up anew by every handler.
+/// analog list, which each control edits through the main window's session.
 class AnalogChannelPage {
   public:
     AnalogChannelPage(ValuePageHost& host, QWidget* container);
@@ -42,8 +42,8 @@ class AnalogChannelPage {
     QComboBox* cmb_audio_right = nullptr;
 
   private:
-    /// The record being edited, or none when the list has no selected row.
-    Bytes* record() const;
+    /// The record the page shows, or none when the list has no selected row.
+    const Bytes* record() const;
     char decimal_separator() const;
 
     ValuePageHost& host_;

@@ -1,5 +1,6 @@
 #include "ui/editor/digital_channel_page.h"
 
+#include "editing/edit_session.h"
 #include "image/edit_tables.h"
 #include "image/text_encoding.h"
 #include "ui/editor/value_controls.h"
@@ -67,7 +68,7 @@ DigitalChannelPage::DigitalChannelPage(ValuePageHost& host, QWidget* container) 
 }
 
 DigitalChannelPage::Target DigitalChannelPage::target() const {
-    Model& model = host_.model();
+    const Model& model = host_.model();
     const auto& hooks = host_.list_hooks();
     const std::optional<ListId> list = current_digital(model.state);
     if (!hooks.selected_row || !list) return {};
@@ -103,11 +104,12 @@ void DigitalChannelPage::refresh() {
 }
 
 void DigitalChannelPage::txt_dchnameKeyPress() {
-    const Target t = target();
-    if (!t.record) return;
-    enter_digital_name(*t.record, cp1252_of(edit(DigitalField::name)->text()));
-    if (host_.list_hooks().digital_row_changed)
-        host_.list_hooks().digital_row_changed(t.radio, t.row);
+    EditSession* s = host_.session();
+    if (!s) return;
+    const EditSession::PageShown shown =
+        s->digital_page_entry(DigitalField::name, cp1252_of(edit(DigitalField::name)->text()));
+    if (shown.refusal) return;
+    if (shown.row_written && host_.list_hooks().rows_written) host_.list_hooks().rows_written();
     refresh();
 }
 
@@ -116,31 +118,34 @@ void DigitalChannelPage::txt_dchnameEnter() {
 }
 
 void DigitalChannelPage::number_KeyPress(DigitalField which) {
-    const Target t = target();
-    if (!t.record) return;
-    const EntryResult entry =
-        enter_digital_number(which, *t.record, edit(which)->text().toStdString(), hex_);
-    if (entry.error) {
-        host_.invalid_integer(*entry.error);
+    EditSession* s = host_.session();
+    if (!s) return;
+    const EditSession::PageShown shown =
+        s->digital_page_entry(which, edit(which)->text().toStdString());
+    if (shown.refusal) return;
+    if (shown.error) {
+        host_.invalid_integer(*shown.error);
         return;
     }
     refresh();
 }
 
 void DigitalChannelPage::flag_MouseDown(DigitalField which) {
-    const Target t = target();
-    if (!t.record) return;
-    field(which)->show_result(toggle_digital_flag(which, *t.record));
+    EditSession* s = host_.session();
+    if (!s) return;
+    const EditSession::PageShown shown = s->digital_page_click(which, Click{});
+    if (shown.refusal) return;
+    field(which)->show_result(shown.text);
     refresh();
 }
 
 void DigitalChannelPage::lbl_dtransponderMouseDown(const Click& click) {
-    const Target t = target();
-    const auto& hooks = host_.list_hooks();
-    if (!t.record || !hooks.transponder_rows) return;
-    const TransponderChoice choice = choose_transponder(*t.record, hooks.transponder_rows(), click);
-    field(DigitalField::transponder)->setText(text_of(choice.text));
-    if (hooks.transponder_moved) hooks.transponder_moved(choice.from, choice.to);
+    EditSession* s = host_.session();
+    if (!s) return;
+    const EditSession::PageShown shown = s->digital_page_click(DigitalField::transponder, click);
+    if (shown.refusal) return;
+    field(DigitalField::transponder)->show_result(shown.text);
+    if (const auto& hooks = host_.list_hooks(); hooks.transponder_moved) hooks.transponder_moved();
 }
 
 } // namespace sendolin

@@ -13,8 +13,8 @@ class ValueEdit;
 class ValueField;
 
 /// The digital channel page: the record of the selected row of the current
-/// digital list. Every edit but the transponder choice ends with the
-/// number-display refresh, which shows the stored values again.
+/// digital list, edited through the main window's session. Every edit but the transponder choice
+/// ends with the number-display refresh, which shows the stored values again.
 class DigitalChannelPage {
   public:
     DigitalChannelPage(ValuePageHost& host, QWidget* container);
@@ -37,9 +37,9 @@ class DigitalChannelPage {
     ValueField* field(DigitalField which) const { return fields_.at(which); }
 
   private:
-    /// The record being edited, with its list and row; none without a selected row.
+    /// The record the page shows, with its list and row; none without a selected row.
     struct Target {
-        Bytes* record = nullptr;
+        const Bytes* record = nullptr;
         bool radio = false;
         int row = -1;
     };

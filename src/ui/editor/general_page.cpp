@@ -1,8 +1,9 @@
 #include "ui/editor/general_page.h"
 
-#include "ui/main/qt_convert.h"
+#include "editing/edit_session.h"
 #include "ui/editor/value_controls.h"
 #include "ui/editor/value_editor.h"
+#include "ui/main/qt_convert.h"
 
 namespace sendolin {
 
@@ -144,27 +145,31 @@ void GeneralPage::opened() {
 }
 
 void GeneralPage::field_pressed(GeneralControl control, const Click& click) {
-    Model& model = host_.model();
-    fields_.at(control)->show_result(
-        click_general_field(control, model.rx.image, model.state.limits, click));
+    EditSession* s = host_.session();
+    if (!s) return;
+    const EditSession::PageShown shown = s->general_page_click(control, click);
+    if (!shown.refusal) fields_.at(control)->show_result(shown.text);
 }
 
 void GeneralPage::combo_changed(GeneralControl control, int index) {
-    choose_general_item(control, host_.model().rx.image, index);
+    if (EditSession* s = host_.session()) s->general_page_choose(control, index);
+}
+
+void GeneralPage::commit(GeneralControl box, ValueEdit& edit) {
+    EditSession* s = host_.session();
+    if (!s) return;
+    const EditSession::PageShown shown = s->general_page_entry(box, edit.text().toStdString());
+    if (shown.refusal) return;
+    if (shown.error) host_.invalid_integer(*shown.error);
+    if (shown.text) edit.setText(text_of(*shown.text));
 }
 
 void GeneralPage::txt_positionCommit() {
-    Model& model = host_.model();
-    const EntryResult result =
-        enter_position(model.rx.image, model.state.limits, txt_position->text().toStdString());
-    if (result.error) host_.invalid_integer(*result.error);
-    if (result.text) txt_position->setText(text_of(*result.text));
+    commit(GeneralControl::position, *txt_position);
 }
 
 void GeneralPage::txt_pinKeyPress() {
-    const EntryResult result = enter_pin(host_.model().rx.image, txt_pin->text().toStdString());
-    if (result.error) host_.invalid_integer(*result.error);
-    if (result.text) txt_pin->setText(text_of(*result.text));
+    commit(GeneralControl::pin, *txt_pin);
 }
 
 } // namespace sendolin

@@ -37,6 +37,8 @@ class GeneralPage {
     ValueEdit* txt_pin = nullptr;
 
   private:
+    void commit(GeneralControl box, ValueEdit& edit);
+
     ValuePageHost& host_;
     std::map<GeneralControl, QGroupBox*> boxes_;
     std::map<GeneralControl, ValueField*> fields_;

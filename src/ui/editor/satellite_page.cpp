@@ -1,10 +1,11 @@
 #include "ui/editor/satellite_page.h"
 
+#include "editing/edit_session.h"
 #include "image/receiver_type.h"
-#include "ui/main/qt_convert.h"
+#include "image/text_encoding.h"
 #include "ui/editor/value_controls.h"
 #include "ui/editor/value_editor.h"
-#include "image/text_encoding.h"
+#include "ui/main/qt_convert.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -110,19 +111,18 @@ void SatellitePage::opened() {
 }
 
 void SatellitePage::txt_asatnameKeyPress() {
-    Model& model = host_.model();
-    const Bytes name = enter_satellite_name(model.rx.tables, model.state.current_sat,
-                                            cp1252_of(txt_asatname->text()));
-    if (host_.hooks().satellite_renamed) host_.hooks().satellite_renamed(name);
+    EditSession* s = host_.session();
+    if (!s) return;
+    const EditSession::PageShown shown = s->satellite_page_name(cp1252_of(txt_asatname->text()));
+    if (shown.text && host_.hooks().satellite_renamed) host_.hooks().satellite_renamed(*shown.text);
 }
 
 void SatellitePage::field_pressed(SatelliteField which, const Click& click) {
-    Model& model = host_.model();
-    const PanelContext panel = host_.panel_context();
-    const SatelliteContext ctx{panel.view, panel.ci_flag, panel.receiver_type,
-                               panel.decimal_separator};
-    fields_.at(which)->show_result(click_satellite_field(
-        which, model.rx.tables, model.state.current_sat, ctx, model.state.limits, click));
+    EditSession* s = host_.session();
+    if (!s) return;
+    const EditSession::PageShown shown =
+        s->satellite_page_click(which, click, host_.panel_context().decimal_separator);
+    if (!shown.refusal) fields_.at(which)->show_result(shown.text);
 }
 
 } // namespace sendolin

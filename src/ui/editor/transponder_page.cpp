@@ -1,5 +1,6 @@
 #include "ui/editor/transponder_page.h"
 
+#include "editing/edit_session.h"
 #include "ui/editor/value_controls.h"
 #include "ui/editor/value_editor.h"
 #include "ui/main/qt_convert.h"
@@ -33,16 +34,15 @@ TransponderPage::TransponderPage(ValuePageHost& host, QWidget* container) : host
                      [this](const Click& click) { lbl_dfecMouseDown(click); });
 }
 
-Bytes* TransponderPage::record(int* row_out) const {
-    Model& model = host_.model();
+const Bytes* TransponderPage::record() const {
+    const Model& model = host_.model();
     const auto& hooks = host_.list_hooks();
     if (!hooks.selected_row) return nullptr;
     const int row = hooks.selected_row(ListId::tp);
     const int slot = model.state.current_sat;
-    auto& records = model.rx.tables.d_tp[slot];
+    const auto& records = model.rx.tables.d_tp[slot];
     const int rows = std::min(model.rx.tables.tp_count(slot), static_cast<int>(records.size()));
     if (row < 0 || row >= rows) return nullptr;
-    if (row_out) *row_out = row;
     return &records[static_cast<std::size_t>(row)];
 }
 
@@ -61,41 +61,44 @@ void TransponderPage::opened() {
     frm_dtr_polarity->setTitle(QString::fromUtf8(pick(l, "polarity", "Polarität")));
 }
 
+void TransponderPage::commit(TransponderField box, ValueEdit& edit) {
+    EditSession* s = host_.session();
+    if (!s) return;
+    const EditSession::PageShown shown = s->transponder_page_entry(box, edit.text().toStdString());
+    if (shown.refusal) return;
+    if (shown.error) host_.invalid_integer(*shown.error);
+    if (shown.text) edit.setText(text_of(*shown.text));
+    if (shown.row_written) rows_written();
+}
+
 void TransponderPage::txt_dfreqCommit() {
-    int row = -1;
-    Bytes* r = record(&row);
-    if (!r) return;
-    const TransponderEntry entry = enter_transponder_frequency(*r, txt_dfreq->text().toStdString());
-    if (entry.error) host_.invalid_integer(*entry.error);
-    if (entry.text) txt_dfreq->setText(text_of(*entry.text));
-    const auto& hooks = host_.list_hooks();
-    if (entry.row && hooks.transponder_row_changed) hooks.transponder_row_changed(row, *entry.row);
+    commit(TransponderField::frequency, *txt_dfreq);
 }
 
 void TransponderPage::txt_dsymbolrateCommit() {
-    Bytes* r = record();
-    if (!r) return;
-    const EntryResult entry = enter_symbol_rate(*r, txt_dsymbolrate->text().toStdString());
-    if (entry.error) host_.invalid_integer(*entry.error);
-    if (entry.text) txt_dsymbolrate->setText(text_of(*entry.text));
+    commit(TransponderField::symbol_rate, *txt_dsymbolrate);
 }
 
 void TransponderPage::lbl_dpolMouseDown() {
-    int row = -1;
-    Bytes* r = record(&row);
-    if (!r) return;
-    const TransponderClick result = click_transponder_field(
-        TransponderField::polarity, *r, Click{}, host_.panel_context().decimal_separator);
-    lbl_dpol->show_result(result.text);
-    const auto& hooks = host_.list_hooks();
-    if (result.row && hooks.transponder_row_changed)
-        hooks.transponder_row_changed(row, *result.row);
+    press(TransponderField::polarity, *lbl_dpol, Click{});
 }
 
 void TransponderPage::lbl_dfecMouseDown(const Click& click) {
-    Bytes* r = record();
-    if (!r) return;
-    lbl_dfec->show_result(click_transponder_field(TransponderField::fec, *r, click, '.').text);
+    press(TransponderField::fec, *lbl_dfec, click);
+}
+
+void TransponderPage::press(TransponderField field, ValueField& label, const Click& click) {
+    EditSession* s = host_.session();
+    if (!s) return;
+    const EditSession::PageShown shown =
+        s->transponder_page_click(field, click, host_.panel_context().decimal_separator);
+    if (shown.refusal) return;
+    label.show_result(shown.text);
+    if (shown.row_written) rows_written();
+}
+
+void TransponderPage::rows_written() {
+    if (const auto& hooks = host_.list_hooks(); hooks.rows_written) hooks.rows_written();
 }
 
 } // namespace sendolin

@@ -10,7 +10,8 @@ class ValuePageHost;
 class ValueEdit;
 class ValueField;
 
-/// The transponder page: the record of the selected row of the transponder list.
+/// The transponder page: the record of the selected row of the transponder
+/// list, edited through the main window's session.
 class TransponderPage {
   public:
     TransponderPage(ValuePageHost& host, QWidget* container);
@@ -35,8 +36,12 @@ class TransponderPage {
     ValueField* lbl_dfec = nullptr;
 
   private:
-    /// The record being edited and its row, or none without a selected row.
-    Bytes* record(int* row = nullptr) const;
+    /// The record the page shows, or none without a selected row.
+    const Bytes* record() const;
+    void commit(TransponderField box, ValueEdit& edit);
+    void press(TransponderField field, ValueField& label, const Click& click);
+    /// The transponder list shows the row the session wrote.
+    void rows_written();
 
     ValuePageHost& host_;
 };

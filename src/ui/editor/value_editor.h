@@ -20,6 +20,7 @@ class AnalogChannelPage;
 class ModelEvents;
 class ConfigPage;
 class DigitalChannelPage;
+class EditSession;
 class GeneralPage;
 class SatellitePage;
 class TransponderPage;
@@ -36,6 +37,8 @@ enum class ValuePage {
 
 /// What the value editor changes in the main window while it is open.
 struct ValueEditorHooks {
+    /// The main window's editing session, which the pages' controls use.
+    std::function<EditSession*()> session;
     /// A satellite got a new name: the selected row of the satellite list shows it.
     std::function<void(const Bytes& name)> satellite_renamed;
     /// The colour chooser closed: the lists repaint what they show at once.
@@ -49,21 +52,14 @@ struct ValueEditorHooks {
 struct ChannelListHooks {
     /// The list's current row when it is selected, else -1.
     std::function<int(ListId list)> selected_row;
-    /// The rows the transponder list shows.
-    std::function<int()> transponder_rows;
-    /// Row `row` of analog list `list` (0 TV, 1 radio) shows its record again.
-    std::function<void(int list, int row)> analog_row_changed;
-    /// Row `row` of the transponder list reads `text` (UTF-8).
-    std::function<void(int row, const std::string& text)> transponder_row_changed;
-    /// Row `row` of the digital TV or radio list shows its record again and
-    /// is selected again.
-    std::function<void(bool radio, int row)> digital_row_changed;
+    /// The session wrote a row of a channel list or the transponder list.
+    std::function<void()> rows_written;
     /// The number-display refresh of "hex" or "dec", whichever is down: the
     /// digital channel panel and page show the selected channel again.
     std::function<void()> digital_refresh;
-    /// The transponder list's selection moves from row `from` to row `to`,
-    /// and the transponder panel's text is cleared.
-    std::function<void(int from, int to)> transponder_moved;
+    /// The session moved the transponder list's selection: the lists and the
+    /// transponder page show it.
+    std::function<void()> transponder_moved;
 };
 
 /// What a page of the value editor works with: the model, the questions,
@@ -75,6 +71,8 @@ class ValuePageHost {
     virtual Prompts& prompts() = 0;
     virtual const ValueEditorHooks& hooks() const = 0;
     virtual const ChannelListHooks& list_hooks() const = 0;
+    /// The main window's session; none before the window has one.
+    EditSession* session() const { return hooks().session ? hooks().session() : nullptr; }
     /// The texts' context of the current view, variant, receiver and language.
     virtual PanelContext panel_context() const = 0;
     /// Shows the message of a typed entry that was no valid integer.
@@ -86,7 +84,8 @@ class ValuePageHost {
 };
 
 /// The value editor: one modal dialog with six pages. Every value control
-/// writes into the model at once; "Exit" only closes it.
+/// writes into the model at once, on every page but the configuration page
+/// through the main window's session; "Exit" only closes it.
 class Tform_change : public QDialog, public ValueEditRunner, public ValuePageHost {
     Q_OBJECT
   public:

@@ -338,10 +338,17 @@ void ChannelLists::lst_draClick() {
     list_clicked(ListId::dradio);
 }
 
+void ChannelLists::satellite_page_closed() {
+    EditSession* s = p_.session.get();
+    if (!s) return;
+    s->close_page(Panel::satellite);
+    show_satellite_selection();
+}
+
 void ChannelLists::analog_page_closed() {
     EditSession* s = p_.session.get();
     if (!s) return;
-    s->show_analog_channel();
+    s->close_page(Panel::analog_channel);
     show_selections();
     follow_in_editor(s->shown_state(), analog_list(p_.model.state.current_analog_list));
 }
@@ -349,7 +356,7 @@ void ChannelLists::analog_page_closed() {
 void ChannelLists::transponder_page_closed() {
     EditSession* s = p_.session.get();
     if (!s) return;
-    s->show_transponder();
+    s->close_page(Panel::transponder);
     show_selections();
     follow_in_editor(s->shown_state(), ListId::tp);
 }
@@ -357,7 +364,7 @@ void ChannelLists::transponder_page_closed() {
 void ChannelLists::general_page_closed() {
     EditSession* s = p_.session.get();
     if (!s) return;
-    s->show_general_settings();
+    s->close_page(Panel::general);
     show_session_general_panel();
 }
 
@@ -418,23 +425,11 @@ void ChannelLists::attach_value_editor(Tform_change& editor) {
         const ListSelection& shown = s->selection(which);
         return current_selected(shown) ? shown.current : -1;
     };
-    hooks.transponder_rows = [this] {
-        const EditSession* s = p_.session.get();
-        return s ? s->rows(ListId::tp) : 0;
-    };
-    hooks.analog_row_changed = [this](int, int) { show_selections(); };
-    hooks.transponder_row_changed = [this](int row, const std::string& text) {
-        if (EditSession* s = p_.session.get()) s->transponder_row_written(row, text);
-        show_selections();
-    };
-    hooks.digital_row_changed = [this](bool, int) { show_selections(); };
+    hooks.rows_written = [this] { show_selections(); };
     hooks.digital_refresh = [this] {
         if (const EditSession* s = p_.session.get()) display_clicked(s->hex_display());
     };
-    hooks.transponder_moved = [this](int from, int to) {
-        EditSession* s = p_.session.get();
-        if (!s) return;
-        s->move_transponder_selection(from, to);
+    hooks.transponder_moved = [this] {
         show_selections();
         // The transponder page edits the row now selected: it must not keep
         // the values of the one before, or a commit of an unchanged box would

@@ -111,8 +111,9 @@ class ChannelLists {
     /// or a page of the value editor leaves them.
     void show_selections();
 
-    /// The value editor's refreshes when its analog channel, transponder or
-    /// general page closes.
+    /// The value editor's refreshes when its satellite, analog channel,
+    /// transponder or general page closes: the session's, then shown.
+    void satellite_page_closed();
     void analog_page_closed();
     void transponder_page_closed();
     void general_page_closed();

@@ -438,6 +438,7 @@ void TForm1::create_other_windows() {
     form3 = new TForm3(model, prompts, this);
     form_change = new Tform_change(model, prompts, this);
     ValueEditorHooks editor_hooks;
+    editor_hooks.session = [this] { return session.get(); };
     // The satellite page renames the satellite shown; its row shows the new name.
     editor_hooks.satellite_renamed = [this](const Bytes&) { views->show_row_texts(); };
     // The digital TV list shows the new colours at once; the others at their next repaint.
@@ -746,6 +747,7 @@ ListJumpControls TForm1::jump_controls() const {
 
 void TForm1::open_value_page(ValuePage page, const std::function<void()>& refresh) {
     if (!form_change) return;
+    if (const auto panel = panel_of(page); panel && session && session->open_page(*panel)) return;
     form_change->show_page(page);
     show_modal(*form_change);
     if (refresh) refresh();
@@ -755,7 +757,7 @@ void TForm1::txt_satdataClick() {
     // The refresh belongs to the step of the page's edits: on a CI image it
     // writes the remembered channel, and the step's place is the one it shows.
     history->session_step(value_step_name(ValuePage::satellite), [this] {
-        open_value_page(ValuePage::satellite, [this] { lists->lst_asatClick(); });
+        open_value_page(ValuePage::satellite, [this] { lists->satellite_page_closed(); });
     });
 }
 
