@@ -1,8 +1,8 @@
 #include "import/channel_insertion.h"
 
 #include "image/codecs.h"
-#include "model/panel_texts.h"
 #include "image/records.h"
+#include "model/panel_texts.h"
 
 #include <cstdlib>
 

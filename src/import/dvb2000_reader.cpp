@@ -10,7 +10,8 @@ int heading_position(unsigned v) {
 }
 
 unsigned heading_word(int position) {
-    return position <= 0 ? static_cast<unsigned>(-position) : static_cast<unsigned>(1800 + position);
+    return position <= 0 ? static_cast<unsigned>(-position)
+                         : static_cast<unsigned>(1800 + position);
 }
 
 ReadOutcome read_dvb2000(const Bytes& file, ImportTable& table) {

@@ -3,6 +3,7 @@
 #include "image/codecs.h"
 #include "image/text_encoding.h"
 #include "import/dvb2000_reader.h"
+#include "import/position_groups.h"
 #include "import/satcodx_reader.h"
 #include "import/sdx_reader.h"
 #include "import/vdr_reader.h"
@@ -155,11 +156,6 @@ long long pid_of(const Cached& c, int type, long long fallback) {
     return it == c.values.end() || it->second > highest_pid ? fallback : it->second;
 }
 
-struct PositionGroup {
-    int position;
-    std::vector<Bytes> entries;
-};
-
 } // namespace
 
 int read_lamedb(const Bytes& file, ImportTable& table, SkippedRecords& skipped) {
@@ -172,7 +168,7 @@ int read_lamedb(const Bytes& file, ImportTable& table, SkippedRecords& skipped) 
     enum class Section { none, transponders, services };
     Section section = Section::none;
     std::map<TransponderKey, Transponder> transponders;
-    std::vector<PositionGroup> groups;
+    PositionGroups groups;
 
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::string_view line = lines[k];
@@ -291,25 +287,10 @@ int read_lamedb(const Bytes& file, ImportTable& table, SkippedRecords& skipped) 
         Bytes entry = make_digital_entry(v);
         put_word(entry, dvb_entry::teletext_pid, pid_of(cached, lamedb::cached_teletext_pid, 0));
 
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const PositionGroup& g) { return g.position == t.position; });
-        if (group == groups.end()) {
-            groups.push_back({t.position, {}});
-            group = groups.end() - 1;
-        }
-        group->entries.push_back(std::move(entry));
+        groups.add(t.position, std::move(entry));
     }
 
-    EntrySink sink{table};
-    for (PositionGroup& g : groups) {
-        DigitalEntryValues h;
-        h.name = vdr_source(g.position).substr(1);
-        h.pcr_pid = heading_word(g.position);
-        sink.add(make_digital_entry(h), true, g.position);
-        for (Bytes& e : g.entries)
-            sink.add(std::move(e), false);
-    }
-    return sink.left_out;
+    return groups.put_into(table);
 }
 
 } // namespace sendolin

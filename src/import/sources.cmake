@@ -11,4 +11,5 @@ target_sources(sendolin_import PRIVATE
   src/import/vdr_reader.cpp
   src/import/vdr_writer.cpp
   src/import/lamedb_reader.cpp
+  src/import/position_groups.cpp
 )

@@ -3,6 +3,7 @@
 #include "image/codecs.h"
 #include "image/text_encoding.h"
 #include "import/dvb2000_reader.h"
+#include "import/position_groups.h"
 #include "import/satcodx_reader.h"
 #include "import/sdx_reader.h"
 
@@ -207,12 +208,6 @@ Bytes channel_name(std::string_view field, SdxCodePage page) {
 }
 
 /// A satellite's channels as the file lists them.
-struct SourceGroup {
-    int position;
-    std::string source;
-    std::vector<Bytes> entries;
-};
-
 } // namespace
 
 std::optional<int> vdr_satellite_position(std::string_view source) {
@@ -247,7 +242,7 @@ int read_vdr(const Bytes& file, ImportTable& table, SkippedRecords& skipped) {
     std::string_view text(file);
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     const SdxCodePage page = well_formed_utf8(text) ? SdxCodePage::utf8 : SdxCodePage::windows_1252;
-    std::vector<SourceGroup> groups;
+    PositionGroups groups;
 
     for (std::string_view line : split(text, '\n')) {
         if (line.ends_with('\r')) line.remove_suffix(1);
@@ -320,25 +315,10 @@ int read_vdr(const Bytes& file, ImportTable& table, SkippedRecords& skipped) {
         Bytes entry = make_digital_entry(v);
         put_word(entry, dvb_entry::teletext_pid, *teletext);
 
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const SourceGroup& g) { return g.position == *position; });
-        if (group == groups.end()) {
-            groups.push_back({*position, vdr_source(*position), {}});
-            group = groups.end() - 1;
-        }
-        group->entries.push_back(std::move(entry));
+        groups.add(*position, std::move(entry));
     }
 
-    EntrySink sink{table};
-    for (SourceGroup& g : groups) {
-        DigitalEntryValues h;
-        h.name = g.source.substr(1); // "19.2E"
-        h.pcr_pid = heading_word(g.position);
-        sink.add(make_digital_entry(h), true, g.position);
-        for (Bytes& e : g.entries)
-            sink.add(std::move(e), false);
-    }
-    return sink.left_out;
+    return groups.put_into(table);
 }
 
 } // namespace sendolin
