@@ -68,13 +68,7 @@ EditSession::EditSession(Model& model, char decimal_separator)
 }
 
 PanelContext EditSession::panel_context() const {
-    PanelContext ctx;
-    ctx.view = model_.state.sat_view;
-    ctx.ci_flag = model_.rx.ci_flag;
-    ctx.receiver_type = model_.state.receiver_type;
-    ctx.language = model_.state.language;
-    ctx.decimal_separator = decimal_separator_;
-    return ctx;
+    return panel_context_of(model_, decimal_separator_);
 }
 
 void EditSession::show_panel(Panel panel, std::string text) {

@@ -11,6 +11,16 @@
 
 namespace sendolin {
 
+PanelContext panel_context_of(const Model& model, char decimal_separator) {
+    PanelContext ctx;
+    ctx.view = model.state.sat_view;
+    ctx.ci_flag = model.rx.ci_flag;
+    ctx.receiver_type = model.state.receiver_type;
+    ctx.language = model.state.language;
+    ctx.decimal_separator = decimal_separator;
+    return ctx;
+}
+
 const char* const cities_ci[cities_ci_count] = {
     "London",     "Madrid",    "Rom",           "Paris",       "Amsterdam",     "Berlin",
     "Athen",      "Kairo",     "Beirut",        "Istanbul",    "Bagdad",        "Dubai",

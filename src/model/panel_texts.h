@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/app_state.h"
 #include "image/edit_tables.h"
 #include "image/message.h"
+#include "model/app_state.h"
 
 #include <cstddef>
 #include <string>
@@ -18,6 +18,10 @@ struct PanelContext {
     Language language = Language::english;
     char decimal_separator = '.';
 };
+
+/// The context of `model`'s view, variant, receiver type and language, with
+/// numbers written with `decimal_separator`.
+PanelContext panel_context_of(const Model& model, char decimal_separator);
 
 // Panels of the main window.
 std::string satellite_panel_text(const Receiver& rx, int slot, const PanelContext& ctx);

@@ -7,9 +7,9 @@
 #include "ui/editor/satellite_page.h"
 #include "ui/editor/transponder_page.h"
 #include "ui/main/model_events.h"
+#include "ui/main/qt_convert.h"
 
 #include <QGroupBox>
-#include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -136,16 +136,7 @@ void Tform_change::FormActivate() {
 }
 
 PanelContext Tform_change::panel_context() const {
-    PanelContext ctx;
-    ctx.view = model_.state.sat_view;
-    ctx.ci_flag = model_.rx.ci_flag;
-    ctx.receiver_type = model_.state.receiver_type;
-    ctx.language = model_.state.language;
-    const QString separator = QLocale().decimalPoint();
-    ctx.decimal_separator = separator.size() == 1 && separator[0].unicode() < 0x80
-                                ? static_cast<char>(separator[0].unicode())
-                                : '.';
-    return ctx;
+    return panel_context_of(model_, locale_decimal_separator());
 }
 
 void Tform_change::invalid_integer(const Message& message) {

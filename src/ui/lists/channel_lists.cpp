@@ -17,7 +17,6 @@
 #include "ui/main/window_history.h"
 
 #include <QGroupBox>
-#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -49,16 +48,7 @@ ChannelLists::ChannelLists(ChannelListsParts parts) : p_(parts) {
 }
 
 PanelContext ChannelLists::panel_context() const {
-    PanelContext ctx;
-    ctx.view = p_.model.state.sat_view;
-    ctx.ci_flag = p_.model.rx.ci_flag;
-    ctx.receiver_type = p_.model.state.receiver_type;
-    ctx.language = p_.model.state.language;
-    const QString separator = QLocale().decimalPoint();
-    ctx.decimal_separator = separator.size() == 1 && separator[0].unicode() < 0x80
-                                ? static_cast<char>(separator[0].unicode())
-                                : '.';
-    return ctx;
+    return panel_context_of(p_.model, locale_decimal_separator());
 }
 
 void ChannelLists::fill_analog_list(int list) {

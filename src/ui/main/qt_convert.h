@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFile>
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -14,6 +15,15 @@
 namespace sendolin {
 
 /// A text the core composed; the core's texts are UTF-8.
+/// The decimal separator of the window's locale, as the panel texts write
+/// numbers: the locale's when it is one ASCII character, else '.'.
+inline char locale_decimal_separator() {
+    const QString separator = QLocale().decimalPoint();
+    return separator.size() == 1 && separator[0].unicode() < 0x80
+               ? static_cast<char>(separator[0].unicode())
+               : '.';
+}
+
 inline QString text_of(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
