@@ -4,6 +4,7 @@
 // memory of 1000 single-field steps, and the search a keystroke runs.
 
 #include "capacity_model.h"
+#include "dvb2000_list.h"
 #include "editing/edit_script.h"
 #include "editing/edit_session.h"
 #include "editing/list_operations.h"
@@ -149,29 +150,6 @@ void BM_ThousandListSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandListSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-/// A DVB2000 list of `satellites` groups of 99 channels on 20 transponders,
-/// group s at 0.5 * (s + 1) degrees east.
-Bytes dvb_list(int satellites) {
-    const auto entry = [](unsigned frequency, unsigned word20, int n) {
-        Bytes e(dvb_entry::size, '\0');
-        put_field(e, 0, "DVSO");
-        put_word(e, dvb_entry::frequency, frequency);
-        put_word(e, dvb_entry::symbol_rate, 27500);
-        set_byte(e, dvb_entry::fec, 4);
-        put_word(e, dvb_entry::pcr_pid, word20);
-        set_byte(e, dvb_entry::kind, n % 5 == 0 ? 2u : 1u);
-        put_field(e, dvb_entry::name, "Channel " + std::to_string(n));
-        return e;
-    };
-    Bytes file;
-    for (int s = 0; s < satellites; ++s) {
-        file += entry(0, static_cast<unsigned>(5 * (s + 1)), s);
-        for (int c = 0; c < 99; ++c)
-            file += entry(static_cast<unsigned>(10700 + 10 * (c % 20)), 100, c);
-    }
-    return file;
-}
-
 /// Replace all with the scope the editor gives it; the others over everything.
 struct WholeModelEdit {
     const char* name;
@@ -205,7 +183,7 @@ void BM_WholeModelStep(benchmark::State& state) {
     const WholeModelEdit& kind = whole_model_edits[state.range(0)];
     state.SetLabel(kind.name);
     ImportTable table;
-    load_import_bytes(table, dvb_list(50), "list.dvb", SatView::digital);
+    load_import_bytes(table, bench::dvb2000_list(50, 99), "list.dvb", SatView::digital);
     auto model = full_model();
     EditTables& t = model->rx.tables;
     for (int s = 0; s < layout::satellite_slots; ++s)

@@ -1,5 +1,6 @@
 // Reading 5000-entry channel lists and replacing the channels of 50 satellites.
 
+#include "dvb2000_list.h"
 #include "image/codecs.h"
 #include "image/records.h"
 #include "import/channel_insertion.h"
@@ -13,27 +14,8 @@ using namespace sendolin;
 constexpr int satellites = 50;
 constexpr int channels_per_satellite = 99; // 50 * (1 + 99) = 5000 entries
 
-Bytes dvb_entry_bytes(unsigned frequency, unsigned word20, int n) {
-    Bytes e(dvb_entry::size, '\0');
-    put_field(e, 0, "DVSO");
-    put_word(e, dvb_entry::frequency, frequency);
-    put_word(e, dvb_entry::symbol_rate, 27500);
-    set_byte(e, dvb_entry::fec, 4);
-    put_word(e, dvb_entry::pcr_pid, word20);
-    set_byte(e, dvb_entry::kind, n % 5 == 0 ? 2u : 1u);
-    put_field(e, dvb_entry::name, "Channel " + std::to_string(n));
-    return e;
-}
-
-/// Heading s at 0.5 * s degrees east, then its channels on 20 transponders.
 Bytes dvb_file() {
-    Bytes file;
-    for (int s = 0; s < satellites; ++s) {
-        file += dvb_entry_bytes(0, static_cast<unsigned>(5 * (s + 1)), s);
-        for (int c = 0; c < channels_per_satellite; ++c)
-            file += dvb_entry_bytes(static_cast<unsigned>(10700 + 10 * (c % 20)), 100, c);
-    }
-    return file;
+    return bench::dvb2000_list(satellites, channels_per_satellite);
 }
 
 Bytes satcodx_file() {
