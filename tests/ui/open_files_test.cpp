@@ -40,6 +40,16 @@ bool drop_on(QWidget& target, const QList<QUrl>& urls) {
     return drop.isAccepted();
 }
 
+/// Makes the harness's window anew, working in the harness's folder with its
+/// installed files (the examples) in `data_dir`.
+void start_with_data_dir(Harness& h, const QString& data_dir) {
+    StartOptions options;
+    options.start_dir = h.dir.path();
+    options.data_dir = data_dir;
+    h.w = std::make_unique<TForm1>(h.prompts, options);
+    h.w->create_other_windows();
+}
+
 } // namespace
 
 class OpenFilesTest : public QObject {
@@ -138,14 +148,10 @@ class OpenFilesTest : public QObject {
 
     void the_load_dialog_offers_the_examples_while_the_users_folder_has_no_image() {
         QTemporaryDir data;
-        QVERIFY(QDir(data.path()).mkpath("examples"));
-        Harness h;
-        StartOptions options;
-        options.start_dir = h.dir.path();
-        options.data_dir = data.path();
-        h.w = std::make_unique<TForm1>(h.prompts, options);
-        h.w->create_other_windows();
         const QString examples = QDir(data.path()).filePath("examples");
+        QVERIFY(QDir().mkpath(examples));
+        Harness h;
+        start_with_data_dir(h, data.path());
 
         h.prompts.open_answers << QString(); // cancelled
         h.ui().cmd_load->click();
@@ -167,14 +173,10 @@ class OpenFilesTest : public QObject {
 
     void the_import_dialog_offers_the_examples_while_the_users_folder_has_no_list() {
         QTemporaryDir data;
-        QVERIFY(QDir(data.path()).mkpath("examples"));
-        Harness h;
-        StartOptions options;
-        options.start_dir = h.dir.path();
-        options.data_dir = data.path();
-        h.w = std::make_unique<TForm1>(h.prompts, options);
-        h.w->create_other_windows();
         const QString examples = QDir(data.path()).filePath("examples");
+        QVERIFY(QDir().mkpath(examples));
+        Harness h;
+        start_with_data_dir(h, data.path());
         h.prompts.open_answers << QString();
         h.ui().form_import->cmd_loadClick();
         QCOMPARE(h.prompts.folders.last(), examples);
