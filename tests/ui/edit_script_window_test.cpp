@@ -31,11 +31,6 @@ using namespace sendolin::testing;
 
 namespace {
 
-QByteArray file_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString joined(const QList<int>& rows);
 /// Plays script lines on the window's controls.
 class WindowPlayer {
@@ -803,7 +798,7 @@ class EditScriptWindowTest : public QObject {
             }
             h.prompts.save_answers << h.path("window.bin");
             w.cmd_save->click();
-            const QByteArray saved = file_bytes(h.path("window.bin"));
+            const QByteArray saved = h.read_file("window.bin");
             QVERIFY2(!saved.isEmpty(), c.name);
 
             Model model;
@@ -820,7 +815,7 @@ class EditScriptWindowTest : public QObject {
             QCOMPARE(model.state.receiver_type, w.model.state.receiver_type);
             QVERIFY(!rebuild(model.rx, model.state.receiver_type));
             QVERIFY(!write_image_file(model.rx, h.path("script.bin").toStdString()));
-            const QByteArray scripted = file_bytes(h.path("script.bin"));
+            const QByteArray scripted = h.read_file("script.bin");
 
             QCOMPARE(saved.size(), scripted.size());
             for (qsizetype i = 0; i < saved.size(); ++i)
@@ -832,7 +827,7 @@ class EditScriptWindowTest : public QObject {
                                          .arg(static_cast<unsigned char>(saved[i]))
                                          .arg(static_cast<unsigned char>(scripted[i]))));
             // The edits changed something: a script that did nothing would pass too.
-            QVERIFY2(saved != file_bytes(image), c.name);
+            QVERIFY2(saved != h.read_file(image), c.name);
         }
     }
 

@@ -18,11 +18,6 @@ using namespace sendolin::testing;
 
 namespace {
 
-QByteArray file_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 /// Plays the lines these tests use on the window's controls and menu bar.
 void play(Harness& h, const std::string& line) {
     TestWindow w = h.ui();
@@ -137,10 +132,10 @@ class ListOrderWindowTest : public QObject {
             w.cmd_save->click();
             QVERIFY(!rebuild(model.rx, model.state.receiver_type));
             QVERIFY(!write_image_file(model.rx, h.path("script.bin").toStdString()));
-            const QByteArray saved = file_bytes(h.path("window.bin"));
+            const QByteArray saved = h.read_file("window.bin");
             QVERIFY2(!saved.isEmpty(), c.name);
-            QVERIFY2(saved == file_bytes(h.path("script.bin")), c.name);
-            QVERIFY2(saved != file_bytes(image), c.name);
+            QVERIFY2(saved == h.read_file("script.bin"), c.name);
+            QVERIFY2(saved != h.read_file(image), c.name);
         }
     }
 
