@@ -10,10 +10,6 @@ namespace sendolin {
 
 WindowHistory::WindowHistory(WindowHistoryParts parts) : p_(std::move(parts)) {}
 
-void WindowHistory::step(const Message& name, const std::function<void()>& edit) {
-    run(name, StepScope::lists_of(p_.model.state.current_sat), edit);
-}
-
 void WindowHistory::step(const Message& name, const StepScope& scope,
                          const std::function<void()>& edit) {
     run(name, scope, edit);

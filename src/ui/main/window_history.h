@@ -33,12 +33,10 @@ class WindowHistory {
   public:
     explicit WindowHistory(WindowHistoryParts parts);
 
-    /// Runs `edit` as one step over the lists of the current satellite (as
-    /// the step begins) and what every step covers: for edits made outside
-    /// the session's methods, as the value editor's pages make them. A step
-    /// run inside another belongs to the outer one, so that a handler calling
-    /// another makes one step.
-    void step(const Message& name, const std::function<void()>& edit);
+    /// Runs `edit` as one step over `scope`: for edits made outside the
+    /// session's methods, as an import's insertion or a reorder of every
+    /// satellite makes them. A step run inside another belongs to the outer
+    /// one, so that a handler calling another makes one step.
     void step(const Message& name, const StepScope& scope, const std::function<void()>& edit);
     /// Runs `edit`, whose every change of the model is made by the session's
     /// own methods, as one step that keeps only the lists they change.
