@@ -1118,26 +1118,6 @@ void EditSession::cover(StepList list) {
     history_.cover(model_, model_.state.current_sat, list);
 }
 
-void EditSession::cover_page(Panel panel) {
-    switch (panel) {
-    case Panel::general:
-        history_.cover_image(model_);
-        return;
-    case Panel::analog_channel:
-        cover_analog(model_.state.current_analog_list);
-        return;
-    case Panel::transponder:
-        cover(StepList::transponder_list);
-        return;
-    case Panel::digital_channel:
-        cover(StepList::channel_list);
-        return;
-    case Panel::satellite:
-        // The satellite records are in every step.
-        break;
-    }
-}
-
 void EditSession::cover_analog(int list) {
     cover(list == analog_radio ? StepList::analog_radio_list : StepList::analog_tv_list);
 }

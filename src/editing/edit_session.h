@@ -267,11 +267,6 @@ class EditSession {
     /// methods, as a script line's: a list is kept only when one of them is
     /// about to change it, not each list of the satellite from the start.
     void begin_own_step(Message name);
-    /// A value page that another holder of the model shows (the window's
-    /// value editor) is about to write into the record of `panel`'s page:
-    /// the step begun by `begin_own_step` keeps what the page may change, as
-    /// this session's own value edits do.
-    void cover_page(Panel panel);
     /// Keeps the step begun when it changed the model; false when it did not.
     bool end_step();
     void cancel_step();

@@ -443,12 +443,10 @@ void TForm1::create_other_windows() {
     editor_hooks.satellite_renamed = [this](const Bytes&) { views->show_row_texts(); };
     // The digital TV list shows the new colours at once; the others at their next repaint.
     editor_hooks.colours_chosen = [this] { lst_dtv->viewport()->update(); };
-    // Each edit keeps only the record its page writes into.
+    // Each edit keeps only the record its page writes into: the session's
+    // page calls name it before they write.
     editor_hooks.edit_step = [this](ValuePage page, const std::function<void()>& edit) {
-        history->session_step(value_step_name(page), [&] {
-            if (const auto panel = panel_of(page); panel && session) session->cover_page(*panel);
-            edit();
-        });
+        history->session_step(value_step_name(page), edit);
     };
     form_change->set_hooks(std::move(editor_hooks));
     form_change->follow(events);
