@@ -376,7 +376,7 @@ class EditSession {
     void show_place(const StepPlace& place);
     // The records the channel pages edit, or why their panel is disabled.
     struct PageRecord {
-        Bytes* record = nullptr;
+        Record* record = nullptr;
         int row = -1;
         bool radio = false;
         std::optional<Message> refusal;

@@ -18,14 +18,14 @@ namespace {
 constexpr std::size_t transponder_key_size = 10;
 
 /// Row `k` of the TV or radio list of `slot`.
-Bytes& channel(EditTables& t, int slot, bool radio, int k) {
+Record& channel(EditTables& t, int slot, bool radio, int k) {
     return t.d_ch[slot][static_cast<std::size_t>(digital_element(k, radio))];
 }
-const Bytes& channel(const EditTables& t, int slot, bool radio, int k) {
+const Record& channel(const EditTables& t, int slot, bool radio, int k) {
     return t.d_ch[slot][static_cast<std::size_t>(digital_element(k, radio))];
 }
 
-std::vector<Bytes>& analog_table(EditTables& t, int slot, int list) {
+ListRecords& analog_table(EditTables& t, int slot, int list) {
     return t.a_ch[list == analog_radio ? analog_radio : analog_tv][slot];
 }
 
@@ -39,8 +39,7 @@ void set_digital_length(EditTables& t, int slot, bool radio, int n) {
 /// Inserts `records` at `at` among the first `n` records starting at `base`
 /// of a fixed-size table; the rest of the list moves down. The table keeps
 /// its size: the caller has checked that the list has room.
-void insert_records(std::vector<Bytes>& table, int base, int n, int at,
-                    std::vector<Bytes> records) {
+void insert_records(ListRecords& table, int base, int n, int at, ListRecords records) {
     const auto first = table.begin() + base + at;
     const auto end = table.begin() + base + n;
     const auto grown = end + static_cast<std::ptrdiff_t>(records.size());
@@ -49,9 +48,9 @@ void insert_records(std::vector<Bytes>& table, int base, int n, int at,
 }
 
 /// Takes record `at` out of the first `n` records; the ones after it move up.
-Bytes remove_record(std::vector<Bytes>& table, int base, int n, int at) {
+Record remove_record(ListRecords& table, int base, int n, int at) {
     const auto first = table.begin() + base + at;
-    Bytes record = *first;
+    Record record = *first;
     std::rotate(first, first + 1, table.begin() + base + n);
     return record;
 }
@@ -60,7 +59,7 @@ Bytes remove_record(std::vector<Bytes>& table, int base, int n, int at) {
 /// short record.
 using TransponderKey = std::array<char, transponder_key_size>;
 
-TransponderKey transponder_key(const Bytes& transponder) {
+TransponderKey transponder_key(std::string_view transponder) {
     TransponderKey key{};
     std::memcpy(key.data(), transponder.data(), std::min(transponder.size(), key.size()));
     return key;
@@ -71,7 +70,7 @@ TransponderKey transponder_key(const Bytes& transponder) {
 /// instead of a hash table built per paste.
 class TransponderKeys {
   public:
-    TransponderKeys(const std::vector<Bytes>& transponders, int count) {
+    TransponderKeys(const ListRecords& transponders, int count) {
         keys_.reserve(static_cast<std::size_t>(count));
         for (int k = 0; k < count; ++k)
             keys_.push_back({transponder_key(transponders[static_cast<std::size_t>(k)]), k});
@@ -90,7 +89,7 @@ class TransponderKeys {
     }
 
     /// The row with `transponder`'s key, or `row` added for it (then fresh).
-    std::pair<int, bool> find_or_add(const Bytes& transponder, int row) {
+    std::pair<int, bool> find_or_add(std::string_view transponder, int row) {
         const TransponderKey key = transponder_key(transponder);
         const auto at =
             std::lower_bound(keys_.begin(), keys_.end(), key,
@@ -111,10 +110,10 @@ class TransponderKeys {
 /// The transponder a channel refers to, as the clipboard keeps it; a
 /// reference to no transponder of the satellite gives a zero transponder, so
 /// that a paste links the channel to a real one.
-Bytes transponder_copy(const EditTables& t, int slot, const Bytes& record) {
+Bytes transponder_copy(const EditTables& t, int slot, std::string_view record) {
     const int tp = static_cast<int>(rec_word(record, digital_channel::tp_index));
     Bytes copy = tp < t.tp_count(slot) && tp < static_cast<int>(t.d_tp[slot].size())
-                     ? t.d_tp[slot][tp]
+                     ? t.d_tp[slot][tp].str()
                      : Bytes{};
     copy.resize(layout::transponder_size, '\0');
     return copy;
@@ -140,7 +139,7 @@ std::vector<int> existing_rows(std::vector<int> rows, int n) {
 /// Only a whole analog record goes to the clipboard: the analog lists of an
 /// image without analog part count records that were never read, and one of
 /// those pasted into another image would be a channel of no bytes.
-bool is_analog_record(const Bytes& record) {
+bool is_analog_record(std::string_view record) {
     return record.size() == layout::analog_channel_size;
 }
 
@@ -148,7 +147,7 @@ bool is_analog_record(const Bytes& record) {
 
 void analog_copy(const EditTables& t, AnalogClipboard& clipboard, int slot, int list, int row) {
     if (row < 0 || row >= analog_list_length(t, slot, list)) return;
-    const Bytes& record = t.a_ch[list == analog_radio ? analog_radio : analog_tv][slot][row];
+    const Record& record = t.a_ch[list == analog_radio ? analog_radio : analog_tv][slot][row];
     if (!is_analog_record(record)) return;
     clipboard.record = record;
     clipboard.filled = true;
@@ -199,7 +198,7 @@ AnalogEdit analog_duplicate(EditTables& t, int slot, int list, int row) {
         edit.refusal = list_full(n, "duplicated", "dupliziert");
         return edit;
     }
-    std::vector<Bytes>& table = analog_table(t, slot, l);
+    ListRecords& table = analog_table(t, slot, l);
     insert_records(table, 0, n, row + 1, {table[row]});
     t.a_chnumber[l][slot] = n + 1;
     edit.changed = true;
@@ -229,7 +228,7 @@ AnalogEdit analog_move(EditTables& t, int slot, int from_list, int from_row, int
     if (to == 0) to = same ? n_target : n_target + 1;
     if (n_target == 0) to = 1;
 
-    Bytes record = remove_record(analog_table(t, slot, source), 0, n_source, from_row);
+    Record record = remove_record(analog_table(t, slot, source), 0, n_source, from_row);
     const int n_after = same ? n_source - 1 : n_target;
     insert_records(analog_table(t, slot, target), 0, n_after, to - 1, {std::move(record)});
     if (!same) {
@@ -250,7 +249,7 @@ void digital_copy(const EditTables& t, DigitalClipboard& clipboard, int slot, bo
     const std::vector<int> copied = existing_rows(rows, digital_list_length(t, slot, radio));
     clipboard.entries.clear();
     for (int row : copied) {
-        Bytes record = channel(t, slot, radio, row);
+        Bytes record(channel(t, slot, radio, row));
         record.resize(layout::digital_channel_size, '\0');
         clipboard.entries.push_back({record, transponder_copy(t, slot, record)});
     }
@@ -264,13 +263,13 @@ DigitalEdit digital_cut(EditTables& t, DigitalClipboard& clipboard, int slot, bo
     if (cut.empty()) return edit;
     digital_copy(t, clipboard, slot, radio, cut);
 
-    std::vector<Bytes>& table = t.d_ch[slot];
+    ListRecords& table = t.d_ch[slot];
     const int base = digital_element(0, radio);
     // Kept rows close up in order; the cut ones end up behind them, unseen.
-    std::vector<Bytes> kept;
-    std::vector<Bytes> removed;
+    ListRecords kept;
+    ListRecords removed;
     for (int k = 0; k < n; ++k) {
-        Bytes& record = channel(t, slot, radio, k);
+        Record& record = channel(t, slot, radio, k);
         (std::binary_search(cut.begin(), cut.end(), k) ? removed : kept)
             .push_back(std::move(record));
     }
@@ -343,7 +342,7 @@ DigitalEdit digital_paste(EditTables& t, DigitalClipboard& clipboard, int slot, 
     }
     t.set_tp_count(slot, new_count);
 
-    std::vector<Bytes> records;
+    ListRecords records;
     for (int e = 0; e < m; ++e) {
         Bytes& record = clipboard.entries[e].record;
         record.resize(layout::digital_channel_size, '\0');
@@ -371,7 +370,7 @@ DigitalEdit digital_duplicate(EditTables& t, int slot, bool radio, int row) {
         edit.refusal = list_full(n, "duplicated", "dupliziert");
         return edit;
     }
-    std::vector<Bytes>& table = t.d_ch[slot];
+    ListRecords& table = t.d_ch[slot];
     const int base = digital_element(0, radio);
     insert_records(table, base, n, row + 1, {channel(t, slot, radio, row)});
     set_digital_length(t, slot, radio, n + 1);
@@ -398,7 +397,7 @@ DigitalEdit digital_move(EditTables& t, int slot, bool from_radio, int from_row,
     int to = drop_row >= 0 && drop_row < n_target ? drop_row + 1 : n_target + 1;
     if (same && s < to) --to;
 
-    Bytes record = remove_record(t.d_ch[slot], digital_element(0, from_radio), n_source, from_row);
+    Record record = remove_record(t.d_ch[slot], digital_element(0, from_radio), n_source, from_row);
     set_digital_length(t, slot, from_radio, n_source - 1);
     const int n_after = same ? n_source - 1 : n_target;
     insert_records(t.d_ch[slot], digital_element(0, to_radio), n_after, to - 1,
@@ -418,7 +417,7 @@ std::vector<int> scrambled_rows(const EditTables& t, int slot, bool radio) {
     std::vector<int> rows;
     const int n = digital_list_length(t, slot, radio);
     for (int k = 0; k < n; ++k) {
-        const Bytes& record = channel(t, slot, radio, k);
+        std::string_view record = channel(t, slot, radio, k);
         if (record.size() > digital_channel::scrambled &&
             byte_at(record, digital_channel::scrambled) != 0)
             rows.push_back(k);
@@ -434,7 +433,7 @@ std::vector<std::vector<int>> duplicate_groups(const EditTables& t, int slot, bo
     };
     std::vector<Key> keys;
     for (int k = 0; k < n; ++k) {
-        const Bytes& r = channel(t, slot, radio, k);
+        const Record& r = channel(t, slot, radio, k);
         keys.push_back({rec_word(r, digital_channel::tp_index),
                         rec_word(r, digital_channel::video_pid),
                         rec_word(r, digital_channel::audio_pid)});
@@ -484,7 +483,7 @@ bool transponder_delete(EditTables& t, int slot, int row) {
     for (bool radio : {true, false}) {
         const int n = digital_list_length(t, slot, radio);
         for (int k = 0; k < n; ++k) {
-            Bytes& record = channel(t, slot, radio, k);
+            Record& record = channel(t, slot, radio, k);
             const unsigned tp = rec_word(record, digital_channel::tp_index);
             if (static_cast<int>(tp) > row) put_word(record, digital_channel::tp_index, tp - 1);
         }
@@ -518,7 +517,7 @@ std::vector<int> rows_after_duplicate_search(const std::vector<std::vector<int>>
     return own != groups.end() ? *own : std::vector<int>{last};
 }
 
-std::string transponder_row_text_unrounded(const Bytes& transponder) {
+std::string transponder_row_text_unrounded(std::string_view transponder) {
     const unsigned khz = rec_u24(transponder, transponder::frequency);
     std::string text = std::to_string(khz / 1000);
     if (unsigned fraction = khz % 1000; fraction != 0) {

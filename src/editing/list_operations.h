@@ -127,7 +127,7 @@ bool transponder_deletable(const EditTables& t, int slot, int row);
 bool transponder_delete(EditTables& t, int slot, int row);
 /// The row `lst_dtr` shows right after a deletion: the MHz as a plain decimal
 /// number without rounding ("10714.4 H", "11700 V").
-std::string transponder_row_text_unrounded(const Bytes& transponder);
+std::string transponder_row_text_unrounded(std::string_view transponder);
 /// Every row of the transponder list of `slot` as a deletion refills it.
 std::vector<std::string> transponder_rows_after_deletion(const EditTables& t, int slot);
 

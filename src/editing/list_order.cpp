@@ -19,7 +19,7 @@ int list_length(const EditTables& t, int slot, ListId list) {
 }
 
 /// The first record of the list inside its table.
-std::vector<Bytes>::iterator list_begin(EditTables& t, int slot, ListId list) {
+ListRecords::iterator list_begin(EditTables& t, int slot, ListId list) {
     if (is_analog(list)) return t.a_ch[is_radio(list) ? analog_radio : analog_tv][slot].begin();
     return t.d_ch[slot].begin() + digital_element(0, is_radio(list));
 }
@@ -41,7 +41,7 @@ OrderEdit apply_order(EditTables& t, int slot, ListId list, std::vector<int> ord
     edit.changed = !std::is_sorted(order.begin(), order.end());
     if (edit.changed) {
         const auto first = list_begin(t, slot, list);
-        std::vector<Bytes> records;
+        ListRecords records;
         records.reserve(order.size());
         for (int row : order)
             records.push_back(std::move(first[row]));
@@ -53,10 +53,10 @@ OrderEdit apply_order(EditTables& t, int slot, ListId list, std::vector<int> ord
 
 /// The name as find compares it: folded, with the emphasis marks of
 /// broadcast names and the padding left out.
-Bytes sort_name(const Bytes& record, bool analog) {
+Bytes sort_name(std::string_view record, bool analog) {
     const std::size_t at = analog ? analog_channel::name : digital_channel::name;
     const std::size_t size = analog ? analog_channel::name_size : digital_channel::name_size;
-    Bytes name = record.size() > at ? record.substr(at, size) : Bytes{};
+    Bytes name = record.size() > at ? Bytes(record.substr(at, size)) : Bytes{};
     name = name.substr(0, name.find('\0'));
     std::erase_if(name, [](char c) { return c == '\x86' || c == '\x87'; });
     Bytes folded = fold_for_find(name);
@@ -73,14 +73,14 @@ bool name_less(const Bytes& a, const Bytes& b) {
 
 /// The frequency a digital channel is tuned on: its transponder's, in kHz.
 /// A reference to no transponder of the satellite sorts last.
-unsigned long tuned_khz(const EditTables& t, int slot, const Bytes& record) {
+unsigned long tuned_khz(const EditTables& t, int slot, std::string_view record) {
     const int tp = static_cast<int>(rec_word(record, digital_channel::tp_index));
     if (tp >= std::min(t.tp_count(slot), static_cast<int>(t.d_tp[slot].size())))
         return std::numeric_limits<unsigned long>::max();
     return rec_u24(t.d_tp[slot][tp], transponder::frequency);
 }
 
-bool scrambled(const Bytes& record) {
+bool scrambled(std::string_view record) {
     return record.size() > digital_channel::scrambled &&
            byte_at(record, digital_channel::scrambled) != 0;
 }
@@ -126,7 +126,7 @@ OrderEdit sort_channels(EditTables& t, int slot, ListId list, SortKey key,
     };
     std::vector<RowKey> keys(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
-        const Bytes& record = first[k];
+        std::string_view record = first[k];
         RowKey& rk = keys[k];
         switch (key) {
         case SortKey::name:
@@ -201,11 +201,9 @@ OrderTarget order_target(const AppState& state, bool satellite_shown) {
         target.refusal = Message{"No satellite is selected, so the channel lists are empty.",
                                  "Kein Satellit ist gewählt, die Kanallisten sind leer."};
     } else if (state.sat_view == SatView::analog) {
-        target.list = state.current_analog_list == analog_radio ? ListId::aradio
-                                                                : ListId::atv;
+        target.list = state.current_analog_list == analog_radio ? ListId::aradio : ListId::atv;
     } else if (state.current_digital_list == 1 || state.current_digital_list == 2) {
-        target.list = state.current_digital_list == 2 ? ListId::dradio
-                                                      : ListId::dtv;
+        target.list = state.current_digital_list == 2 ? ListId::dradio : ListId::dtv;
     } else {
         target.refusal = Message{"No digital list is current yet; select a channel first.",
                                  "Noch keine digitale Liste ist aktuell; zuerst einen Kanal "

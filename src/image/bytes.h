@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace sendolin {
 
@@ -9,11 +10,12 @@ namespace sendolin {
 /// single Windows-1252 bytes and stay bytes in the core.
 using Bytes = std::string;
 
-inline std::uint8_t byte_at(const Bytes& s, std::size_t i) {
+inline std::uint8_t byte_at(std::string_view s, std::size_t i) {
     return static_cast<std::uint8_t>(s[i]);
 }
-inline void set_byte(Bytes& s, std::size_t i, unsigned value) {
-    s[i] = static_cast<char>(value & 0xFF);
+/// `s` is a string or a list's `Record`: both are written in place.
+template <class B> void set_byte(B& s, std::size_t i, unsigned value) {
+    s.data()[i] = static_cast<char>(value & 0xFF);
 }
 
 } // namespace sendolin

@@ -4,26 +4,27 @@
 
 namespace sendolin {
 
-Bytes get_field(const Bytes& image, std::size_t offset, std::size_t width) {
+Bytes get_field(std::string_view image, std::size_t offset, std::size_t width) {
     if (offset >= image.size()) return {};
-    return image.substr(offset, width);
+    return Bytes(image.substr(offset, width));
 }
 
-Bytes get_string(const Bytes& image, std::size_t offset) {
+Bytes get_string(std::string_view image, std::size_t offset) {
     return rec_text(get_field(image, offset, 16), 0);
 }
 
-unsigned rec_u24(const Bytes& record, std::size_t p) {
+unsigned rec_u24(std::string_view record, std::size_t p) {
     unsigned value = 0;
     for (std::size_t i = p; i < p + 3; ++i)
         value = value * 256u + (i < record.size() ? byte_at(record, i) : 0u);
     return value;
 }
 
-Bytes rec_text(const Bytes& record, std::size_t p) {
+Bytes rec_text(std::string_view record, std::size_t p) {
     if (p >= record.size()) return {};
     const std::size_t end = record.find('\0', p);
-    return record.substr(p, end == Bytes::npos ? Bytes::npos : end - p);
+    return Bytes(
+        record.substr(p, end == std::string_view::npos ? std::string_view::npos : end - p));
 }
 
 Bytes word_str(long long v) {
@@ -42,23 +43,17 @@ Bytes u24_str(long long v) {
     return out;
 }
 
-void put_field(Bytes& record, std::size_t p, const Bytes& field) {
-    if (p >= record.size()) return;
-    record.replace(p, std::min(field.size(), record.size() - p),
-                   field.substr(0, record.size() - p));
+Bytes left_bytes(std::string_view s, std::size_t n) {
+    return Bytes(s.substr(0, n));
 }
 
-Bytes left_bytes(const Bytes& s, std::size_t n) {
-    return s.substr(0, n);
+Bytes drop_bytes(std::string_view s, std::size_t n) {
+    return n >= s.size() ? Bytes{} : Bytes(s.substr(n));
 }
 
-Bytes drop_bytes(const Bytes& s, std::size_t n) {
-    return n >= s.size() ? Bytes{} : s.substr(n);
-}
-
-std::size_t find_byte(const Bytes& s, std::uint8_t v) {
+std::size_t find_byte(std::string_view s, std::uint8_t v) {
     const std::size_t at = s.find(static_cast<char>(v));
-    return at == Bytes::npos ? 0 : at + 1;
+    return at == std::string_view::npos ? 0 : at + 1;
 }
 
 namespace {

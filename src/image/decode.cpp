@@ -10,16 +10,15 @@
 namespace sendolin {
 namespace {
 
-/// Copies a record of `width` bytes from the image into `into`, in place:
-/// the tables keep their records' storage from load to load, so a record of
-/// the same width is overwritten without a new string. The image comes as a
-/// view taken once per list: read through the string, its place and size
-/// would be read again after every copy into a record.
-template <std::size_t width> void read_record(Bytes& into, std::string_view image, std::size_t at) {
-    if (into.size() == width && at + width <= image.size())
-        std::memcpy(into.data(), image.data() + at, width);
+/// Copies a record of `width` bytes from the image into `into`. The image
+/// comes as a view taken once per list: read through the string, its place
+/// and size would be read again after every copy into a record.
+template <std::size_t width>
+void read_record(Record& into, std::string_view image, std::size_t at) {
+    if (at + width <= image.size())
+        into.assign(image.data() + at, width);
     else
-        into.assign(image.substr(at, width));
+        into.assign(image.substr(std::min(at, image.size()), width));
 }
 
 /// `get_word` on such a view.
@@ -69,7 +68,7 @@ void read_analog_list(Receiver& rx, int s, int list, unsigned start, DecodeRepor
         t.a_chnumber[list][s] = count;
     }
     const std::string_view image = rx.image;
-    Bytes* records = t.a_ch[list][s].data();
+    Record* records = t.a_ch[list][s].data();
     for (int k = 0; k < count; ++k) {
         const unsigned e =
             word_at(image, layout::analog_index_table + 2 * (start + static_cast<unsigned>(k)));
@@ -105,26 +104,38 @@ void read_digital_list(Receiver& rx, int s, bool radio, DecodeReport& report) {
         else
             t.set_tv_count(s, count);
     }
-    Bytes* records = t.d_ch[s].data() + digital_element(0, radio);
+    Record* records = t.d_ch[s].data() + digital_element(0, radio);
     const std::string_view image = rx.image;
     for (int k = 0; k < count; ++k)
         read_record<layout::digital_channel_size>(records[k], image,
                                                   first + layout::digital_channel_size * k);
 }
 
-/// `get_field` into a record that keeps its storage from load to load.
+/// `get_field` into a record that keeps its storage from load to load. A
+/// field of the width it had is overwritten in place: a load reads a few
+/// hundred of these, and a call to the string's own copy each would cost as
+/// much as all its channels.
 void read_field(Bytes& into, const Bytes& image, std::size_t offset, std::size_t width) {
     if (offset >= image.size())
         into.clear();
+    else if (into.size() == width && offset + width <= image.size())
+        std::memcpy(into.data(), image.data() + offset, width);
     else
         into.assign(image, offset, width);
 }
 
 /// `get_string`, in place: the field up to its first zero byte.
 void read_name(Bytes& into, const Bytes& image, std::size_t offset) {
-    read_field(into, image, offset, layout::satname_size);
-    const std::size_t end = into.find('\0');
-    if (end != Bytes::npos) into.resize(end);
+    if (offset >= image.size()) {
+        into.clear();
+        return;
+    }
+    const std::string_view field = std::string_view(image).substr(offset, layout::satname_size);
+    const std::size_t end = std::min(field.find('\0'), field.size());
+    if (into.size() == end)
+        std::memcpy(into.data(), field.data(), end);
+    else
+        into.assign(field.data(), end);
 }
 
 } // namespace
@@ -166,7 +177,7 @@ DecodeReport decode_image(Receiver& rx) {
     unsigned run_slot = layout::free_order_entry;
     int run_claimed = 0;
     int run_count = 0;
-    std::vector<Bytes>* run_records = nullptr;
+    ListRecords* run_records = nullptr;
     const std::string_view image_view = image;
     for (int n = 0; n < layout::transponder_slots_read; ++n) {
         const std::size_t at = layout::transponder_area + layout::transponder_size * n;

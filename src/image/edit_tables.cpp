@@ -21,29 +21,10 @@ EditTables::EditTables()
     }
 }
 
-int EditTables::tp_count(int s) const {
-    return byte_at(d_sat1[s], d_sat1_field::tp_count);
-}
-void EditTables::set_tp_count(int s, int n) {
-    set_byte(d_sat1[s], d_sat1_field::tp_count, static_cast<unsigned>(n));
-}
-int EditTables::tv_count(int s) const {
-    return static_cast<int>(rec_word(d_sat1[s], d_sat1_field::tv_count));
-}
-int EditTables::radio_count(int s) const {
-    return static_cast<int>(rec_word(d_sat1[s], d_sat1_field::radio_count));
-}
-void EditTables::set_tv_count(int s, int n) {
-    put_word(d_sat1[s], d_sat1_field::tv_count, n);
-}
-void EditTables::set_radio_count(int s, int n) {
-    put_word(d_sat1[s], d_sat1_field::radio_count, n);
-}
-
-Bytes& radio_channel(EditTables& t, int s, int k) {
+Record& radio_channel(EditTables& t, int s, int k) {
     return t.d_ch[s][static_cast<std::size_t>(digital_element(k, true))];
 }
-const Bytes& radio_channel(const EditTables& t, int s, int k) {
+const Record& radio_channel(const EditTables& t, int s, int k) {
     return t.d_ch[s][static_cast<std::size_t>(digital_element(k, true))];
 }
 
@@ -70,7 +51,7 @@ void each_on_transponder(const EditTables& t, int slot, int tp_row, bool radio, 
     if (!layout::valid_slot(slot)) return;
     const int n = digital_list_length(t, slot, radio);
     for (int k = 0; k < n; ++k) {
-        const Bytes& record = t.d_ch[slot][static_cast<std::size_t>(digital_element(k, radio))];
+        const Record& record = t.d_ch[slot][static_cast<std::size_t>(digital_element(k, radio))];
         if (record.size() >= digital_channel::tp_index + 2 &&
             static_cast<int>(rec_word(record, digital_channel::tp_index)) == tp_row)
             each(k);
@@ -91,9 +72,9 @@ int count_on_transponder(const EditTables& t, int slot, int tp_row, bool radio) 
     return count;
 }
 
-const Bytes& invalid_analog_record() {
+const Record& invalid_analog_record() {
     // One instance: a load assigns it to every missing entry.
-    static const Bytes record = Bytes(8, ' ') + Bytes(1, '\0') + "invalid";
+    static const Record record(Bytes(8, ' ') + Bytes(1, '\0') + "invalid");
     return record;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "image/bytes.h"
+#include "image/codecs.h"
 #include "image/layout.h"
+#include "image/record.h"
+#include "image/records.h"
 
 #include <array>
 #include <vector>
@@ -21,6 +24,9 @@ constexpr int digital_channels = 1200;
 constexpr int analog_tv = 0;
 constexpr int analog_radio = 1;
 
+/// The records of one list of one slot, its capacity long.
+using ListRecords = std::vector<Record>;
+
 /// The edit tables: raw fixed-width records per satellite slot. They are
 /// sized once and live for the whole run; a load overwrites them. Elements
 /// past a list's length are not meaningful.
@@ -34,11 +40,11 @@ struct EditTables {
     std::array<std::array<int, layout::satellite_slots>, 2> a_chnumber{};
 
     /// `a_ch[list][s][k]`, list 0 = analog TV, 1 = analog radio.
-    std::array<std::array<std::vector<Bytes>, layout::satellite_slots>, 2> a_ch;
+    std::array<std::array<ListRecords, layout::satellite_slots>, 2> a_ch;
     /// `d_tp[s][t]` for t < `tp_count(s)`.
-    std::array<std::vector<Bytes>, layout::satellite_slots> d_tp;
+    std::array<ListRecords, layout::satellite_slots> d_tp;
     /// `d_ch[s][k]`: k < 600 the TV list, 600 + j radio channel j.
-    std::array<std::vector<Bytes>, layout::satellite_slots> d_ch;
+    std::array<ListRecords, layout::satellite_slots> d_ch;
 
     Bytes a_satdisp;  // 50 slot numbers, 0xFF for empty entries
     Bytes a_satdisp2; // derived from `a_satdisp`, never stored
@@ -46,12 +52,20 @@ struct EditTables {
 
     EditTables();
 
-    int tp_count(int s) const;
-    void set_tp_count(int s, int n);
-    int tv_count(int s) const;    // digital, `d_sat1` bytes 4-5
-    int radio_count(int s) const; // digital, `d_sat1` bytes 6-7
-    void set_tv_count(int s, int n);
-    void set_radio_count(int s, int n);
+    // The counts inline: a load and a save read them for every slot and list.
+    int tp_count(int s) const { return byte_at(d_sat1[s], d_sat1_field::tp_count); }
+    void set_tp_count(int s, int n) {
+        set_byte(d_sat1[s], d_sat1_field::tp_count, static_cast<unsigned>(n));
+    }
+    // Digital, `d_sat1` bytes 4-5 and 6-7.
+    int tv_count(int s) const {
+        return static_cast<int>(rec_word(d_sat1[s], d_sat1_field::tv_count));
+    }
+    int radio_count(int s) const {
+        return static_cast<int>(rec_word(d_sat1[s], d_sat1_field::radio_count));
+    }
+    void set_tv_count(int s, int n) { put_word(d_sat1[s], d_sat1_field::tv_count, n); }
+    void set_radio_count(int s, int n) { put_word(d_sat1[s], d_sat1_field::radio_count, n); }
 };
 
 /// The receiver image with its variant flag and the edit tables decoded
@@ -68,8 +82,8 @@ constexpr int digital_element(int k, bool radio) {
     return (radio ? capacity::radio_offset : 0) + k;
 }
 /// Radio channel `k` of slot `s`.
-Bytes& radio_channel(EditTables& t, int s, int k);
-const Bytes& radio_channel(const EditTables& t, int s, int k);
+Record& radio_channel(EditTables& t, int s, int k);
+const Record& radio_channel(const EditTables& t, int s, int k);
 
 /// Rows the TV or radio list of `s` shows: its count, cut to the list's
 /// capacity; 0 for a slot out of range.
@@ -85,7 +99,7 @@ std::vector<int> rows_on_transponder(const EditTables& t, int slot, int tp_row, 
 int count_on_transponder(const EditTables& t, int slot, int tp_row, bool radio);
 
 /// The placeholder record that stands in for an analog index entry 0xFFFF.
-const Bytes& invalid_analog_record();
+const Record& invalid_analog_record();
 
 /// Derives the filtered analog order from `a_satdisp`: slots marked inactive
 /// by 0x40 in `a_satinfo` byte 14 or `a_satinfo2` byte 5 are left out.

@@ -25,20 +25,12 @@ std::string satellite_de(int s) {
     return " von Satellit " + std::to_string(s + 1);
 }
 
-/// Writes `record` at `at`, exactly `width` bytes: a short record is padded
-/// with zeros so that no stale byte of the area survives.
-void write_record(Bytes& image, std::size_t at, const Bytes& record, std::size_t width) {
-    const std::size_t n = std::min(record.size(), width);
-    std::copy_n(record.begin(), n, image.begin() + static_cast<std::ptrdiff_t>(at));
-    std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at + n), width - n, '\0');
-}
-
-/// The same for the many records of one width, written one after another
-/// from `out` on: a whole record is one copy of a known size. Returns where
-/// the next one goes. The image is written through a pointer taken once per
-/// list: through the string, its place would be read again after every
-/// record.
-template <std::size_t width> char* write_record(char* out, const Bytes& record) {
+/// Writes `record` at `out`, exactly `width` bytes: a short record is padded
+/// with zeros so that no stale byte of the area survives. A whole record is
+/// one copy of a known size, without a call. Returns where the next one goes,
+/// so that a list is written through a pointer taken once: through the
+/// string, its place would be read again after every record.
+template <std::size_t width> char* write_record(char* out, std::string_view record) {
     const std::size_t n = record.size() >= width ? width : record.size();
     if (n == width) {
         std::memcpy(out, record.data(), width);
@@ -51,17 +43,19 @@ template <std::size_t width> char* write_record(char* out, const Bytes& record) 
 
 /// Writes `count` digital channels from `records` on at `out`, one after
 /// another. A channel takes its slot's number as it is written; the table's
-/// record keeps it too. The record is copied before its byte is set, so the
-/// copy never waits on that one-byte write; and the image is written through
-/// a pointer taken once, which the writes into the records cannot move.
-void write_channels(char* out, Bytes* records, int count, int slot) {
+/// record keeps it too. A save of thousands of channels is bound by its
+/// stores, so the number is written into a record only when it differs
+/// (after a move to another satellite), and the image gets it with the copy.
+/// The image is written through a pointer taken once, which the writes into
+/// the records cannot move.
+void write_channels(char* out, Record* records, int count, int slot) {
     const char number = static_cast<char>(slot);
     for (int k = 0; k < count; ++k, out += layout::digital_channel_size) {
-        Bytes& record = records[k];
+        Record& record = records[k];
         record.resize(layout::digital_channel_size, '\0');
+        if (record[digital_channel::sat_index] != number)
+            record[digital_channel::sat_index] = number;
         std::memcpy(out, record.data(), layout::digital_channel_size);
-        out[digital_channel::sat_index] = number;
-        record[digital_channel::sat_index] = number;
     }
 }
 
@@ -73,6 +67,7 @@ void zero(Bytes& image, std::size_t from, std::size_t to) {
 /// is not a slot number.
 std::vector<int> digital_order(const EditTables& t) {
     std::vector<int> slots;
+    slots.reserve(t.d_satdisp.size());
     for (char c : t.d_satdisp) {
         const unsigned s = static_cast<std::uint8_t>(c);
         if (s >= layout::satellite_slots) break;
@@ -141,8 +136,8 @@ std::optional<Message> rebuild(Receiver& rx, int receiver_type) {
     Bytes& image = rx.image;
 
     for (int s = 0; s < layout::satellite_slots; ++s)
-        write_record(image, layout::a_satinfo2_area + layout::sat_record_size * s, t.a_satinfo2[s],
-                     layout::sat_record_size);
+        write_record<layout::sat_record_size>(
+            image.data() + layout::a_satinfo2_area + layout::sat_record_size * s, t.a_satinfo2[s]);
 
     if (!rx.ci_flag) {
         unsigned next = 0;
@@ -157,12 +152,12 @@ std::optional<Message> rebuild(Receiver& rx, int receiver_type) {
             // The longitude's high nibble shares byte 4 with radio_start.
             const unsigned longitude_high = byte_at(info, a_satinfo_field::longitude_high) & 0xF0u;
             put_word(info, a_satinfo_field::radio_start, (longitude_high * 256u) | (next + tv));
-            write_record(image, layout::a_satinfo_area + layout::sat_record_size * s, info,
-                         layout::sat_record_size);
+            write_record<layout::sat_record_size>(
+                image.data() + layout::a_satinfo_area + layout::sat_record_size * s, info);
             char* out =
                 image.data() + layout::analog_channel_area + layout::analog_channel_size * next;
             for (int list : {analog_tv, analog_radio}) {
-                const Bytes* records = t.a_ch[list][s].data();
+                const Record* records = t.a_ch[list][s].data();
                 for (int k = 0; k < t.a_chnumber[list][s]; ++k)
                     out = write_record<layout::analog_channel_size>(out, records[k]);
             }
@@ -187,15 +182,17 @@ std::optional<Message> rebuild(Receiver& rx, int receiver_type) {
                                                                 layout::satname_size * s));
     }
 
-    write_record(image, layout::d_satdisp_area(rx.ci_flag), t.d_satdisp, layout::order_size);
-    if (!rx.ci_flag) write_record(image, layout::a_satdisp_area, t.a_satdisp, layout::order_size);
+    write_record<layout::order_size>(image.data() + layout::d_satdisp_area(rx.ci_flag),
+                                     t.d_satdisp);
+    if (!rx.ci_flag)
+        write_record<layout::order_size>(image.data() + layout::a_satdisp_area, t.a_satdisp);
 
     // The transponders first, then the free slots after them, then zeros:
     // each byte of the area is written once.
     char* out = image.data() + layout::transponder_area;
     for (int s = 0; s < layout::satellite_slots; ++s) {
         const int count = t.tp_count(s);
-        const Bytes* records = t.d_tp[s].data();
+        const Record* records = t.d_tp[s].data();
         for (int tp = 0; tp < count; ++tp)
             out = write_record<layout::transponder_size>(out, records[tp]);
     }
@@ -216,9 +213,9 @@ std::optional<Message> rebuild(Receiver& rx, int receiver_type) {
         const int radio = t.radio_count(s);
         put_word(t.d_sat1[s], d_sat1_field::tv_start, tv_next);
         put_word(t.d_sat1[s], d_sat1_field::radio_start, radio_next);
-        write_record(image, layout::d_sat1_area + layout::d_sat1_size * s, t.d_sat1[s],
-                     layout::d_sat1_size);
-        Bytes* records = t.d_ch[s].data();
+        write_record<layout::d_sat1_size>(
+            image.data() + layout::d_sat1_area + layout::d_sat1_size * s, t.d_sat1[s]);
+        Record* records = t.d_ch[s].data();
         write_channels(image.data() + layout::tv_area + layout::digital_channel_size * tv_next,
                        records, tv, s);
         write_channels(image.data() + radio_base + layout::digital_channel_size * radio_next,

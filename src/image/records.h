@@ -56,13 +56,13 @@ constexpr std::size_t longitude_low = 15;
 constexpr unsigned last_was_radio_bit = 0x08;
 constexpr unsigned longitude_high_mask = 0xF0; // in byte 4 (AD) or byte 11 (CI)
 constexpr unsigned lof_low_mask = 0x07;
-constexpr unsigned diseqc_mask_ad = 0x07;      // CI: the whole byte
+constexpr unsigned diseqc_mask_ad = 0x07; // CI: the whole byte
 constexpr unsigned v12_bit = 0x01;
 constexpr unsigned khz22_bit = 0x02;
 constexpr unsigned band_mask = 0x60;
 constexpr unsigned band_shift = 5;
 constexpr unsigned pol_mask = 0x07;
-constexpr unsigned ku_c_mask = 0x30;           // CI
+constexpr unsigned ku_c_mask = 0x30; // CI
 constexpr unsigned ku_c_shift = 4;
 } // namespace a_satinfo2_field
 
@@ -125,10 +125,10 @@ constexpr std::size_t scrambled = 39;
 
 /// A digital channel's name: its name field up to the first NUL. A record
 /// cut short gives what it holds of the field, or nothing.
-inline Bytes digital_name(const Bytes& record) {
+inline Bytes digital_name(std::string_view record) {
     if (record.size() <= digital_channel::name) return {};
-    const Bytes field = record.substr(digital_channel::name, digital_channel::name_size);
-    return field.substr(0, field.find('\0'));
+    const std::string_view field = record.substr(digital_channel::name, digital_channel::name_size);
+    return Bytes(field.substr(0, field.find('\0')));
 }
 
 } // namespace sendolin

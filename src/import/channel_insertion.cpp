@@ -35,7 +35,7 @@ bool qualifies(const Bytes& entry, SatView view, SelectRule rule) {
 int find_transponder(const EditTables& t, int sat, unsigned f, unsigned r, unsigned polarity,
                      unsigned fec) {
     for (int i = 0; i < t.tp_count(sat); ++i) {
-        const Bytes& tp = t.d_tp[sat][i];
+        const Record& tp = t.d_tp[sat][i];
         if (tp.size() < layout::transponder_size) continue;
         const long long mhz = rec_u24(tp, transponder::frequency) / 1000;
         const long long rate = rec_word(tp, transponder::symbol_rate);

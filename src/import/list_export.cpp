@@ -29,13 +29,13 @@ Bytes up_to_nul(const Bytes& b) {
 }
 
 /// The transponder a channel uses, or nothing when its row does not exist.
-const Bytes* transponder_of(const EditTables& t, int slot, const Bytes& channel) {
+const Record* transponder_of(const EditTables& t, int slot, std::string_view channel) {
     const int row = static_cast<int>(rec_word(channel, digital_channel::tp_index));
     if (row >= t.tp_count(slot) || row >= capacity::transponders) return nullptr;
     return &t.d_tp[slot][row];
 }
 
-Bytes dvb_channel_record(const Bytes& channel, const Bytes& tp, bool radio) {
+Bytes dvb_channel_record(std::string_view channel, std::string_view tp, bool radio) {
     Bytes r(dvb_entry::size, '\0');
     put_word(r, dvb_entry::service_id, rec_word(channel, digital_channel::service_id));
     put_word(r, dvb_entry::frequency, rec_u24(tp, transponder::frequency) / 1000);
@@ -105,8 +105,8 @@ ExportResult export_dvb2000(const EditTables& t, bool ci_flag, const std::vector
         for (bool radio : {false, true}) {
             const int n = digital_list_length(t, s, radio);
             for (int k = 0; k < n; ++k) {
-                const Bytes& channel = t.d_ch[s][digital_element(k, radio)];
-                const Bytes* tp = transponder_of(t, s, channel);
+                const Record& channel = t.d_ch[s][digital_element(k, radio)];
+                const Record* tp = transponder_of(t, s, channel);
                 if (!tp || rec_u24(*tp, transponder::frequency) < 1000) {
                     ++result.left_out;
                     continue;
@@ -149,11 +149,11 @@ ExportResult export_csv(const EditTables& t, bool ci_flag, std::optional<int> on
         for (bool radio : {false, true}) {
             const int n = digital ? digital_list_length(t, s, radio) : 0;
             for (int k = 0; k < n; ++k) {
-                const Bytes& ch = t.d_ch[s][digital_element(k, radio)];
+                const Record& ch = t.d_ch[s][digital_element(k, radio)];
                 std::vector<std::string> row = {sat, satellite, radio ? "radio" : "TV",
                                                 std::to_string(k + 1),
                                                 cp1252_to_utf8(digital_name(ch))};
-                if (const Bytes* tp = transponder_of(t, s, ch)) {
+                if (const Record* tp = transponder_of(t, s, ch)) {
                     row.push_back(decimal(rec_u24(*tp, transponder::frequency), 1000, 3));
                     row.push_back(byte_at(*tp, transponder::polarity) != 0 ? "H" : "V");
                     row.push_back(std::to_string(rec_word(*tp, transponder::symbol_rate)));
@@ -177,7 +177,7 @@ ExportResult export_csv(const EditTables& t, bool ci_flag, std::optional<int> on
         for (int list : {analog_tv, analog_radio}) {
             const int n = analog_list_length(t, s, list);
             for (int k = 0; k < n; ++k) {
-                const Bytes& ch = t.a_ch[list][s][k];
+                const Record& ch = t.a_ch[list][s][k];
                 const unsigned audio = byte_at(ch, analog_channel::audio_flags);
                 const auto carrier = [&](std::size_t at) {
                     return decimal((rec_word(ch, at) & analog_channel::audio_index_mask) + 500, 100,

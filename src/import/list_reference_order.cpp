@@ -265,7 +265,7 @@ ListReorderResult order_like_list(EditTables& t, bool ci_flag, const ReferenceLi
                     return !mine[i].name.empty() && mine[i].name == theirs[j]->name;
                 });
             const int base = digital_element(0, radio);
-            std::vector<Bytes> ordered;
+            ListRecords ordered;
             for (int k = 0; k < static_cast<int>(order.rows.size()); ++k) {
                 if (order.rows[k] != k) ++sat.moved;
                 ordered.push_back(t.d_ch[s][static_cast<std::size_t>(base + order.rows[k])]);

@@ -21,7 +21,7 @@ std::vector<DigitalKey> digital_keys(const EditTables& t, int slot, bool radio) 
     std::vector<DigitalKey> keys;
     const int n = digital_list_length(t, slot, radio);
     for (int k = 0; k < n; ++k) {
-        const Bytes& ch = t.d_ch[slot][digital_element(k, radio)];
+        const Record& ch = t.d_ch[slot][digital_element(k, radio)];
         DigitalKey key;
         key.service_id = rec_word(ch, digital_channel::service_id);
         key.name = trimmed_name(digital_name(ch));
@@ -53,7 +53,7 @@ std::vector<AnalogKey> analog_keys(const EditTables& t, int slot, int list) {
     std::vector<AnalogKey> keys;
     const int n = analog_list_length(t, slot, list);
     for (int k = 0; k < n; ++k) {
-        const Bytes& ch = t.a_ch[list][slot][k];
+        const Record& ch = t.a_ch[list][slot][k];
         keys.push_back({rec_word(ch, analog_channel::frequency),
                         (byte_at(ch, analog_channel::video_flags) & 0x40) != 0,
                         trimmed_name(ch.substr(analog_channel::name, analog_channel::name_size))});
@@ -63,12 +63,12 @@ std::vector<AnalogKey> analog_keys(const EditTables& t, int slot, int list) {
 
 /// A list's records in their new order, waiting to be written.
 struct PendingList {
-    std::vector<Bytes>* records;
+    ListRecords* records;
     int offset;
-    std::vector<Bytes> ordered;
+    ListRecords ordered;
 };
 
-PendingList reordered(std::vector<Bytes>& records, int offset, const ListOrder& order) {
+PendingList reordered(ListRecords& records, int offset, const ListOrder& order) {
     PendingList p{&records, offset, {}};
     for (int row : order.rows)
         p.ordered.push_back(records[static_cast<std::size_t>(offset + row)]);

@@ -29,7 +29,8 @@ std::string name_field(const Bytes& name) {
     return text;
 }
 
-std::string channel_line(const Bytes& ch, const Bytes& tp, const std::string& source, bool radio) {
+std::string channel_line(std::string_view ch, std::string_view tp, const std::string& source,
+                         bool radio) {
     const unsigned video = rec_word(ch, digital_channel::video_pid);
     const unsigned pcr = rec_word(ch, digital_channel::pcr_pid);
     std::string video_field;
@@ -45,7 +46,8 @@ std::string channel_line(const Bytes& ch, const Bytes& tp, const std::string& so
     const bool horizontal = byte_at(tp, transponder::polarity) != 0;
     const unsigned khz = rec_u24(tp, transponder::frequency);
     const bool scrambled = byte_at(ch, digital_channel::scrambled) != 0;
-    std::string line = name_field(ch.substr(digital_channel::name, digital_channel::name_size));
+    std::string line =
+        name_field(Bytes(ch.substr(digital_channel::name, digital_channel::name_size)));
     line += ":" + std::to_string((khz + 500) / 1000);
     line += std::string(":") + (horizontal ? "H" : "V") + "C" +
             vdr_fec(byte_at(tp, transponder::fec)) + "M2S0";
@@ -70,7 +72,7 @@ ExportResult export_vdr(const EditTables& t, bool ci_flag, const std::vector<int
         for (bool radio : {false, true}) {
             const int n = digital_list_length(t, s, radio);
             for (int k = 0; k < n; ++k) {
-                const Bytes& ch = t.d_ch[s][digital_element(k, radio)];
+                const Record& ch = t.d_ch[s][digital_element(k, radio)];
                 const int row = static_cast<int>(rec_word(ch, digital_channel::tp_index));
                 if (row >= t.tp_count(s) || row >= capacity::transponders ||
                     rec_u24(t.d_tp[s][row], transponder::frequency) < 1000) {

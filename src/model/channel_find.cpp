@@ -96,10 +96,9 @@ bool name_holds(std::string_view name_field, std::string_view folded) {
 
 namespace {
 
-
 /// The record of `hit` and where its name stands in it; nothing when the
 /// lists do not hold the row.
-const Bytes* hit_record(const EditTables& t, const ChannelHit& hit) {
+const Record* hit_record(const EditTables& t, const ChannelHit& hit) {
     if (!layout::valid_slot(hit.slot) || hit.row < 0) return nullptr;
     if (is_analog(hit.list)) {
         const int l = hit.list == ListId::aradio ? analog_radio : analog_tv;
@@ -111,7 +110,7 @@ const Bytes* hit_record(const EditTables& t, const ChannelHit& hit) {
     return &t.d_ch[hit.slot][static_cast<std::size_t>(digital_element(hit.row, radio))];
 }
 
-std::string_view name_field(const Bytes& record, ListId list) {
+std::string_view name_field(std::string_view record, ListId list) {
     const std::size_t at = is_analog(list) ? analog_channel::name : digital_channel::name;
     const std::size_t size =
         is_analog(list) ? analog_channel::name_size : digital_channel::name_size;
@@ -137,7 +136,7 @@ std::vector<ChannelHit> find_channel_hits(const Receiver& rx, int receiver_type,
         return std::find(slots.begin(), slots.end(), slot) != slots.end();
     };
     const EditTables& t = rx.tables;
-    const auto look = [&](int slot, ListId list, const Bytes& record, int row) {
+    const auto look = [&](int slot, ListId list, std::string_view record, int row) {
         if (record.size() < (is_analog(list) ? analog_channel::name : digital_channel::name))
             return;
         if (name_holds(name_field(record, list), folded)) found.push_back({slot, list, row});
@@ -165,7 +164,7 @@ std::vector<ChannelHit> find_channel_hits(const Receiver& rx, int receiver_type,
 }
 
 std::string hit_name(const Receiver& rx, const ChannelHit& hit) {
-    const Bytes* record = hit_record(rx.tables, hit);
+    const Record* record = hit_record(rx.tables, hit);
     if (!record) return {};
     return name_text(Bytes(name_field(*record, hit.list)));
 }

@@ -346,7 +346,7 @@ class StepWriter {
     Bytes& data_;
 };
 
-std::vector<Bytes>* list_of(EditTables& t, std::uint8_t table, int slot) {
+ListRecords* list_of(EditTables& t, std::uint8_t table, int slot) {
     switch (table) {
     case t_a_ch_tv:
         return &t.a_ch[analog_tv][slot];
@@ -361,7 +361,7 @@ std::vector<Bytes>* list_of(EditTables& t, std::uint8_t table, int slot) {
     }
 }
 
-const std::vector<Bytes>& list_of(const EditTables& t, std::uint8_t table, int slot) {
+const ListRecords& list_of(const EditTables& t, std::uint8_t table, int slot) {
     return *list_of(const_cast<EditTables&>(t), table, slot);
 }
 
@@ -417,12 +417,12 @@ std::size_t EditHistory::Step::memory() const {
 
 EditHistory::EditHistory(std::size_t memory_budget) : budget_(memory_budget) {}
 
-void EditHistory::KeptLists::add(std::uint8_t table, int slot, const std::vector<Bytes>& list) {
+void EditHistory::KeptLists::add(std::uint8_t table, int slot, const ListRecords& list) {
     lists.push_back({table, slot, starts.size() - 1, list.size()});
     starts.reserve(starts.size() + list.size());
     std::size_t at = used;
     // One pass over the records: their headers are spread over megabytes.
-    for (const Bytes& record : list) {
+    for (std::string_view record : list) {
         const std::size_t size = record.size();
         if (at + size > capacity) {
             const std::size_t grown = std::max(2 * capacity, at + size + (1u << 16));
@@ -634,18 +634,19 @@ void EditHistory::write(Model& model, const Step& step, bool after) const {
         }
     }
     for (const ListChange& l : step.lists) {
-        std::vector<Bytes>& list = *list_of(t, l.table, l.slot);
+        ListRecords& list = *list_of(t, l.table, l.slot);
         // This side's middle, built from the other side's records.
         const std::uint32_t from_count = after ? l.before_count : l.after_count;
         const std::uint32_t begin = after ? l.after_begin : l.before_begin;
         const std::uint32_t end = after ? l.end : l.after_begin;
-        std::vector<Bytes> middle;
+        ListRecords middle;
         middle.reserve(after ? l.after_count : l.before_count);
         for (std::uint32_t k = begin; k < end; ++k) {
             const Segment& seg = step.segments[k];
             if (seg.from < 0) {
                 for (std::uint32_t r = 0; r < seg.count; ++r)
-                    middle.emplace_back(step.data, seg.data_offset + r * seg.size, seg.size);
+                    middle.emplace_back(std::string_view(step.data).substr(
+                        seg.data_offset + r * seg.size, seg.size));
             } else {
                 const auto from = list.begin() + seg.from;
                 middle.insert(middle.end(), from, from + seg.count);

@@ -216,7 +216,7 @@ class EditHistory {
         /// it ends.
         std::vector<std::uint32_t> starts{0};
 
-        void add(std::uint8_t table, int slot, const std::vector<Bytes>& list);
+        void add(std::uint8_t table, int slot, const ListRecords& list);
         View view(const List& list) const { return {this, &list}; }
         void clear();
         void release();

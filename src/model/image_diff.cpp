@@ -174,7 +174,7 @@ constexpr RecordField transponder_fields[] = {
     {"FEC", "FEC", transponder::fec, 1},
 };
 
-std::string field_text(const Bytes& record, const RecordField& f) {
+std::string field_text(std::string_view record, const RecordField& f) {
     if (record.size() < f.offset + static_cast<std::size_t>(f.width)) return "-";
     if (f.width == 1) return number(byte_at(record, f.offset));
     if (f.width == 2) return number(rec_word(record, f.offset));
@@ -327,7 +327,7 @@ std::vector<Entry> analog_entries(const Receiver& rx, int slot, int list) {
     std::vector<Entry> out;
     const EditTables& t = rx.tables;
     for (int k = 0; k < analog_list_length(t, slot, list); ++k) {
-        const Bytes& r = t.a_ch[list][slot][k];
+        const Record& r = t.a_ch[list][slot][k];
         const unsigned video = byte_at(r, analog_channel::video_flags);
         const unsigned audio = byte_at(r, analog_channel::audio_flags);
         std::vector<FieldValue> fields{
@@ -338,12 +338,12 @@ std::vector<Entry> analog_entries(const Receiver& rx, int slot, int list) {
             {"locked", "gesperrt", on_off(audio & 0x20)},
             {"audio mode", "Audiomodus", (audio & 0x08) != 0 ? "mono" : "stereo"},
         };
-        Bytes unnamed = r;
+        Bytes unnamed(r);
         unnamed.replace(analog_channel::name, analog_channel::name_size, analog_channel::name_size,
                         '\0');
         out.push_back({unnamed_if_empty(name_text(
                            get_field(r, analog_channel::name, analog_channel::name_size))),
-                       r,
+                       r.str(),
                        std::move(fields),
                        {},
                        std::move(unnamed)});
@@ -352,13 +352,13 @@ std::vector<Entry> analog_entries(const Receiver& rx, int slot, int list) {
 }
 
 /// A transponder without its owner byte, which names the slot it is filed under.
-Bytes transponder_content(const Bytes& record) {
-    Bytes r = record;
+Bytes transponder_content(std::string_view record) {
+    Bytes r(record);
     if (r.size() > transponder::sat_index) r[transponder::sat_index] = 0;
     return r;
 }
 
-std::string transponder_text(const Bytes& r) {
+std::string transponder_text(std::string_view r) {
     const unsigned mhz = transponder_mhz(rec_u24(r, transponder::frequency));
     const bool vertical = byte_at(r, transponder::polarity) == 0;
     return number(mhz) + " MHz " + (vertical ? "V" : "H");
@@ -368,7 +368,7 @@ std::vector<Entry> digital_entries(const Receiver& rx, int slot, bool radio) {
     std::vector<Entry> out;
     const EditTables& t = rx.tables;
     for (int k = 0; k < digital_list_length(t, slot, radio); ++k) {
-        Bytes r = t.d_ch[slot][digital_element(k, radio)];
+        Bytes r(t.d_ch[slot][digital_element(k, radio)]);
         const std::string name = unnamed_if_empty(name_text(digital_name(r)));
         // The save writes the owner byte, and a transponder row number moves
         // when another transponder goes: the transponder itself is compared.
@@ -408,7 +408,7 @@ std::vector<Entry> transponder_entries(const Receiver& rx, int slot) {
     std::vector<Entry> out;
     const EditTables& t = rx.tables;
     for (int k = 0; k < t.tp_count(slot); ++k) {
-        const Bytes& r = t.d_tp[slot][static_cast<std::size_t>(k)];
+        const Record& r = t.d_tp[slot][static_cast<std::size_t>(k)];
         std::vector<FieldValue> fields{
             {"symbol rate", "Symbolrate", number(rec_word(r, transponder::symbol_rate))},
             {"FEC", "FEC", trimmed(fec_text(byte_at(r, transponder::fec)))},

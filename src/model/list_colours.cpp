@@ -13,7 +13,8 @@ std::optional<std::uint32_t> satellite_row_colour(const Receiver& rx, int slot, 
     const EditTables& t = rx.tables;
     const bool digital = in_order(t.d_satdisp, slot);
     if (rx.ci_flag) return digital ? std::optional(c.col_dig) : std::nullopt;
-    const bool analog = in_order(uses_filtered_analog_order(receiver_type) ? t.a_satdisp2 : t.a_satdisp, slot);
+    const bool analog =
+        in_order(uses_filtered_analog_order(receiver_type) ? t.a_satdisp2 : t.a_satdisp, slot);
     if (analog && digital) return c.col_bot;
     if (analog) return c.col_ana;
     if (digital) return c.col_dig;
@@ -31,12 +32,12 @@ ChannelRowColours digital_row_colours(const EditTables& t, int slot, int element
     if (!layout::valid_slot(slot) || element < 0) return {};
     const auto& channels = t.d_ch[slot];
     if (static_cast<std::size_t>(element) >= channels.size()) return {};
-    const Bytes& record = channels[static_cast<std::size_t>(element)];
+    std::string_view record = channels[static_cast<std::size_t>(element)];
     if (record.size() < layout::digital_channel_size) return {};
     const unsigned tp_index = rec_word(record, digital_channel::tp_index);
     if (tp_index >= static_cast<unsigned>(t.tp_count(slot)) || tp_index >= t.d_tp[slot].size())
         return {};
-    const Bytes& tp = t.d_tp[slot][tp_index];
+    const Record& tp = t.d_tp[slot][tp_index];
     // A transponder element that never held a record has nothing to colour by.
     if (tp.size() < layout::transponder_size) return {};
 
@@ -48,7 +49,7 @@ ChannelRowColours digital_row_colours(const EditTables& t, int slot, int element
     return colours;
 }
 
-ChannelRowColours analog_row_colours(const Bytes& record, const Colours& c) {
+ChannelRowColours analog_row_colours(std::string_view record, const Colours& c) {
     if (record.size() <= analog_channel::video_flags) return {};
     ChannelRowColours colours;
     colours.draw = true;

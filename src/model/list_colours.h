@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/app_state.h"
 #include "image/edit_tables.h"
+#include "model/app_state.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,7 +31,7 @@ struct ChannelRowColours {
 };
 /// `element` indexes `d_ch[slot]` (600 + j for radio channel j).
 ChannelRowColours digital_row_colours(const EditTables& t, int slot, int element, const Colours& c);
-ChannelRowColours analog_row_colours(const Bytes& record, const Colours& c);
+ChannelRowColours analog_row_colours(std::string_view record, const Colours& c);
 
 /// The colour reference as red, green and blue.
 struct Rgb {

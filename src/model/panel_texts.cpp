@@ -61,7 +61,7 @@ const char* const time_offsets[time_offsets_count] = {
 
 namespace {
 
-unsigned byte_or_zero(const Bytes& record, std::size_t i) {
+unsigned byte_or_zero(std::string_view record, std::size_t i) {
     return i < record.size() ? byte_at(record, i) : 0;
 }
 
@@ -323,7 +323,7 @@ std::string general_panel_text(const Receiver& rx, const PanelContext& ctx) {
     return text;
 }
 
-std::string analog_channel_panel_text(const Bytes& record, const PanelContext& ctx) {
+std::string analog_channel_panel_text(std::string_view record, const PanelContext& ctx) {
     using namespace analog_channel;
     static const char* const levels[] = {" 1", " 2", " 3", " 4"};
     static const char* const decoders[] = {" Off", " MAC", " Unfiltered", " Unclamped", " Clamped"};
@@ -360,7 +360,7 @@ std::string transponder_panel_text(const Receiver& rx, int slot, int row, const 
     if (!layout::valid_slot(slot) || row < 0 ||
         static_cast<std::size_t>(row) >= rx.tables.d_tp[slot].size())
         return {};
-    const Bytes& tp = rx.tables.d_tp[slot][static_cast<std::size_t>(row)];
+    const Record& tp = rx.tables.d_tp[slot][static_cast<std::size_t>(row)];
     std::string text = "Transponder " + std::to_string(row + 1);
     text += "\rF = " + std::to_string(transponder_mhz(rec_u24(tp, transponder::frequency)));
     text +=
@@ -375,7 +375,7 @@ std::string transponder_panel_text(const Receiver& rx, int slot, int row, const 
     return text;
 }
 
-std::string digital_channel_panel_text(const Bytes& record, bool hex, const PanelContext& ctx) {
+std::string digital_channel_panel_text(std::string_view record, bool hex, const PanelContext& ctx) {
     (void)ctx;
     using namespace digital_channel;
     auto number = [&](std::size_t p) {

@@ -26,11 +26,11 @@ PanelContext panel_context_of(const Model& model, char decimal_separator);
 // Panels of the main window.
 std::string satellite_panel_text(const Receiver& rx, int slot, const PanelContext& ctx);
 std::string general_panel_text(const Receiver& rx, const PanelContext& ctx);
-std::string analog_channel_panel_text(const Bytes& record, const PanelContext& ctx);
+std::string analog_channel_panel_text(std::string_view record, const PanelContext& ctx);
 /// Transponder row `row` (0-based) of `slot`, ending with the two count lines
 /// (TV and radio channels of the slot that use it).
 std::string transponder_panel_text(const Receiver& rx, int slot, int row, const PanelContext& ctx);
-std::string digital_channel_panel_text(const Bytes& record, bool hex, const PanelContext& ctx);
+std::string digital_channel_panel_text(std::string_view record, bool hex, const PanelContext& ctx);
 
 /// The general settings that the panel and the command line's dump share.
 struct GeneralSettings {

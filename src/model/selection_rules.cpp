@@ -9,7 +9,7 @@ int transponder_row_of(const EditTables& t, int slot, int element) {
     if (!layout::valid_slot(slot) || element < 0 ||
         element >= static_cast<int>(t.d_ch[slot].size()))
         return -1;
-    const Bytes& record = t.d_ch[slot][element];
+    const Record& record = t.d_ch[slot][element];
     if (record.size() < 2) return -1;
     const int row = static_cast<int>(rec_word(record, digital_channel::tp_index));
     return row < t.tp_count(slot) ? row : -1;

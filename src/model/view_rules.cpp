@@ -226,15 +226,15 @@ std::string channel_row_text(int position, const Bytes& name) {
     return std::to_string(position + 1) + " " + name_text(name);
 }
 
-std::string analog_channel_row_text(int position, const Bytes& record) {
+std::string analog_channel_row_text(int position, std::string_view record) {
     return channel_row_text(position, rec_text(record, analog_channel::name));
 }
 
-std::string digital_channel_row_text(int position, const Bytes& record) {
+std::string digital_channel_row_text(int position, std::string_view record) {
     return channel_row_text(position, digital_name(record));
 }
 
-std::string transponder_row_text(const Bytes& transponder) {
+std::string transponder_row_text(std::string_view transponder) {
     const bool horizontal = transponder.size() > transponder::polarity &&
                             byte_at(transponder, transponder::polarity) != 0;
     return std::to_string(transponder_mhz(rec_u24(transponder, transponder::frequency))) +

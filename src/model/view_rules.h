@@ -81,10 +81,10 @@ int drop_satellite(EditTables& t, SatView view, int receiver_type, int row, int 
 
 /// "k name" for 0-based list `position` (position 0 -> "1 ..."), UTF-8.
 std::string channel_row_text(int position, const Bytes& name);
-std::string analog_channel_row_text(int position, const Bytes& record);
-std::string digital_channel_row_text(int position, const Bytes& record);
+std::string analog_channel_row_text(int position, std::string_view record);
+std::string digital_channel_row_text(int position, std::string_view record);
 /// "10714 H": rounded MHz, " H" for a non-zero polarity, else " V".
-std::string transponder_row_text(const Bytes& transponder);
+std::string transponder_row_text(std::string_view transponder);
 
 /// A channel row split at its first blank; `has_number` false when there is
 /// no blank (the whole text is the name).

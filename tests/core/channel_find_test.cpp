@@ -15,8 +15,8 @@
 namespace sendolin {
 namespace {
 
-void put_name(Bytes& record, std::size_t at, std::size_t size, const Bytes& name) {
-    record.replace(at, size, (name + Bytes(size, '\0')).substr(0, size));
+void put_name(Record& record, std::size_t at, std::size_t size, const Bytes& name) {
+    put_field(record, at, (name + Bytes(size, '\0')).substr(0, size));
 }
 
 /// Slot 2 digital and analog-active, slot 5 digital only, slot 8 in no view.
@@ -29,7 +29,7 @@ std::unique_ptr<Receiver> receiver() {
     t.a_satdisp2 = derive_a_satdisp2(t);
     const auto digital = [&](int slot, bool radio, std::vector<Bytes> names) {
         for (std::size_t k = 0; k < names.size(); ++k) {
-            Bytes& r =
+            Record& r =
                 t.d_ch[slot][static_cast<std::size_t>(digital_element(static_cast<int>(k), radio))];
             r = Bytes(layout::digital_channel_size, '\0');
             put_name(r, digital_channel::name, digital_channel::name_size, names[k]);

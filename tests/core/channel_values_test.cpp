@@ -25,7 +25,7 @@ constexpr Click shift{MouseButton::left, true, false};
 constexpr Click right_shift{MouseButton::right, true, false};
 constexpr Click shift_ctrl{MouseButton::left, true, true};
 
-unsigned byte_of(const Bytes& r, std::size_t i) {
+unsigned byte_of(std::string_view r, std::size_t i) {
     return byte_at(r, i);
 }
 
@@ -106,21 +106,21 @@ TEST(AnalogChannelValues, ClicksChangeOnlyTheirBits) {
         SCOPED_TRACE(std::string(c.control) + " gives" + c.text);
         const AnalogField field = *analog_field_of(c.control);
         const std::size_t at = byte_of_field(field);
-        Bytes r = analog(0x5A, 0x5A, 0x5A);
+        Record r = analog(0x5A, 0x5A, 0x5A);
         put_word(r, C::frequency, 0x1234);
         set_byte(r, at, c.before);
-        Bytes expected = r;
+        Bytes expected(r);
         set_byte(expected, at, c.after);
         EXPECT_EQ(click_analog_field(field, r, c.click), std::string(c.text));
         EXPECT_EQ(r, expected);
     }
-    Bytes r = analog(1, 2, 3);
+    Record r = analog(1, 2, 3);
     EXPECT_FALSE(click_analog_field(AnalogField::frequency, r, left));
     EXPECT_EQ(r, analog(1, 2, 3));
 }
 
 TEST(AnalogChannelValues, TextsOfTheSelection) {
-    Bytes r = analog(0x7F, 0x7D, 0x3D);
+    Record r = analog(0x7F, 0x7D, 0x3D);
     put_word(r, C::frequency, 4402);
     const auto text = [&](const char* control) {
         return analog_field_text(r, *analog_field_of(control), ',');
@@ -141,7 +141,7 @@ TEST(AnalogChannelValues, TextsOfTheSelection) {
 }
 
 TEST(AnalogChannelValues, NameAndFrequencyEntries) {
-    Bytes r = analog(0x12, 0x34, 0x56);
+    Record r = analog(0x12, 0x34, 0x56);
     const Bytes head = r.substr(0, C::name);
     EXPECT_EQ(enter_analog_name(r, "Ten chars!"), "Ten cha");
     EXPECT_EQ(r.substr(C::name), "Ten cha");
@@ -169,7 +169,7 @@ TEST(AnalogChannelValues, NameAndFrequencyEntries) {
         EXPECT_EQ(result.text, std::string(c.shown));
     }
     put_word(r, C::frequency, 4400);
-    const Bytes before = r;
+    const Bytes before(r);
     const EntryResult empty = enter_analog_frequency(r, "", '.');
     ASSERT_TRUE(empty.error);
     EXPECT_EQ(empty.error->en, "'' is not a valid integer value.");
@@ -182,7 +182,7 @@ TEST(AnalogChannelValues, SubcarriersKeepTheHighBits) {
     EXPECT_STREQ(items[0], "5,00");
     EXPECT_STREQ(items[150], "6,50");
     EXPECT_STREQ(items[400], "9,00");
-    Bytes r = analog(0, 0, 0);
+    Record r = analog(0, 0, 0);
     put_word(r, C::audio_left, 0xFE00);
     put_word(r, C::audio_right, 0x0190);
     EXPECT_TRUE(choose_subcarrier(r, false, 30));
@@ -219,7 +219,7 @@ TEST(AnalogChannelValues, AudioPresets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        Bytes r = analog(0x55, 0xF3, 0xF8);
+        Record r = analog(0x55, 0xF3, 0xF8);
         put_word(r, C::audio_left, 0xAA00);
         put_word(r, C::audio_right, 0x5400);
         const auto texts = apply_audio_preset(r, c.index, '.');
@@ -235,8 +235,8 @@ TEST(AnalogChannelValues, AudioPresets) {
         EXPECT_EQ(texts->left, c.left_text);
         EXPECT_EQ(texts->right, c.right_text);
     }
-    Bytes r = analog(1, 2, 3);
-    const Bytes before = r;
+    Record r = analog(1, 2, 3);
+    const Bytes before(r);
     EXPECT_FALSE(apply_audio_preset(r, -1, '.'));
     EXPECT_FALSE(apply_audio_preset(r, 15, '.'));
     EXPECT_EQ(r, before);
@@ -266,8 +266,8 @@ TEST(TransponderValues, FrequencyAndSymbolRateWindows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Bytes r = transponder_of(11111111, c.polarity, 0);
-        Bytes expected = r;
+        Record r = transponder_of(11111111, c.polarity, 0);
+        Bytes expected(r);
         put_u24(expected, T::frequency, c.row ? c.stored_khz : 11111111);
         const TransponderEntry entry = enter_transponder_frequency(r, c.text);
         EXPECT_EQ(r, expected);
@@ -277,10 +277,10 @@ TEST(TransponderValues, FrequencyAndSymbolRateWindows) {
             EXPECT_EQ(*entry.row, c.row);
         }
     }
-    Bytes r = transponder_of(11111111, 0, 0);
+    Record r = transponder_of(11111111, 0, 0);
     EXPECT_EQ(enter_transponder_frequency(r, "").error->en, "'' is not a valid integer value.");
 
-    const Bytes before = r;
+    const Bytes before(r);
     EXPECT_EQ(enter_symbol_rate(r, "45000").text, std::string("45000"));
     EXPECT_EQ(rec_word(r, T::symbol_rate), 45000u);
     EXPECT_FALSE(enter_symbol_rate(r, "45001").text);
@@ -313,8 +313,8 @@ TEST(TransponderValues, PolarityAndFecClicks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.control) + c.text);
-        Bytes r = transponder_of(10714400, c.polarity, c.fec);
-        Bytes expected = r;
+        Record r = transponder_of(10714400, c.polarity, c.fec);
+        Bytes expected(r);
         set_byte(expected, T::polarity, c.polarity_after);
         set_byte(expected, T::fec, c.fec_after);
         const TransponderClick result =
@@ -357,7 +357,7 @@ TEST(DigitalChannelValues, NumbersInEitherDisplay) {
         SCOPED_TRACE(std::string(c.control) + " " + c.text);
         const DigitalField field = *digital_field_of(c.control);
         ASSERT_TRUE(is_number_field(field));
-        Bytes r = channel();
+        Record r = channel();
         const EntryResult entry = enter_digital_number(field, r, c.text, c.hex);
         EXPECT_FALSE(entry.error);
         EXPECT_EQ(entry.text, std::string(c.shown));
@@ -370,14 +370,14 @@ TEST(DigitalChannelValues, NumbersInEitherDisplay) {
         put_word(expected, p, c.stored);
         EXPECT_EQ(r, expected);
     }
-    Bytes r = channel();
+    Record r = channel();
     EXPECT_EQ(enter_digital_number(DigitalField::video_pid, r, "1ff", false).error->en,
               "'1ff' is not a valid integer value.");
     EXPECT_EQ(r, channel());
 }
 
 TEST(DigitalChannelValues, NameFlagsAndTexts) {
-    Bytes r = channel();
+    Record r = channel();
     EXPECT_EQ(enter_digital_name(r, "A name of twenty-five chr"), "A name of twenty-fiv");
     EXPECT_EQ(r.substr(D::name, D::name_size), "A name of twenty-fiv");
     EXPECT_EQ(digital_field_text(r, DigitalField::name, false), "A name of twenty-fiv");
@@ -405,9 +405,9 @@ TEST(DigitalChannelValues, NameFlagsAndTexts) {
         const std::size_t p = field == DigitalField::fav      ? D::fav
                               : field == DigitalField::locked ? D::locked
                                                               : D::scrambled;
-        Bytes flagged = channel();
+        Record flagged = channel();
         set_byte(flagged, p, c.before);
-        Bytes expected = flagged;
+        Bytes expected(flagged);
         set_byte(expected, p, c.after);
         EXPECT_EQ(toggle_digital_flag(field, flagged), std::string(c.text));
         EXPECT_EQ(flagged, expected);
@@ -438,9 +438,9 @@ TEST(DigitalChannelValues, TransponderChoiceSteps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
-        Bytes r = channel();
+        Record r = channel();
         put_word(r, D::tp_index, c.from);
-        Bytes expected = r;
+        Bytes expected(r);
         put_word(expected, D::tp_index, c.stored);
         const TransponderChoice choice = choose_transponder(r, c.rows, c.click);
         EXPECT_EQ(choice.from, static_cast<int>(c.from));

@@ -2,10 +2,10 @@
 #include "image/decode.h"
 #include "image/demo_image.h"
 #include "image/image_file.h"
-#include "model/panel_texts.h"
 #include "image/rebuild.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "model/panel_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ TEST_P(DemoImage, HoldsConsistentPlausibleSatellitesAndChannels) {
             EXPECT_GT(t.tp_count(s), 0);
             EXPECT_GT(t.tv_count(s), 0);
             for (int k = 0; k < t.tv_count(s); ++k) {
-                const Bytes& ch = t.d_ch[s][k];
+                const Record& ch = t.d_ch[s][k];
                 EXPECT_LT(static_cast<int>(rec_word(ch, digital_channel::tp_index)), t.tp_count(s));
                 EXPECT_NE(rec_word(ch, digital_channel::video_pid), 0u);
                 (byte_at(ch, digital_channel::scrambled) ? scrambled : free_to_air) += 1;

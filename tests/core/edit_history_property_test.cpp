@@ -41,20 +41,20 @@ struct State {
 std::size_t digest_of(const Model& m) {
     const EditTables& t = m.rx.tables;
     std::size_t h = 0;
-    const auto mix = [&h](const Bytes& bytes) {
-        h = h * 1000003u ^ std::hash<std::string>{}(bytes);
+    const auto mix = [&h](std::string_view bytes) {
+        h = h * 1000003u ^ std::hash<std::string_view>{}(bytes);
     };
     for (int s = 0; s < layout::satellite_slots; ++s) {
         for (const Bytes* r : {&t.a_satname[s], &t.a_satinfo[s], &t.a_satinfo2[s], &t.d_sat1[s]})
             mix(*r);
         for (int l : {analog_tv, analog_radio}) {
             h = h * 31u + static_cast<std::size_t>(t.a_chnumber[l][s]);
-            for (const Bytes& r : t.a_ch[l][s])
+            for (const Record& r : t.a_ch[l][s])
                 mix(r);
         }
-        for (const Bytes& r : t.d_tp[s])
+        for (const Record& r : t.d_tp[s])
             mix(r);
-        for (const Bytes& r : t.d_ch[s])
+        for (const Record& r : t.d_ch[s])
             mix(r);
     }
     mix(t.a_satdisp);
@@ -245,10 +245,11 @@ void fill_with_noise(Model& m, std::mt19937& rng) {
     const std::vector<Bytes> pool = pool_of(40);
     EditTables& t = m.rx.tables;
     for (int s = 0; s < 3; ++s) {
-        for (auto& list : {&t.a_ch[analog_tv][s], &t.a_ch[analog_radio][s], &t.d_tp[s], &t.d_ch[s]}) {
+        for (auto& list :
+             {&t.a_ch[analog_tv][s], &t.a_ch[analog_radio][s], &t.d_tp[s], &t.d_ch[s]}) {
             const bool analog = list == &t.a_ch[analog_tv][s] || list == &t.a_ch[analog_radio][s];
             const std::vector<Bytes>& from = analog ? analog_pool : pool;
-            for (Bytes& r : *list)
+            for (Record& r : *list)
                 r = from[static_cast<std::size_t>(below(static_cast<int>(from.size())))];
         }
         t.a_chnumber[analog_tv][s] = below(capacity::analog_list_saved);
@@ -319,7 +320,7 @@ TEST(EditHistoryProperty, ThousandRandomListStepsOnNoiseUndoAndRedoExactly) {
             break;
         default: {
             // Records rewritten in place, or a list grown or shrunk.
-            std::vector<Bytes>& records = below(2) == 1 ? t.d_ch[slot] : t.d_tp[slot];
+            ListRecords& records = below(2) == 1 ? t.d_ch[slot] : t.d_tp[slot];
             if (below(4) == 0) {
                 records.resize(records.size() + static_cast<std::size_t>(below(9)) - 4,
                                Bytes(12, 'g'));

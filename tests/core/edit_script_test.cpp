@@ -79,13 +79,13 @@ Bytes saved(Model& model) {
 }
 
 std::string digital_name(const Model& m, int slot, int element) {
-    const Bytes& r = m.rx.tables.d_ch[slot][element];
+    const Record& r = m.rx.tables.d_ch[slot][element];
     const Bytes name = get_field(r, digital_channel::name, digital_channel::name_size);
     return cp1252_to_utf8(name.substr(0, name.find('\0')));
 }
 
 std::string analog_name(const Model& m, int list, int slot, int row) {
-    const Bytes& r = m.rx.tables.a_ch[list][slot][row];
+    const Record& r = m.rx.tables.a_ch[list][slot][row];
     const Bytes name = get_field(r, analog_channel::name, analog_channel::name_size);
     return name.substr(0, name.find('\0'));
 }
@@ -894,18 +894,18 @@ type txt_dchname A name of twenty-five chr
 
     auto direct = loaded(DemoVariant::ad);
     EditTables& t = direct->rx.tables;
-    Bytes& a = t.a_ch[analog_radio][0][1];
+    Record& a = t.a_ch[analog_radio][0][1];
     click_analog_field(AnalogField::lt_level, a, right);
     click_analog_field(AnalogField::decoder, a, right_shift);
     enter_analog_frequency(a, "20000", '.');
     enter_analog_name(a, "Zehn Namen");
     apply_audio_preset(a, 11, '.');
     choose_subcarrier(a, true, 400);
-    Bytes& tp = t.d_tp[0][1];
+    Record& tp = t.d_tp[0][1];
     click_transponder_field(TransponderField::fec, tp, right, '.');
     enter_transponder_frequency(tp, "10750");
     click_transponder_field(TransponderField::polarity, tp, left, '.');
-    Bytes& ch = t.d_ch[0][capacity::radio_offset];
+    Record& ch = t.d_ch[0][capacity::radio_offset];
     enter_digital_number(DigitalField::video_pid, ch, "1ffff", true);
     toggle_digital_flag(DigitalField::scrambled, ch);
     choose_transponder(ch, t.tp_count(0), shift);

@@ -91,7 +91,7 @@ TEST(ImageDiffRows, AddedAndRemovedChannelsStandWhereTheirListHasThem) {
     std::rotate(t.d_ch[s].begin() + capacity::radio_offset,
                 t.d_ch[s].begin() + capacity::radio_offset + 1,
                 t.d_ch[s].begin() + capacity::radio_offset + n);
-    Bytes added = t.d_ch[s][capacity::radio_offset + n - 2];
+    Bytes added(t.d_ch[s][capacity::radio_offset + n - 2]);
     Bytes name(digital_channel::name_size, '\0');
     name.replace(0, 3, "Neu");
     put_field(added, digital_channel::name, name);

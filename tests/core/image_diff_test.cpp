@@ -78,7 +78,7 @@ TEST(ImageDiff, EachKindOfEditIsNamedInTheUsersTerms) {
          [](Receiver& rx) {
              set_byte(rx.tables.d_ch[0][0], digital_channel::fav, 1);
              set_byte(rx.tables.d_ch[0][0], digital_channel::locked, 1);
-             Bytes& ard = rx.tables.a_ch[analog_tv][0][0];
+             Record& ard = rx.tables.a_ch[analog_tv][0][0];
              set_byte(ard, analog_channel::audio_flags,
                       byte_at(ard, analog_channel::audio_flags) | 0x10);
          },
@@ -123,7 +123,7 @@ TEST(ImageDiff, EachKindOfEditIsNamedInTheUsersTerms) {
         {"transponder added, satellite no longer digital",
          [](Receiver& rx) {
              EditTables& t = rx.tables;
-             Bytes tp = t.d_tp[1][0];
+             Bytes tp(t.d_tp[1][0]);
              put_u24(tp, transponder::frequency, 12000000);
              set_byte(tp, transponder::polarity, 0);
              t.d_tp[1][static_cast<std::size_t>(t.tp_count(1))] = tp;

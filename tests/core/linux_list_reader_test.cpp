@@ -247,10 +247,10 @@ TEST(VdrWriter, EveryExportedChannelReadsBackWithItsValues) {
                 if (slot_position(t, rx.ci_flag, s) != position) continue;
                 for (bool radio : {false, true})
                     for (int k = 0; k < digital_list_length(t, s, radio); ++k) {
-                        const Bytes& ch = t.d_ch[s][digital_element(k, radio)];
+                        const Record& ch = t.d_ch[s][digital_element(k, radio)];
                         const unsigned row = rec_word(ch, digital_channel::tp_index);
                         if (row >= static_cast<unsigned>(t.tp_count(s))) continue;
-                        const Bytes& tp = t.d_tp[s][row];
+                        const Record& tp = t.d_tp[s][row];
                         if (rec_u24(tp, transponder::frequency) < 1000) continue;
                         ASSERT_LT(next, entries.size());
                         const Bytes& e = entries[next++];

@@ -93,8 +93,8 @@ struct ChannelValues {
 std::vector<ChannelValues> values(const EditTables& t, int s, bool radio) {
     std::vector<ChannelValues> out;
     for (int k = 0; k < digital_list_length(t, s, radio); ++k) {
-        const Bytes& ch = t.d_ch[s][digital_element(k, radio)];
-        const Bytes& tp = t.d_tp[s][rec_word(ch, digital_channel::tp_index)];
+        const Record& ch = t.d_ch[s][digital_element(k, radio)];
+        const Record& tp = t.d_tp[s][rec_word(ch, digital_channel::tp_index)];
         const Bytes name = ch.substr(digital_channel::name, digital_channel::name_size);
         // Adding to radio puts the audio PID into the video PID, so radio keeps no video PID.
         out.push_back({name.substr(0, name.find('\0')), rec_u24(tp, transponder::frequency) / 1000,

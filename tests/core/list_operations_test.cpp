@@ -402,7 +402,7 @@ struct DigitalWorld {
         set_list(dst, false, {{"e1", 0}, {"e2", 1}, {"e3", 0}});
         set_list(dst, true, {});
         rec["old"] = digital_rec("old", 0);
-        clipboard.entries = {{rec["old"], t->d_tp[dst][0]}};
+        clipboard.entries = {{rec["old"], t->d_tp[dst][0].str()}};
     }
 
     void set_transponders(int slot, const std::vector<Bytes>& tps) {
@@ -557,8 +557,8 @@ Bytes owned_by(Bytes transponder, int slot) {
 
 TEST(DigitalEditing, PasteOnAnotherSatelliteAppendsTheMissingTranspondersOnce) {
     DigitalWorld w;
-    const Bytes t1 = w.t->d_tp[src][1];
-    const Bytes t2 = w.t->d_tp[src][2];
+    const Bytes t1(w.t->d_tp[src][1]);
+    const Bytes t2(w.t->d_tp[src][2]);
     const auto own = transponder_list(*w.t, dst);
     digital_copy(*w.t, w.clipboard, src, false, {1, 2}); // d2 on T1, d3 on T2
 
@@ -611,10 +611,11 @@ TEST(DigitalEditing, PasteLinksToTheLastTransponderEqualInItsFirstTenBytes) {
         SCOPED_TRACE(::testing::Message() << "transponder byte " << changed_byte);
         DigitalWorld w;
         digital_copy(*w.t, w.clipboard, src, false, {0}); // d1 on T0
-        Bytes variant = w.t->d_tp[src][0];
+        Bytes variant(w.t->d_tp[src][0]);
         set_byte(variant, changed_byte, byte_at(variant, changed_byte) ^ 0x01);
         // T0 itself, then the variant; only the variant can be "the last".
-        w.set_transponders(dst, {w.t->d_tp[dst][0], w.t->d_tp[src][0], w.t->d_tp[dst][1], variant});
+        w.set_transponders(dst, {w.t->d_tp[dst][0].str(), w.t->d_tp[src][0].str(),
+                                 w.t->d_tp[dst][1].str(), variant});
         const bool matches = changed_byte >= 10;
 
         const DigitalEdit e = digital_paste(*w.t, w.clipboard, dst, true, 0);
@@ -827,7 +828,7 @@ TEST(DigitalEditing, FindDuplicatesGroupsByTransponderAndBothPids) {
             channels.push_back({"c" + std::to_string(k), c.rows[k].tp});
         w.set_list(src, true, channels);
         for (std::size_t k = 0; k < c.rows.size(); ++k) {
-            Bytes& r = w.t->d_ch[src][capacity::radio_offset + static_cast<int>(k)];
+            Record& r = w.t->d_ch[src][capacity::radio_offset + static_cast<int>(k)];
             put_word(r, digital_channel::video_pid, c.rows[k].video);
             put_word(r, digital_channel::audio_pid, c.rows[k].audio);
         }
@@ -892,8 +893,8 @@ TEST(TransponderEditing, DeleteRenumbersTheReferencesToTheSameTransponders) {
     ASSERT_TRUE(transponder_delete(*w.t, src, 2));
 
     EXPECT_EQ(transponder_list(*w.t, src),
-              (std::vector<Bytes>{before.d_tp[src][0], before.d_tp[src][1], before.d_tp[src][3],
-                                  before.d_tp[src][4]}));
+              (std::vector<Bytes>{before.d_tp[src][0].str(), before.d_tp[src][1].str(),
+                                  before.d_tp[src][3].str(), before.d_tp[src][4].str()}));
     auto tps_of = [&](bool radio) {
         std::vector<unsigned> out;
         for (const Bytes& r : digital_list(*w.t, src, radio))

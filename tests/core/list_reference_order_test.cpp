@@ -25,7 +25,7 @@ Bytes name_of(const Bytes& record) {
     return rec_text(record, digital_channel::name);
 }
 
-void rename(Bytes& record, const std::string& name) {
+void rename(Record& record, const std::string& name) {
     Bytes field(digital_channel::name_size, '\0');
     field.replace(0, name.size(), name);
     put_field(record, digital_channel::name, field);
@@ -104,9 +104,9 @@ TEST(OrderLikeList, NamesAloneMatchEachReferenceRowOnce) {
     EditTables& t = rx.tables;
     rename(t.d_ch[slot][2], "Twin");
     rename(t.d_ch[slot][4], "Twin");
-    const Bytes first_twin = t.d_ch[slot][2];
-    const Bytes second_twin = t.d_ch[slot][4];
-    const Bytes third = t.d_ch[slot][3];
+    const Bytes first_twin(t.d_ch[slot][2]);
+    const Bytes second_twin(t.d_ch[slot][4]);
+    const Bytes third(t.d_ch[slot][3]);
     // A list without satellites, service ids or frequencies: names decide,
     // and its one group stands for every satellite.
     ReferenceList list;
@@ -127,11 +127,11 @@ TEST(OrderLikeList, CsvNumbersSatellitesFromOneAndEarlierExportsFromZero) {
          {std::tuple{"sat", "4", 3}, std::tuple{"slot", "4", 4}}) {
         SCOPED_TRACE(header);
         Message refusal;
-        const auto list = reference_from_csv(
-            std::string(header) +
-                ",satellite,list,number,name,frequency,polarisation,symbol rate,FEC,service id\r\n" +
-                first + rest,
-            refusal);
+        const auto list = reference_from_csv(std::string(header) +
+                                                 ",satellite,list,number,name,frequency,"
+                                                 "polarisation,symbol rate,FEC,service id\r\n" +
+                                                 first + rest,
+                                             refusal);
         ASSERT_TRUE(list) << refusal.en;
         ASSERT_EQ(list->groups.size(), 1u);
         EXPECT_EQ(list->groups[0].slot, std::optional<int>(group_slot));

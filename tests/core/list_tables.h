@@ -2,10 +2,10 @@
 
 // Comparing and reading the lists of the edit tables in the list-editing tests.
 
-#include "model/app_state.h"
 #include "image/codecs.h"
 #include "image/edit_tables.h"
 #include "image/records.h"
+#include "model/app_state.h"
 
 #include <vector>
 
@@ -43,18 +43,18 @@ inline std::vector<Bytes> transponder_list(const EditTables& t, int slot) {
     return {t.d_tp[slot].begin(), t.d_tp[slot].begin() + t.tp_count(slot)};
 }
 
-inline unsigned tp_index_of(const Bytes& record) {
+inline unsigned tp_index_of(std::string_view record) {
     return rec_word(record, digital_channel::tp_index);
 }
 
 /// The channel with its transponder reference replaced by the transponder's
 /// bytes: equal before and after an edit exactly when the channel still
 /// names the same transponder record.
-inline Bytes resolved(const EditTables& t, int slot, const Bytes& record) {
+inline Bytes resolved(const EditTables& t, int slot, std::string_view record) {
     const unsigned tp = tp_index_of(record);
     const Bytes transponder =
-        tp < static_cast<unsigned>(t.tp_count(slot)) ? t.d_tp[slot][tp] : Bytes("?");
-    return record.substr(2) + transponder;
+        tp < static_cast<unsigned>(t.tp_count(slot)) ? t.d_tp[slot][tp].str() : Bytes("?");
+    return Bytes(record.substr(2)) + transponder;
 }
 
 inline std::vector<Bytes> resolved_list(const EditTables& t, int slot, bool radio) {

@@ -104,7 +104,7 @@ void set_list(EditTables& t, int slot, bool radio, const std::vector<Ch>& channe
 std::string names(const EditTables& t, int slot, bool radio) {
     std::string out;
     for (int k = 0; k < digital_list_length(t, slot, radio); ++k) {
-        const Bytes& r = t.d_ch[slot][digital_element(k, radio)];
+        const Record& r = t.d_ch[slot][digital_element(k, radio)];
         out += r.substr(digital_channel::name,
                         r.find('\0', digital_channel::name) - digital_channel::name) +
                " ";
@@ -218,7 +218,7 @@ TEST(ReferenceOrder, RandomPairsLoseNoChannelAndFollowTheReference) {
             const int n = rx->tables.tv_count(s);
             // Shared channels on real transponders and with names, so that they can match.
             for (int k = 0; k < n; ++k) {
-                Bytes& r = rx->tables.d_ch[s][k];
+                Record& r = rx->tables.d_ch[s][k];
                 if (rx->tables.tp_count(s) > 0)
                     put_word(r, digital_channel::tp_index,
                              static_cast<unsigned>(k % rx->tables.tp_count(s)));
@@ -240,16 +240,16 @@ TEST(ReferenceOrder, RandomPairsLoseNoChannelAndFollowTheReference) {
             for (bool radio : {false, true}) {
                 std::multiset<Bytes> a, b;
                 for (int k = 0; k < digital_list_length(rx->tables, s, radio); ++k) {
-                    a.insert(before->tables.d_ch[s][digital_element(k, radio)]);
-                    b.insert(rx->tables.d_ch[s][digital_element(k, radio)]);
+                    a.insert(before->tables.d_ch[s][digital_element(k, radio)].str());
+                    b.insert(rx->tables.d_ch[s][digital_element(k, radio)].str());
                 }
                 EXPECT_EQ(a, b) << "slot " << s;
             }
             for (int list : {analog_tv, analog_radio}) {
                 std::multiset<Bytes> a, b;
                 for (int k = 0; k < analog_list_length(rx->tables, s, list); ++k) {
-                    a.insert(before->tables.a_ch[list][s][k]);
-                    b.insert(rx->tables.a_ch[list][s][k]);
+                    a.insert(before->tables.a_ch[list][s][k].str());
+                    b.insert(rx->tables.a_ch[list][s][k].str());
                 }
                 EXPECT_EQ(a, b) << "slot " << s;
             }

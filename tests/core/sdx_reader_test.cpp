@@ -1,9 +1,9 @@
 #include "image/codecs.h"
-#include "model/panel_texts.h"
 #include "image_builder.h"
 #include "import/channel_insertion.h"
 #include "import/sdx_reader.h"
 #include "import_entries.h"
+#include "model/panel_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -544,11 +544,11 @@ TEST(SdxReader, ReplaceAllFillsTheSatelliteAtThePublishedListsPosition) {
                 select_entries(table, select_group(table, 1).entries, SelectRule::tv);
             const auto row = std::find(tv.begin(), tv.end(), r.entry) - tv.begin();
             if (row >= t.tv_count(3)) continue;
-            const Bytes& ch = t.d_ch[3][static_cast<std::size_t>(row)];
+            const Record& ch = t.d_ch[3][static_cast<std::size_t>(row)];
             const Bytes name = r.name.substr(0, digital_channel::name_size);
             EXPECT_EQ(ch.substr(digital_channel::name, name.size()), name);
             EXPECT_EQ(rec_word(ch, digital_channel::service_id), r.service_id);
-            const Bytes& tp = t.d_tp[3][rec_word(ch, digital_channel::tp_index)];
+            const Record& tp = t.d_tp[3][rec_word(ch, digital_channel::tp_index)];
             EXPECT_EQ(rec_u24(tp, transponder::frequency), r.frequency * 1000);
         }
     }

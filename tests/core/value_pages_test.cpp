@@ -61,7 +61,7 @@ TEST(ValuePages, ADisabledPanelOpensNoPageAndItsControlsWriteNothing) {
 
     ASSERT_FALSE(session.select_rows(ListId::atv, {0}));
     EXPECT_FALSE(session.open_page(Panel::analog_channel));
-    const Bytes before = model->rx.tables.a_ch[analog_tv][model->state.current_sat][0];
+    const Bytes before(model->rx.tables.a_ch[analog_tv][model->state.current_sat][0]);
     const EditSession::PageShown toggled =
         session.analog_page_click(AnalogField::polarity, Click{});
     EXPECT_FALSE(toggled.refusal);
@@ -93,7 +93,7 @@ TEST(ValuePages, TheTransponderPageWritesTheRowAtOnceAndThePanelAtExit) {
     EXPECT_NE(panel_text(session, Panel::transponder).find("12345"), std::string::npos);
 
     // No integer: the message, and nothing written.
-    const Bytes record = model->rx.tables.d_tp[model->state.current_sat][0];
+    const Bytes record(model->rx.tables.d_tp[model->state.current_sat][0]);
     const EditSession::PageShown invalid =
         session.transponder_page_entry(TransponderField::symbol_rate, "");
     EXPECT_FALSE(invalid.refusal);

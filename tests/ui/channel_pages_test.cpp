@@ -50,7 +50,7 @@ void type_into(Tform_change& form, const char* name, const QString& text) {
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-unsigned byte_of(const Bytes& record, std::size_t i) {
+unsigned byte_of(std::string_view record, std::size_t i) {
     return byte_at(record, i);
 }
 
@@ -68,7 +68,7 @@ Receiver saved_and_reloaded(Harness& h) {
 /// the fields stay set, so that a write touching them shows.
 Receiver analog_demo() {
     Receiver rx = demo_receiver(DemoVariant::ad);
-    Bytes& r = rx.tables.a_ch[analog_tv][0][0];
+    Record& r = rx.tables.a_ch[analog_tv][0][0];
     put_word(r, C::audio_left, 0xFE00 | 400);
     put_word(r, C::audio_right, 0xFE00 | 80);
     set_byte(r, C::decoder, 0x00);     // Off, LT 0
@@ -87,12 +87,12 @@ Receiver digital_demo() {
     for (int k = n; k < 8; ++k)
         t.d_tp[0][static_cast<std::size_t>(k)] = transponder_record(12000000 + 1000 * k, 0, 1);
     t.set_tp_count(0, 8);
-    Bytes& tp = t.d_tp[0][1];
+    Record& tp = t.d_tp[0][1];
     put_u24(tp, T::frequency, 10714400);
     set_byte(tp, T::polarity, 1);
     set_byte(tp, T::fec, 7);
     put_word(tp, T::symbol_rate, 22000);
-    Bytes& channel = t.d_ch[0][2];
+    Record& channel = t.d_ch[0][2];
     put_word(channel, D::tp_index, 5);
     set_byte(channel, D::scrambled, 0);
     rebuild(rx, 3);
@@ -219,7 +219,7 @@ class ChannelPagesTest : public QObject {
         h.load(analog_demo());
         TestWindow w = h.ui();
         w.cmd_analogsat->click();
-        const Bytes& r = w.model.rx.tables.a_ch[analog_tv][0][0];
+        const Record& r = w.model.rx.tables.a_ch[analog_tv][0][0];
         Tform_change& form = *w.form_change;
         QCOMPARE(shown(form, "lbl_achlock"), QString(" free"));
         QCOMPARE(form.analog_channel->cmb_audio_left->currentIndex(), 400);
@@ -277,7 +277,7 @@ class ChannelPagesTest : public QObject {
         h.load(analog_demo());
         TestWindow w = h.ui();
         w.cmd_analogsat->click();
-        const Bytes& r = w.model.rx.tables.a_ch[analog_tv][0][0];
+        const Record& r = w.model.rx.tables.a_ch[analog_tv][0][0];
         for (int opening = 0; opening < 2; ++opening) {
             h.while_open << [&](Tform_change& f) {
                 QComboBox* presets = f.analog_channel->cmb_audio_def;
@@ -353,7 +353,7 @@ class ChannelPagesTest : public QObject {
         TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         Harness::click_row(w.lst_dtr, 1);
-        const Bytes& tp = w.model.rx.tables.d_tp[0][1];
+        const Record& tp = w.model.rx.tables.d_tp[0][1];
         Tform_change& form = *w.form_change;
         QCOMPARE(control<QLineEdit>(form, "txt_dfreq")->text(), QString("10714"));
         QCOMPARE(shown(form, "lbl_dfec"), QString(" auto"));
@@ -407,7 +407,7 @@ class ChannelPagesTest : public QObject {
         TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         Harness::click_row(w.lst_dtv, 2);
-        const Bytes& ch = w.model.rx.tables.d_ch[0][2];
+        const Record& ch = w.model.rx.tables.d_ch[0][2];
         w.cmd_hex->click();
         h.while_open << [&](Tform_change& f) {
             type_into(f, "txt_dvpid", "1ff");
@@ -448,7 +448,7 @@ class ChannelPagesTest : public QObject {
         TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         Harness::click_row(w.lst_dtv, 2);
-        const Bytes& ch = w.model.rx.tables.d_ch[0][2];
+        const Record& ch = w.model.rx.tables.d_ch[0][2];
         const Bytes outside_name = ch.substr(0, D::name) + ch.substr(D::name + D::name_size);
         QString focus_selection;
         h.while_open << [&](Tform_change& f) {
@@ -490,7 +490,7 @@ class ChannelPagesTest : public QObject {
         TestWindow w = h.ui();
         w.cmd_digitalsat->click();
         Harness::click_row(w.lst_dtv, 2); // on transponder 6 of 8
-        const Bytes& ch = w.model.rx.tables.d_ch[0][2];
+        const Record& ch = w.model.rx.tables.d_ch[0][2];
         QCOMPARE(Harness::selected(w.lst_dtr), QList<int>{5});
         QString panel_before;
         h.while_open << [&](Tform_change& f) {

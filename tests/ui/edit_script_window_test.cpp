@@ -853,7 +853,7 @@ class EditScriptWindowTest : public QObject {
             // the script does not model.
             for (auto& list : rx.tables.a_ch)
                 for (auto& records : list)
-                    for (Bytes& record : records)
+                    for (Record& record : records)
                         if (record.size() >= layout::analog_channel_size)
                             put_word(record, analog_channel::frequency,
                                      rec_word(record, analog_channel::frequency) & ~3u);

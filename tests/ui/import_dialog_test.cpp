@@ -1,9 +1,9 @@
 // The import dialog driven offscreen through its controls.
 
-#include "ui/main/scripted_prompts.h"
 #include "image/codecs.h"
 #include "image/records.h"
 #include "ui/import/import_dialog.h"
+#include "ui/main/scripted_prompts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -89,9 +89,8 @@ void ImportDialogTest::activationLoadsWhenEmptyAndAfterAViewChange() {
     d.open(examples + "channels.dvb");
     QCOMPARE(
         d.prompts.filters,
-        QStringList{
-            "DVB2000 (*.dvb) SatcoDX (*.txt, *.shtml, *.sdx)|*.dvb;*.txt;*.shtml;*.sdx|"
-            "VDR (channels.conf) Enigma2 (lamedb)|*.conf;lamedb|Alle Dateien (*.*)|*.*"});
+        QStringList{"DVB2000 (*.dvb) SatcoDX (*.txt, *.shtml, *.sdx)|*.dvb;*.txt;*.shtml;*.sdx|"
+                    "VDR (channels.conf) Enigma2 (lamedb)|*.conf;lamedb|Alle Dateien (*.*)|*.*"});
     QCOMPARE(d.prompts.folders, QStringList{"/somewhere"});
     QCOMPARE(QString::fromStdString(d.model.state.dvb_path) + "/", examples);
     QCOMPARE(d.items(d.lst_sat()), (QStringList{"Satellite 1", "Astra 1", "Hot Bird 13", "Thor"}));
@@ -240,7 +239,7 @@ void ImportDialogTest::addButtonsInsertDigitalChannels() {
     QCOMPARE(t.radio_count(4), 2);
     // Bayern 3 shares Das Erste's transponder; Klassik Radio needs a new one.
     QCOMPARE(t.tp_count(4), 4);
-    const Bytes& bayern = t.d_ch[4][600];
+    const Record& bayern = t.d_ch[4][600];
     QCOMPARE(rec_word(bayern, digital_channel::video_pid), 611u);
     QCOMPARE(rec_word(bayern, digital_channel::audio_pid), 611u);
     QCOMPARE(rec_word(bayern, digital_channel::pcr_pid), 611u);

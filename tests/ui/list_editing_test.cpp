@@ -661,7 +661,7 @@ class ListEditingTest : public QObject {
         t.set_tv_count(0, 6);
         w.lists->lst_asatClick();
         if (german) w.cmd_spr->click();
-        const Bytes before = Bytes(t.d_ch[0][0]) + t.d_ch[0][4];
+        const Bytes before = t.d_ch[0][0].str() + t.d_ch[0][4].str();
         for (bool answer : answers)
             h.prompts.ok_cancel_answers << answer;
         w.digital_editing->lst_dtvMouseDown(Qt::RightButton);
@@ -672,7 +672,7 @@ class ListEditingTest : public QObject {
         QCOMPARE(h.prompts.captions.first(), QString(german ? "Duplikate" : "Duplicates"));
         QVERIFY(h.prompts.unexpected.isEmpty());
         QCOMPARE(Harness::selected(w.lst_dtv), selected);
-        QCOMPARE(Bytes(t.d_ch[0][0]) + t.d_ch[0][4], before);
+        QCOMPARE(t.d_ch[0][0].str() + t.d_ch[0][4].str(), before);
         QCOMPARE(t.tv_count(0), 6);
     }
 
@@ -867,7 +867,7 @@ class ListEditingTest : public QObject {
         QCOMPARE(digital_rows_of(t, 3, true), radio);
         QStringList saved_transponders;
         for (int k = 0; k < t.tp_count(3); ++k) {
-            const Bytes& tp = t.d_tp[3][k];
+            const Record& tp = t.d_tp[3][k];
             saved_transponders << QString::number(rec_u24(tp, transponder::frequency) / 1000) +
                                       (byte_at(tp, transponder::polarity) != 0 ? " H" : " V");
         }

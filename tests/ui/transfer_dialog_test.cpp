@@ -5,11 +5,11 @@
 #include "../core/serial_fake_receiver.h"
 #include "../serial/receiver_sim_process.h"
 
-#include "ui/main/scripted_prompts.h"
-#include "image/layout.h"
 #include "image/decode.h"
 #include "image/demo_image.h"
+#include "image/layout.h"
 #include "image/rebuild.h"
+#include "ui/main/scripted_prompts.h"
 #include "ui/transfer/transfer_dialog.h"
 
 #include <QDir>
@@ -19,10 +19,10 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QRegularExpression>
 
 #include <chrono>
 #include <functional>
@@ -600,7 +600,7 @@ void TransferDialogTest::verify_compares_the_receiver_with_the_last_write() {
     QCOMPARE(f.prompts.messages, QStringList{offer_verify});
     const Bytes stored = f.port->stored;
     const Bytes image_after_write = f.model.rx.image;
-    const Bytes first_name = f.model.rx.tables.d_ch[0][0];
+    const Bytes first_name(f.model.rx.tables.d_ch[0][0]);
 
     const struct {
         Language language;

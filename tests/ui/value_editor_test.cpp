@@ -51,7 +51,7 @@ ValueField* field(Tform_change& form, const char* name) {
     return control<ValueField>(form, name);
 }
 
-unsigned byte_of(const Bytes& bytes, std::size_t i) {
+unsigned byte_of(std::string_view bytes, std::size_t i) {
     return byte_at(bytes, i);
 }
 

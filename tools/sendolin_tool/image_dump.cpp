@@ -3,7 +3,6 @@
 #include "image/codecs.h"
 #include "image/layout.h"
 #include "image/receiver_type.h"
-#include "model/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
 #include "model/panel_texts.h"
@@ -14,7 +13,7 @@
 namespace sendolin::tool {
 namespace {
 
-std::string raw_hex(const Bytes& bytes) {
+std::string raw_hex(std::string_view bytes) {
     std::string out;
     char pair[3];
     for (const char c : bytes) {
@@ -24,7 +23,7 @@ std::string raw_hex(const Bytes& bytes) {
     return out;
 }
 
-unsigned byte_of(const Bytes& record, std::size_t p) {
+unsigned byte_of(std::string_view record, std::size_t p) {
     return p < record.size() ? byte_at(record, p) : 0;
 }
 bool bit(unsigned value, int n) {
@@ -130,7 +129,7 @@ void list_header(JsonWriter& json, const Bytes& r) {
 void transponders(JsonWriter& json, const EditTables& t, int s) {
     json.key("transponders").begin_array();
     for (int i = 0; i < t.tp_count(s); ++i) {
-        const Bytes& r = t.d_tp[s][i];
+        const Record& r = t.d_tp[s][i];
         const unsigned fec = byte_of(r, transponder::fec);
         json.begin_object();
         json.field("number", i + 1);
@@ -153,7 +152,7 @@ std::string subcarrier_mhz(unsigned index) {
     return text;
 }
 
-void analog_channel_fields(JsonWriter& json, const Bytes& r) {
+void analog_channel_fields(JsonWriter& json, std::string_view r) {
     static const char* const decoders[] = {"Off", "MAC", "Unfiltered", "Unclamped", "Clamped"};
     static const char* const deemphases[] = {"50 us", "75 us", "J17", "Adapt."};
     static const char* const bandwidths[] = {"130", "150", "230", "280", "500"};
@@ -196,7 +195,7 @@ void analog_list(JsonWriter& json, const EditTables& t, int s, int list) {
     json.end_array();
 }
 
-void digital_channel_fields(JsonWriter& json, const Bytes& r) {
+void digital_channel_fields(JsonWriter& json, std::string_view r) {
     const unsigned tp_index = rec_word(r, digital_channel::tp_index);
     json.field("name", cp1252_to_utf8(digital_name(r)));
     json.field("tp_index", tp_index);

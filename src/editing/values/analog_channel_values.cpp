@@ -1,9 +1,9 @@
 #include "editing/values/analog_channel_values.h"
 
 #include "image/codecs.h"
-#include "model/panel_texts.h"
 #include "image/records.h"
 #include "image/text_encoding.h"
+#include "model/panel_texts.h"
 
 #include <cstdio>
 
@@ -78,16 +78,16 @@ constexpr std::array<AudioPreset, audio_presets_count> presets{{
     {"8.10 8.28 Stereo adapt.  150 kHz", 310, 328, false, 3, 1},
 }};
 
-unsigned byte_of(const Bytes& record, std::size_t i) {
+unsigned byte_of(std::string_view record, std::size_t i) {
     return i < record.size() ? byte_at(record, i) : 0;
 }
 
-void write_bits(Bytes& record, std::size_t i, unsigned mask, unsigned value) {
+void write_bits(Record& record, std::size_t i, unsigned mask, unsigned value) {
     if (i < record.size()) set_byte(record, i, (byte_at(record, i) & ~mask) | (value & mask));
 }
 
 /// Inverts `bit` of byte `i` and tells whether it is set now.
-bool toggle_bit(Bytes& record, std::size_t i, unsigned bit) {
+bool toggle_bit(Record& record, std::size_t i, unsigned bit) {
     write_bits(record, i, bit, ~byte_of(record, i));
     return (byte_of(record, i) & bit) != 0;
 }
@@ -142,7 +142,7 @@ std::size_t subcarrier_position(bool right) {
     return right ? C::audio_right : C::audio_left;
 }
 
-void write_subcarrier(Bytes& record, bool right, unsigned index) {
+void write_subcarrier(Record& record, bool right, unsigned index) {
     const std::size_t p = subcarrier_position(right);
     const unsigned word = rec_word(record, p);
     put_word(record, p, (word & ~C::audio_index_mask) | (index & C::audio_index_mask));
@@ -165,7 +165,7 @@ const std::array<const char*, subcarrier_items_count>& subcarrier_items() {
     return items;
 }
 
-std::string analog_field_text(const Bytes& record, AnalogField field, char decimal_separator) {
+std::string analog_field_text(std::string_view record, AnalogField field, char decimal_separator) {
     const unsigned video = byte_of(record, C::video_flags);
     const unsigned decoder = byte_of(record, C::decoder);
     const unsigned audio = byte_of(record, C::audio_flags);
@@ -204,7 +204,7 @@ std::string analog_field_text(const Bytes& record, AnalogField field, char decim
     return {};
 }
 
-FieldText click_analog_field(AnalogField field, Bytes& record, const Click& click) {
+FieldText click_analog_field(AnalogField field, Record& record, const Click& click) {
     const bool forward = steps_forward(click);
     switch (field) {
     case AnalogField::polarity:
@@ -260,26 +260,27 @@ FieldText click_analog_field(AnalogField field, Bytes& record, const Click& clic
     return std::nullopt;
 }
 
-Bytes enter_analog_name(Bytes& record, const Bytes& text) {
+Bytes enter_analog_name(Record& record, const Bytes& text) {
     Bytes field = text.substr(0, C::name_size);
     field.resize(C::name_size, '\0');
     put_field(record, C::name, field);
     return rec_text(record, C::name);
 }
 
-EntryResult enter_analog_frequency(Bytes& record, const std::string& text, char decimal_separator) {
+EntryResult enter_analog_frequency(Record& record, const std::string& text,
+                                   char decimal_separator) {
     const auto n = parse_integer(text);
     if (!n) return {std::nullopt, invalid_integer_message(text)};
     put_word(record, C::frequency, *n * quarters_per_mhz);
     return {analog_frequency_text(rec_word(record, C::frequency), decimal_separator), std::nullopt};
 }
 
-int subcarrier_item_of(const Bytes& record, bool right) {
+int subcarrier_item_of(std::string_view record, bool right) {
     const unsigned index = rec_word(record, subcarrier_position(right)) & C::audio_index_mask;
     return index < subcarrier_items_count ? static_cast<int>(index) : -1;
 }
 
-bool choose_subcarrier(Bytes& record, bool right, int index) {
+bool choose_subcarrier(Record& record, bool right, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= subcarrier_items_count) return false;
     write_subcarrier(record, right, static_cast<unsigned>(index));
     return true;
@@ -293,7 +294,7 @@ std::string subcarrier_text(unsigned index, char decimal_separator) {
     return text;
 }
 
-std::optional<PresetTexts> apply_audio_preset(Bytes& record, int index, char decimal_separator) {
+std::optional<PresetTexts> apply_audio_preset(Record& record, int index, char decimal_separator) {
     if (index < 0 || static_cast<std::size_t>(index) >= audio_presets_count) return std::nullopt;
     const AudioPreset& p = presets[static_cast<std::size_t>(index)];
     PresetTexts texts;

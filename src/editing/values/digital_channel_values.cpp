@@ -40,7 +40,7 @@ std::size_t position_of(DigitalField field) {
     return 0;
 }
 
-unsigned byte_of(const Bytes& record, std::size_t i) {
+unsigned byte_of(std::string_view record, std::size_t i) {
     return i < record.size() ? byte_at(record, i) : 0;
 }
 
@@ -65,7 +65,7 @@ bool is_number_field(DigitalField field) {
     }
 }
 
-std::string digital_field_text(const Bytes& record, DigitalField field, bool hex) {
+std::string digital_field_text(std::string_view record, DigitalField field, bool hex) {
     const std::size_t p = position_of(field);
     if (is_number_field(field)) {
         const unsigned v = rec_word(record, p);
@@ -86,14 +86,14 @@ std::string digital_field_text(const Bytes& record, DigitalField field, bool hex
     }
 }
 
-Bytes enter_digital_name(Bytes& record, const Bytes& text) {
+Bytes enter_digital_name(Record& record, const Bytes& text) {
     Bytes field = text.substr(0, D::name_size);
     field.resize(D::name_size, '\0');
     put_field(record, D::name, field);
     return field.substr(0, field.find('\0'));
 }
 
-EntryResult enter_digital_number(DigitalField field, Bytes& record, const std::string& text,
+EntryResult enter_digital_number(DigitalField field, Record& record, const std::string& text,
                                  bool hex) {
     if (!is_number_field(field)) return {};
     long long n = 0;
@@ -108,7 +108,7 @@ EntryResult enter_digital_number(DigitalField field, Bytes& record, const std::s
     return {digital_field_text(record, field, hex), std::nullopt};
 }
 
-FieldText toggle_digital_flag(DigitalField field, Bytes& record) {
+FieldText toggle_digital_flag(DigitalField field, Record& record) {
     if (field != DigitalField::fav && field != DigitalField::locked &&
         field != DigitalField::scrambled)
         return std::nullopt;
@@ -118,7 +118,7 @@ FieldText toggle_digital_flag(DigitalField field, Bytes& record) {
     return digital_field_text(record, field, false);
 }
 
-TransponderChoice choose_transponder(Bytes& record, int transponder_rows, const Click& click) {
+TransponderChoice choose_transponder(Record& record, int transponder_rows, const Click& click) {
     const int from = static_cast<int>(rec_word(record, D::tp_index));
     const int step = click.shift && !click.ctrl ? large_transponder_step : 1;
     int to = 0;

@@ -2,6 +2,7 @@
 
 #include "editing/values/input_rules.h"
 #include "image/bytes.h"
+#include "image/record.h"
 
 #include <optional>
 #include <string>
@@ -29,21 +30,21 @@ bool is_number_field(DigitalField field);
 
 /// What a field shows for the record: the numbers as `hex_word` or in
 /// decimal, " yes" / " no", "scrambled" / "FTA", the transponder `tp_index` + 1.
-std::string digital_field_text(const Bytes& record, DigitalField field, bool hex);
+std::string digital_field_text(std::string_view record, DigitalField field, bool hex);
 
 /// Stores the name typed into the name box: its first 20 characters,
 /// padded with NUL to the field. Returns the name as the list row shows it.
-Bytes enter_digital_name(Bytes& record, const Bytes& text);
+Bytes enter_digital_name(Record& record, const Bytes& text);
 
 /// Commits a number box: with `hex` the text is read by `hex_to_int` (any
 /// character that is no hexadecimal digit gives 0), else as a decimal
 /// integer; the low 16 bits are stored.
-EntryResult enter_digital_number(DigitalField field, Bytes& record, const std::string& text,
+EntryResult enter_digital_number(DigitalField field, Record& record, const std::string& text,
                                  bool hex);
 
 /// A press on FAV, parental lock or status, any button: the byte becomes 1
 /// when it was 0, else 0. Ignored for other fields.
-FieldText toggle_digital_flag(DigitalField field, Bytes& record);
+FieldText toggle_digital_flag(DigitalField field, Record& record);
 
 /// The transponder choice: the row the channel used and the one it uses now
 /// (in the transponder list of `transponder_rows` rows), with the field's text.
@@ -54,6 +55,6 @@ struct TransponderChoice {
 };
 /// Steps `tp_index` by 10 with Shift (without Ctrl), else by 1: forward past
 /// the last row to 0, backward below 0 to the last row.
-TransponderChoice choose_transponder(Bytes& record, int transponder_rows, const Click& click);
+TransponderChoice choose_transponder(Record& record, int transponder_rows, const Click& click);
 
 } // namespace sendolin

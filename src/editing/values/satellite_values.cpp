@@ -50,7 +50,7 @@ constexpr std::array<NamedField, 13> field_names{{
     {"lbl_polcontrol", SatelliteField::polcontrol},
 }};
 
-unsigned byte_of(const Bytes& record, std::size_t i) {
+unsigned byte_of(std::string_view record, std::size_t i) {
     return i < record.size() ? byte_at(record, i) : 0;
 }
 
@@ -144,7 +144,9 @@ struct CodeBits {
     unsigned mask;
     unsigned shift;
     unsigned read_mask = mask;
-    unsigned read(const Bytes& record) const { return (byte_of(record, pos) & read_mask) >> shift; }
+    unsigned read(std::string_view record) const {
+        return (byte_of(record, pos) & read_mask) >> shift;
+    }
     void write(Bytes& record, unsigned code) const { write_bits(record, pos, mask, code << shift); }
 };
 

@@ -1,8 +1,8 @@
 #include "editing/values/transponder_values.h"
 
 #include "image/codecs.h"
-#include "model/panel_texts.h"
 #include "image/records.h"
+#include "model/panel_texts.h"
 
 namespace sendolin {
 
@@ -16,11 +16,11 @@ constexpr long long khz_per_mhz = 1000;
 constexpr int fec_highest = 5;
 constexpr unsigned polarity_toggle_bit = 0x01;
 
-unsigned byte_of(const Bytes& record, std::size_t i) {
+unsigned byte_of(std::string_view record, std::size_t i) {
     return i < record.size() ? byte_at(record, i) : 0;
 }
 
-const char* polarity_suffix(const Bytes& transponder) {
+const char* polarity_suffix(std::string_view transponder) {
     return byte_of(transponder, T::polarity) != 0 ? " H" : " V";
 }
 
@@ -34,7 +34,7 @@ std::optional<TransponderField> transponder_field_of(std::string_view name) {
     return std::nullopt;
 }
 
-std::string transponder_field_text(const Bytes& transponder, TransponderField field) {
+std::string transponder_field_text(std::string_view transponder, TransponderField field) {
     switch (field) {
     case TransponderField::frequency:
         return std::to_string(transponder_mhz(rec_u24(transponder, T::frequency)));
@@ -58,7 +58,7 @@ std::string khz_as_mhz_text(unsigned khz, char decimal_separator) {
     return text;
 }
 
-TransponderEntry enter_transponder_frequency(Bytes& transponder, const std::string& text) {
+TransponderEntry enter_transponder_frequency(Record& transponder, const std::string& text) {
     const auto n = parse_integer(text);
     if (!n) return {std::nullopt, std::nullopt, invalid_integer_message(text)};
     if (*n < 0 || *n > highest_frequency_mhz) return {};
@@ -67,7 +67,7 @@ TransponderEntry enter_transponder_frequency(Bytes& transponder, const std::stri
     return {mhz, mhz + polarity_suffix(transponder), std::nullopt};
 }
 
-EntryResult enter_symbol_rate(Bytes& transponder, const std::string& text) {
+EntryResult enter_symbol_rate(Record& transponder, const std::string& text) {
     const auto n = parse_integer(text);
     if (!n) return {std::nullopt, invalid_integer_message(text)};
     if (*n < 0 || *n > highest_symbol_rate) return {};
@@ -75,7 +75,7 @@ EntryResult enter_symbol_rate(Bytes& transponder, const std::string& text) {
     return {std::to_string(*n), std::nullopt};
 }
 
-TransponderClick click_transponder_field(TransponderField field, Bytes& transponder,
+TransponderClick click_transponder_field(TransponderField field, Record& transponder,
                                          const Click& click, char decimal_separator) {
     if (field == TransponderField::polarity) {
         if (T::polarity >= transponder.size()) return {};

@@ -2,6 +2,7 @@
 
 #include "editing/values/input_rules.h"
 #include "image/bytes.h"
+#include "image/record.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +17,7 @@ std::optional<TransponderField> transponder_field_of(std::string_view name);
 
 /// What a field shows when the transponder is selected: the frequency in
 /// whole MHz (rounded), " hor." / " vert.", the symbol rate, the FEC text.
-std::string transponder_field_text(const Bytes& transponder, TransponderField field);
+std::string transponder_field_text(std::string_view transponder, TransponderField field);
 
 /// The commit of the frequency box. `text` is what the box shows afterwards
 /// and `row` the transponder list's new row text; both empty when the entry
@@ -28,9 +29,9 @@ struct TransponderEntry {
 };
 /// Stores N MHz as N x 1000 kHz when 0 <= N <= 12750; the row reads N with
 /// " H" or " V".
-TransponderEntry enter_transponder_frequency(Bytes& transponder, const std::string& text);
+TransponderEntry enter_transponder_frequency(Record& transponder, const std::string& text);
 /// Stores N kS/s when 0 <= N <= 45000; the list is not touched.
-EntryResult enter_symbol_rate(Bytes& transponder, const std::string& text);
+EntryResult enter_symbol_rate(Record& transponder, const std::string& text);
 
 /// A press on the polarity (any button: inverts bit 0) or the FEC field
 /// (left forward, other buttons backward; codes fold into 0..5). `row` is
@@ -40,7 +41,7 @@ struct TransponderClick {
     FieldText text;
     std::optional<std::string> row;
 };
-TransponderClick click_transponder_field(TransponderField field, Bytes& transponder,
+TransponderClick click_transponder_field(TransponderField field, Record& transponder,
                                          const Click& click, char decimal_separator);
 
 /// kHz as MHz with as few decimals as needed ("10714.4").

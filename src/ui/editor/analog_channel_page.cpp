@@ -110,7 +110,7 @@ char AnalogChannelPage::decimal_separator() const {
     return host_.panel_context().decimal_separator;
 }
 
-const Bytes* AnalogChannelPage::record() const {
+const Record* AnalogChannelPage::record() const {
     const Model& model = host_.model();
     const int list = model.state.current_analog_list;
     const auto& hooks = host_.list_hooks();
@@ -122,7 +122,7 @@ const Bytes* AnalogChannelPage::record() const {
 }
 
 void AnalogChannelPage::channel_selected() {
-    const Bytes* r = record();
+    const Record* r = record();
     if (!r) return;
     const char separator = decimal_separator();
     txt_achname->setText(text_of(analog_field_text(*r, AnalogField::name, separator)));

@@ -43,7 +43,7 @@ class AnalogChannelPage {
 
   private:
     /// The record the page shows, or none when the list has no selected row.
-    const Bytes* record() const;
+    const Record* record() const;
     char decimal_separator() const;
 
     ValuePageHost& host_;

@@ -84,7 +84,7 @@ void DigitalChannelPage::channel_selected(bool hex, bool with_name) {
     hex_ = hex;
     for (const auto& [which, number] : edits_)
         if (which != DigitalField::name) number->set_filter(pid_key_filter(!hex));
-    const Bytes* r = target().record;
+    const Record* r = target().record;
     if (!r) return;
     for (const auto& [which, edit] : edits_)
         if (which != DigitalField::name || with_name)

@@ -39,7 +39,7 @@ class DigitalChannelPage {
   private:
     /// The record the page shows, with its list and row; none without a selected row.
     struct Target {
-        const Bytes* record = nullptr;
+        const Record* record = nullptr;
         bool radio = false;
         int row = -1;
     };

@@ -34,7 +34,7 @@ TransponderPage::TransponderPage(ValuePageHost& host, QWidget* container) : host
                      [this](const Click& click) { lbl_dfecMouseDown(click); });
 }
 
-const Bytes* TransponderPage::record() const {
+const Record* TransponderPage::record() const {
     const Model& model = host_.model();
     const auto& hooks = host_.list_hooks();
     if (!hooks.selected_row) return nullptr;
@@ -47,7 +47,7 @@ const Bytes* TransponderPage::record() const {
 }
 
 void TransponderPage::transponder_selected() {
-    const Bytes* r = record();
+    const Record* r = record();
     if (!r) return;
     txt_dfreq->setText(text_of(transponder_field_text(*r, TransponderField::frequency)));
     lbl_dpol->setText(text_of(transponder_field_text(*r, TransponderField::polarity)));

@@ -37,7 +37,7 @@ class TransponderPage {
 
   private:
     /// The record the page shows, or none without a selected row.
-    const Bytes* record() const;
+    const Record* record() const;
     void commit(TransponderField box, ValueEdit& edit);
     void press(TransponderField field, ValueField& label, const Click& click);
     /// The transponder list shows the row the session wrote.

@@ -104,7 +104,7 @@ void widest_panel_texts(Receiver& rx) {
     Bytes& analog = rx.tables.a_satinfo[0];
     set_byte(analog, a_satinfo_field::lof, byte_at(analog, a_satinfo_field::lof) ^ 0x01);
     // The digital view opens on the first satellite of the digital order, on its first channel.
-    Bytes& channel = rx.tables.d_ch[byte_at(rx.tables.d_satdisp, 0) % layout::satellite_slots][0];
+    Record& channel = rx.tables.d_ch[byte_at(rx.tables.d_satdisp, 0) % layout::satellite_slots][0];
     put_field(channel, digital_channel::name, utf8_to_cp1252("Bayerisches Fernsehe"));
 }
 
