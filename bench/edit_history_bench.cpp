@@ -64,10 +64,10 @@ const Kind kinds[] = {
     {"rewrite every digital channel and transponder", StepScope::everything(),
      [](Model& m) {
          for (auto& slot : m.rx.tables.d_ch)
-             for (Bytes& r : slot)
+             for (Record& r : slot)
                  r[digital_channel::name] ^= 1;
          for (auto& slot : m.rx.tables.d_tp)
-             for (Bytes& r : slot)
+             for (Record& r : slot)
                  r[transponder::fec] ^= 1;
      }},
 };

@@ -127,7 +127,7 @@ BENCHMARK(BM_AnalogMoveAcrossAndBack);
 
 void BM_AnalogRefusedPaste(benchmark::State& state) {
     auto t = full_tables(600, 600, 0, 0);
-    AnalogClipboard clipboard{t->a_ch[analog_tv][slot][0], true};
+    AnalogClipboard clipboard{t->a_ch[analog_tv][slot][0].str(), true};
     for (auto _ : state)
         benchmark::DoNotOptimize(analog_paste(*t, clipboard, slot, analog_tv, 0));
 }
