@@ -421,7 +421,7 @@ void EditHistory::KeptLists::add(std::uint8_t table, int slot, const ListRecords
     lists.push_back({table, slot, starts.size() - 1, list.size()});
     starts.reserve(starts.size() + list.size());
     std::size_t at = used;
-    // One pass over the records: their headers are spread over megabytes.
+    // End to end, each record as wide as it is.
     for (std::string_view record : list) {
         const std::size_t size = record.size();
         if (at + size > capacity) {

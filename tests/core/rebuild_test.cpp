@@ -119,6 +119,51 @@ TEST(Rebuild, TranspondersAreGroupedBySlotAndTheRestIsFree) {
               Bytes(0x3400 - 0x0500 - 12 * 999, '\0'));
 }
 
+// A record of any width is saved as exactly its list's width: a short one
+// padded with zeros, a wide one cut, even one wider than the table holds.
+TEST(Rebuild, EveryRecordIsSavedAtItsListsWidth) {
+    struct Case {
+        const char* list;
+        std::size_t width;
+        std::size_t at;
+    };
+    const Case lists[] = {{"analog", layout::analog_channel_size, layout::analog_channel_area},
+                          {"transponder", layout::transponder_size, layout::transponder_area},
+                          {"digital", layout::digital_channel_size, layout::tv_area}};
+    for (const Case& c : lists)
+        for (std::size_t size : {std::size_t{0}, std::size_t{1}, c.width - 1, c.width, c.width + 1,
+                                 Record::capacity + 20}) {
+            SCOPED_TRACE(std::string(c.list) + " record of " + std::to_string(size) + " bytes");
+            Receiver rx = empty_receiver(false);
+            decode_image(rx);
+            EditTables& t = rx.tables;
+            // Bytes 0x41, 0x42, ... so that a shifted or stale byte shows.
+            Bytes record(size, '\0');
+            for (std::size_t i = 0; i < size; ++i)
+                record[i] = static_cast<char>(0x41 + i % 26);
+            // Under what the save writes, bytes a stale area would leave.
+            rx.image.replace(c.at, c.width, c.width, '\x5A');
+            const std::string list = c.list;
+            if (list == "analog") {
+                t.a_chnumber[analog_tv][0] = 1;
+                t.a_ch[analog_tv][0][0] = record;
+            } else if (list == "transponder") {
+                t.d_tp[0][0] = record;
+                t.set_tp_count(0, 1);
+            } else {
+                t.d_ch[0][0] = record;
+                t.set_tv_count(0, 1);
+                t.d_satdisp = bytes_of({0}) + Bytes(49, '\xFF');
+            }
+            ASSERT_FALSE(rebuild(rx, 0));
+            Bytes expected = record.substr(0, c.width);
+            expected.resize(c.width, '\0');
+            // The save writes a channel's satellite into it.
+            if (list == "digital") expected[digital_channel::sat_index] = 0;
+            EXPECT_EQ(get_field(rx.image, c.at, c.width), expected);
+        }
+}
+
 TEST(Rebuild, EmptyImageSavesEmptyAreas) {
     for (bool ci : {false, true}) {
         SCOPED_TRACE(ci ? "CI" : "AD");
