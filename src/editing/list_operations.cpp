@@ -43,15 +43,19 @@ void insert_records(ListRecords& table, int base, int n, int at, ListRecords rec
     const auto first = table.begin() + base + at;
     const auto end = table.begin() + base + n;
     const auto grown = end + static_cast<std::ptrdiff_t>(records.size());
-    std::rotate(first, end, grown);
-    std::move(records.begin(), records.end(), first);
+    // The records are plain bytes: the list moves down in one copy.
+    std::move_backward(first, end, grown);
+    std::copy(records.begin(), records.end(), first);
 }
 
-/// Takes record `at` out of the first `n` records; the ones after it move up.
+/// Takes record `at` out of the first `n` records; the ones after it move up
+/// and it stays behind them, past the list's end.
 Record remove_record(ListRecords& table, int base, int n, int at) {
     const auto first = table.begin() + base + at;
-    Record record = *first;
-    std::rotate(first, first + 1, table.begin() + base + n);
+    const auto end = table.begin() + base + n;
+    const Record record = *first;
+    std::move(first + 1, end, first);
+    *(end - 1) = record;
     return record;
 }
 
@@ -110,11 +114,11 @@ class TransponderKeys {
 /// The transponder a channel refers to, as the clipboard keeps it; a
 /// reference to no transponder of the satellite gives a zero transponder, so
 /// that a paste links the channel to a real one.
-Bytes transponder_copy(const EditTables& t, int slot, std::string_view record) {
+Record transponder_copy(const EditTables& t, int slot, std::string_view record) {
     const int tp = static_cast<int>(rec_word(record, digital_channel::tp_index));
-    Bytes copy = tp < t.tp_count(slot) && tp < static_cast<int>(t.d_tp[slot].size())
-                     ? t.d_tp[slot][tp].str()
-                     : Bytes{};
+    Record copy = tp < t.tp_count(slot) && tp < static_cast<int>(t.d_tp[slot].size())
+                      ? t.d_tp[slot][tp]
+                      : Record{};
     copy.resize(layout::transponder_size, '\0');
     return copy;
 }
@@ -249,7 +253,7 @@ void digital_copy(const EditTables& t, DigitalClipboard& clipboard, int slot, bo
     const std::vector<int> copied = existing_rows(rows, digital_list_length(t, slot, radio));
     clipboard.entries.clear();
     for (int row : copied) {
-        Bytes record(channel(t, slot, radio, row));
+        Record record = channel(t, slot, radio, row);
         record.resize(layout::digital_channel_size, '\0');
         clipboard.entries.push_back({record, transponder_copy(t, slot, record)});
     }
@@ -335,7 +339,7 @@ DigitalEdit digital_paste(EditTables& t, DigitalClipboard& clipboard, int slot, 
     }
 
     for (int e : added) {
-        Bytes transponder = clipboard.entries[e].transponder;
+        Record transponder = clipboard.entries[e].transponder;
         transponder.resize(layout::transponder_size, '\0');
         set_byte(transponder, transponder::sat_index, static_cast<unsigned>(slot));
         t.d_tp[slot][links[e]] = transponder;
@@ -344,7 +348,7 @@ DigitalEdit digital_paste(EditTables& t, DigitalClipboard& clipboard, int slot, 
 
     ListRecords records;
     for (int e = 0; e < m; ++e) {
-        Bytes& record = clipboard.entries[e].record;
+        Record& record = clipboard.entries[e].record;
         record.resize(layout::digital_channel_size, '\0');
         put_word(record, digital_channel::tp_index, links[e]);
         set_byte(record, digital_channel::sat_index, static_cast<unsigned>(slot));

@@ -68,8 +68,8 @@ struct AnalogClipboard {
 
 /// A copied digital channel with the transponder it referred to when copied.
 struct DigitalClipboardEntry {
-    Bytes record;      // 40 bytes
-    Bytes transponder; // 12 bytes
+    Record record;      // 40 bytes
+    Record transponder; // 12 bytes
 };
 
 /// Empty when it holds no entry.

@@ -44,7 +44,7 @@ Lists lists_of(const EditTables& t, int s) {
     return l;
 }
 
-bool same_transponder(const Bytes& a, const Bytes& b) {
+bool same_transponder(std::string_view a, std::string_view b) {
     return a.compare(0, 10, b, 0, 10) == 0;
 }
 
@@ -287,7 +287,7 @@ void Walk::step(World& w, int step) {
             for (int k = 0; k < static_cast<int>(tps.size()); ++k)
                 if (same_transponder(tps[k], entry.transponder)) match = k;
             if (match < 0) {
-                Bytes copy = entry.transponder;
+                Bytes copy = entry.transponder.str();
                 set_byte(copy, transponder::sat_index, static_cast<unsigned>(slot));
                 tps.push_back(copy);
                 match = static_cast<int>(tps.size()) - 1;
@@ -303,7 +303,7 @@ void Walk::step(World& w, int step) {
             expected.tps = tps;
             for (std::size_t i = 0; i < linked.entries.size(); ++i)
                 digital.insert(digital.begin() + current + static_cast<int>(i),
-                               linked.entries[i].record);
+                               linked.entries[i].record.str());
             expected_digital_clipboard = linked;
             EXPECT_EQ(e.row, current);
             EXPECT_EQ(e.radio, radio);
