@@ -39,7 +39,7 @@ void set_digital_length(EditTables& t, int slot, bool radio, int n) {
 /// Inserts `records` at `at` among the first `n` records starting at `base`
 /// of a fixed-size table; the rest of the list moves down. The table keeps
 /// its size: the caller has checked that the list has room.
-void insert_records(ListRecords& table, int base, int n, int at, ListRecords records) {
+void insert_records(ListRecords& table, int base, int n, int at, const ListRecords& records) {
     const auto first = table.begin() + base + at;
     const auto end = table.begin() + base + n;
     const auto grown = end + static_cast<std::ptrdiff_t>(records.size());
@@ -234,7 +234,7 @@ AnalogEdit analog_move(EditTables& t, int slot, int from_list, int from_row, int
 
     Record record = remove_record(analog_table(t, slot, source), 0, n_source, from_row);
     const int n_after = same ? n_source - 1 : n_target;
-    insert_records(analog_table(t, slot, target), 0, n_after, to - 1, {std::move(record)});
+    insert_records(analog_table(t, slot, target), 0, n_after, to - 1, {record});
     if (!same) {
         t.a_chnumber[source][slot] = n_source - 1;
         t.a_chnumber[target][slot] = n_target + 1;
@@ -355,7 +355,7 @@ DigitalEdit digital_paste(EditTables& t, DigitalClipboard& clipboard, int slot, 
         records.push_back(record);
     }
     const int p = current_row >= 0 && current_row <= n ? current_row : 0;
-    insert_records(t.d_ch[slot], digital_element(0, radio), n, p, std::move(records));
+    insert_records(t.d_ch[slot], digital_element(0, radio), n, p, records);
     set_digital_length(t, slot, radio, n + m);
 
     edit.changed = true;
@@ -404,8 +404,7 @@ DigitalEdit digital_move(EditTables& t, int slot, bool from_radio, int from_row,
     Record record = remove_record(t.d_ch[slot], digital_element(0, from_radio), n_source, from_row);
     set_digital_length(t, slot, from_radio, n_source - 1);
     const int n_after = same ? n_source - 1 : n_target;
-    insert_records(t.d_ch[slot], digital_element(0, to_radio), n_after, to - 1,
-                   {std::move(record)});
+    insert_records(t.d_ch[slot], digital_element(0, to_radio), n_after, to - 1, {record});
     set_digital_length(t, slot, to_radio, n_after + 1);
 
     edit.changed = true;

@@ -25,7 +25,6 @@ class Record {
     static constexpr std::size_t capacity = 40;
 
     Record() = default;
-    Record(std::size_t n, char c) { resize(n, c); }
     /// From anything that reads as bytes: a string, a view, another record.
     template <class T, class = std::enable_if_t<std::is_convertible_v<const T&, std::string_view> &&
                                                 !std::is_same_v<T, Record>>>
